@@ -1,0 +1,13 @@
+#pragma once
+// The game's text is code page 1251 bytes (Latin and Cyrillic); the libraries speak UTF-8.
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+std::string Cp1251ToUtf8(std::string_view text);
+// Characters without a code page 1251 byte are dropped.
+std::string Utf8ToCp1251(std::string_view text);
+
+}  // namespace platform

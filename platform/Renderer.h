@@ -1,0 +1,41 @@
+#pragma once
+// The drawing device: textures and one textured quad per call, like the old immediate-mode devices.
+
+#include <string>
+
+#include "platform/Types.h"
+
+namespace platform {
+
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+
+  // Creates a texture holding image (its size is the texture size; callers pad to powers of two).
+  // Returns 0 on failure.
+  virtual TextureId CreateTexture(const Image& image) = 0;
+  // Replaces the texels of an existing texture of the same size.
+  virtual bool UpdateTexture(TextureId texture, const Image& image) = 0;
+  virtual void DestroyTexture(TextureId texture) = 0;
+  virtual int MaxTextureSize() const = 0;
+
+  // Linear (true) or point (false) filtering for textures drawn from now on.
+  virtual void SetLinearFilter(bool linear) = 0;
+  virtual void Clear(uint32_t argb) = 0;
+  // Draws corners top-left, top-right, bottom-right, bottom-left as two triangles.
+  // texture 0 draws the vertex colours alone.
+  virtual void DrawQuad(const Vertex (&corners)[4], TextureId texture, BlendState blend) = 0;
+  // Shows the finished picture.
+  virtual void Present() = 0;
+
+  // Window versus desktop full screen (letterboxed, picture scaled). Returns false when refused.
+  virtual bool SetFullScreen(bool fullScreen) = 0;
+
+  // Reads the picture drawn since the last Clear (before Present). False when unsupported.
+  virtual bool ReadPixels(Image& out) = 0;
+
+  // Name of the device behind it, for reports ("opengl", "recording", ...).
+  virtual std::string Name() const = 0;
+};
+
+}  // namespace platform
