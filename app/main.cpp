@@ -1,1 +1,151 @@
-int main() { return 0; }
+// Program entry. Without options the game opens its window; with --headless it plays a scripted run
+// with no window or sound card (see README.md for the options).
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "app/Form1.h"
+#include "app/GameHarness.h"
+#include "engine/Application.h"
+#include "platform/InputScript.h"
+#include "platform/SdlBackend.h"
+
+namespace {
+
+struct CommandLine {
+  bool headless = false;
+  int64_t frames = 0;
+  std::optional<uint64_t> seed;
+  std::string script;
+  std::string screenshots;
+  std::string screenshotDir = ".";
+  std::string dump;
+};
+
+void Usage() {
+  std::fprintf(stderr,
+               "usage: kartova [--seed N]\n"
+               "       kartova --headless --frames N [--seed N] [--script FILE] [--screenshot F1,F2,...]\n"
+               "               [--screenshot-dir DIR] [--dump FILE]\n");
+}
+
+bool ParseNumber(const char* text, int64_t& value) {
+  char* end = nullptr;
+  const long long v = std::strtoll(text, &end, 10);
+  if (end == text || *end != '\0') return false;
+  value = v;
+  return true;
+}
+
+bool Parse(int argc, char** argv, CommandLine& cl) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto next = [&](const char*& out) {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    const char* value = nullptr;
+    int64_t number = 0;
+    if (arg == "--headless") {
+      cl.headless = true;
+    } else if (arg == "--frames") {
+      if (!next(value) || !ParseNumber(value, number) || number < 0) return false;
+      cl.frames = number;
+    } else if (arg == "--seed") {
+      if (!next(value) || !ParseNumber(value, number)) return false;
+      cl.seed = static_cast<uint64_t>(number);
+    } else if (arg == "--script") {
+      if (!next(value)) return false;
+      cl.script = value;
+    } else if (arg == "--screenshot") {
+      if (!next(value)) return false;
+      cl.screenshots = value;
+    } else if (arg == "--screenshot-dir") {
+      if (!next(value)) return false;
+      cl.screenshotDir = value;
+    } else if (arg == "--dump") {
+      if (!next(value)) return false;
+      cl.dump = value;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+int RunWindowed(const CommandLine& cl) {
+  platform::SdlBackend backend;
+  engine::TApplication application(backend);
+  app::TFormOptions options;
+  options.seed = cl.seed;
+  app::TForm1 form(application, options);
+  try {
+    form.FormCreate();
+    form.FormShow();
+    application.Run();
+  } catch (const engine::EFatalExit& e) {
+    return e.Code();
+  }
+  return 0;
+}
+
+int RunHeadless(const CommandLine& cl) {
+  platform::HeadlessOptions backendOptions;
+  backendOptions.screenshotDir = cl.screenshotDir;
+  std::stringstream frames(cl.screenshots);
+  std::string item;
+  while (std::getline(frames, item, ',')) {
+    int64_t f = 0;
+    if (!ParseNumber(item.c_str(), f) || f < 0) {
+      std::fprintf(stderr, "kartova: bad screenshot frame '%s'\n", item.c_str());
+      return 2;
+    }
+    backendOptions.screenshotFrames.insert(f);
+  }
+  app::TFormOptions formOptions;
+  formOptions.seed = cl.seed;
+  app::GameHarness game(backendOptions, formOptions);
+  if (!cl.script.empty()) {
+    std::ifstream in(cl.script, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "kartova: cannot read script %s\n", cl.script.c_str());
+      return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<platform::ScriptedEvent> events;
+    std::string error;
+    if (!platform::ParseInputScript(text.str(), events, error)) {
+      std::fprintf(stderr, "kartova: %s: %s\n", cl.script.c_str(), error.c_str());
+      return 2;
+    }
+    game.Backend().AddEvents(events);
+  }
+  if (game.Start()) game.RunFrames(cl.frames);
+  const std::string dump = game.DumpJson();
+  if (!cl.dump.empty()) {
+    std::ofstream out(cl.dump, std::ios::binary);
+    out << dump << '\n';
+    if (!out) {
+      std::fprintf(stderr, "kartova: cannot write %s\n", cl.dump.c_str());
+      return 2;
+    }
+  }
+  return game.ExitCode();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CommandLine cl;
+  if (!Parse(argc, argv, cl)) {
+    Usage();
+    return 2;
+  }
+  return cl.headless ? RunHeadless(cl) : RunWindowed(cl);
+}

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/Clock.h"
 #include "platform/Renderer.h"
 
 namespace platform {
@@ -67,7 +68,7 @@ struct WindowSettings {
   int height = 600;
 };
 
-class Backend {
+class Backend : public Clock {
  public:
   virtual ~Backend() = default;
 
@@ -84,12 +85,6 @@ class Backend {
   // Pointer position in back-buffer pixels.
   virtual void MousePosition(int& x, int& y) const = 0;
   virtual void ShowSystemCursor(bool show) = 0;
-
-  // High-resolution counter and its frequency (ticks per second).
-  virtual int64_t Counter() const = 0;
-  virtual int64_t CounterFrequency() const = 0;
-  // The system millisecond clock.
-  virtual uint32_t Milliseconds() const = 0;
 
   // Called by the loop at the start of every turn (the headless clock advances one frame here).
   virtual void BeginTurn() {}

@@ -1,6 +1,7 @@
 #pragma once
 // Plain data shared by the platform layer and the engine: pictures, vertices, blend factors.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

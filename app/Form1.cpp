@@ -1,0 +1,149 @@
+#include "app/Form1.h"
+
+#include "app/JsonWriter.h"
+#include "engine/Random.h"
+
+namespace app {
+
+namespace {
+constexpr char kTitle[] = "Kartova";
+}
+
+TForm1::TForm1(engine::TApplication& application, TFormOptions options)
+    : Application(application), options_(std::move(options)) {
+  platform::Backend& backend = Application.Backend();
+  OmegaScreen1 = std::make_unique<engine::TOmegaScreen>(&Application);
+  OmegaScreen1->ScaleX = 1;
+  OmegaScreen1->ScaleY = 1;
+  OmegaScreen1->CenterX = 400;
+  OmegaScreen1->CenterY = 300;
+  OmegaScreen1->SetShowMouseCursor(false);
+  OmegaScreen1->BackBufferAccess = false;
+  OmegaScreen1->BBCount = 0;
+
+  OmegaTimer1 = std::make_unique<engine::TOmegaTimer>(&Application, backend);
+  OmegaTimer1->SetTargetFPS(kTargetFPS);
+  OmegaTimer1->SetMinFPS(kMinFPS);
+  OmegaTimer1->SetMaxFPS(kMaxFPS);
+  OmegaTimer1->SetFPSWarningFrames(kFPSWarningFrames);
+  OmegaTimer1->SetLossyMode(false);
+  OmegaTimer1->OnTimer = [this] { OmegaTimer1Timer(); };
+  OmegaTimer1->UpdateMode();
+
+  AnimTimer = std::make_unique<engine::TOmegaTimer>(nullptr, backend);
+
+  RaceTimer = std::make_unique<engine::TTimer>(&Application);
+  RaceTimer->SetInterval(kRaceTimerIntervalMs);
+  Timer2 = std::make_unique<engine::TTimer>(nullptr);
+
+  Application.OnFormEvent = [this](const platform::Event& e) { HandleEvent(e); };
+}
+
+TForm1::~TForm1() {
+  if (!destroyed_) FormDestroy();
+  Application.OnFormEvent = nullptr;
+}
+
+void TForm1::FormCreate() {
+  // 1. One generator for the whole run, seeded once.
+  if (options_.seed) {
+    engine::RandSeed(*options_.seed);
+  } else {
+    engine::Randomize();
+  }
+  // 5. Caption and title.
+  Application.Title = kTitle;
+  Application.Backend().SetTitle(kTitle);
+  // 7. No key counts as released before the first frame.
+  for (int i = 1; i < kKeyCount; ++i) KeysReleased[i] = false;
+  // 10. The screen takes the window's client size and creates the device.
+  OmegaScreen1->SetWindow(&Application.Backend());
+  int width = 0, height = 0;
+  Application.Backend().ClientSize(width, height);
+  OmegaScreen1->Width = width;
+  OmegaScreen1->Height = height;
+  OmegaScreen1->Initialize();
+  // 16. Smooth scaling of every picture.
+  OmegaScreen1->SetLinearFilter(true);
+  // 22.
+  MenuSlideFrame = 0;
+}
+
+void TForm1::FormShow() {
+  OmegaTimer1->SetEnabled(true);
+  EnterState(ssIntro);
+}
+
+void TForm1::OmegaTimer1Timer() {
+  ++FrameCount;
+  StateFrame(ScreenState);
+}
+
+void TForm1::FormKeyDown(int key) {
+  if (key >= 0 && key < kKeyCount) KeysDown[key] = true;
+}
+
+void TForm1::FormKeyUp(int key) {
+  if (key < 0 || key >= kKeyCount) return;
+  KeysReleased[key] = true;
+  KeysDown[key] = false;
+}
+
+void TForm1::FormMouseDown(platform::MouseButton, int, int) {
+  // Only the exit screen takes clicks here; everywhere else the GUI's message hook has them.
+}
+
+bool TForm1::FormCloseQuery() { return ScreenState == ssExitScreen; }
+
+void TForm1::Close() {
+  if (closed_ || !FormCloseQuery()) return;
+  closed_ = true;
+  FormDestroy();
+  Application.Terminate();
+}
+
+void TForm1::FormDestroy() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  OmegaTimer1->SetEnabled(false);
+  RaceTimer->SetEnabled(false);
+}
+
+void TForm1::HandleEvent(const platform::Event& event) {
+  using Type = platform::Event::Type;
+  switch (event.type) {
+    case Type::KeyDown:
+      FormKeyDown(event.key);
+      break;
+    case Type::KeyUp:
+      FormKeyUp(event.key);
+      break;
+    case Type::MouseDown:
+      FormMouseDown(event.button, event.x, event.y);
+      break;
+    case Type::CloseRequest:
+      Close();
+      break;
+    default:
+      break;
+  }
+}
+
+void TForm1::ClearKeysReleased() { KeysReleased.fill(false); }
+void TForm1::ClearKeysDown() { KeysDown.fill(false); }
+
+void TForm1::DrawBlankFrame() {
+  OmegaScreen1->Clear(0, 0, 0, 0);
+  OmegaScreen1->BeginScene();
+  OmegaScreen1->EndScene();
+}
+
+void TForm1::DumpState(JsonWriter& json) const {
+  json.Value("screenState", static_cast<int64_t>(ScreenState));
+  json.Value("menuSlideFrame", static_cast<int64_t>(MenuSlideFrame));
+  json.Value("frameCount", FrameCount);
+  json.Value("frameRate", static_cast<int64_t>(OmegaTimer1->FrameRate()));
+  json.Value("fpsWarning", OmegaTimer1->FPSWarning());
+}
+
+}  // namespace app

@@ -1,0 +1,112 @@
+#pragma once
+// The main form: owns every engine component and all game-wide state, runs the start-up, turns each
+// frame tick into one frame of the current screen state, and keeps the key flags every screen reads.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/ScreenState.h"
+#include "engine/Application.h"
+#include "engine/OmegaScreen.h"
+#include "engine/OmegaTimer.h"
+#include "engine/Timer.h"
+
+namespace app {
+
+class JsonWriter;
+
+struct TFormOptions {
+  // Fixes the random seed (tests, replays); without it the clock seeds the generator.
+  std::optional<uint64_t> seed;
+};
+
+class TForm1 {
+ public:
+  static constexpr int kKeyCount = 256;
+  static constexpr int32_t kTargetFPS = 90;
+  static constexpr int32_t kMinFPS = 10;
+  static constexpr int32_t kMaxFPS = 120;
+  static constexpr int32_t kFPSWarningFrames = 10;
+  static constexpr uint32_t kRaceTimerIntervalMs = 10;
+  static constexpr int32_t kIntroFrames = 485;
+
+  TForm1(engine::TApplication& application, TFormOptions options = {});
+  ~TForm1();
+  TForm1(const TForm1&) = delete;
+  TForm1& operator=(const TForm1&) = delete;
+
+  // Window events.
+  void FormCreate();
+  void FormShow();
+  void OmegaTimer1Timer();
+  void FormKeyDown(int key);
+  void FormKeyUp(int key);
+  void FormMouseDown(platform::MouseButton button, int x, int y);
+  bool FormCloseQuery();
+  void FormDestroy();
+  // Closes the window when FormCloseQuery agrees (the close box, or the exit screen's button).
+  void Close();
+  bool Closed() const { return closed_; }
+
+  // The screen state machine: each takes the code modulo 128; codes without a handler do nothing.
+  void EnterState(int code);
+  void LeaveState(int code);
+  void StateFrame(int code);
+
+  // Observable state for the headless runner's dump.
+  void DumpState(JsonWriter& json) const;
+
+  engine::TApplication& Application;
+
+  // Components.
+  std::unique_ptr<engine::TOmegaScreen> OmegaScreen1;
+  std::unique_ptr<engine::TOmegaTimer> OmegaTimer1;
+  std::unique_ptr<engine::TOmegaTimer> AnimTimer;  // never enabled
+  std::unique_ptr<engine::TTimer> RaceTimer;
+  std::unique_ptr<engine::TTimer> Timer2;  // never used
+
+  // Input flags, indexed by virtual-key code.
+  std::array<bool, kKeyCount> KeysDown{};
+  std::array<bool, kKeyCount> KeysReleased{};
+
+  uint8_t ScreenState = ssIntro;
+  int32_t MenuSlideFrame = 0;
+  int32_t PlayerCount = 0;
+  // Frames run since FormShow (for reports; the game itself counts per screen).
+  int64_t FrameCount = 0;
+
+ private:
+  using Handler = void (TForm1::*)();
+  struct HandlerTables {
+    std::array<Handler, kStateTableSize> enter{};
+    std::array<Handler, kStateTableSize> frame{};
+    std::array<Handler, kStateTableSize> leave{};
+  };
+  static const HandlerTables& Tables();
+
+  void ClearKeysReleased();
+  void ClearKeysDown();
+  void HandleEvent(const platform::Event& event);
+  // Clears and presents one picture with nothing on it (screens whose pictures are not in yet).
+  void DrawBlankFrame();
+
+  // Screen handlers, named after their screens.
+  void EnterIntro();
+  void IntroFrame();
+  void LeaveIntro();
+  void EnterFirstPlayer();
+  void FirstPlayerFrame();
+  void LeaveFirstPlayer();
+  void EnterMainMenu();
+  void MainMenuFrame();
+  void LeaveMainMenu();
+
+  TFormOptions options_;
+  bool closed_ = false;
+  bool destroyed_ = false;
+};
+
+}  // namespace app

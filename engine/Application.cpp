@@ -1,0 +1,106 @@
+#include "engine/Application.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/Timer.h"
+
+namespace engine {
+
+TApplication* Application = nullptr;
+
+namespace {
+constexpr char kFatalExitText[] = "This application will now exit.";
+// Without a frame due, the loop still looks at its events this often.
+constexpr int64_t kIdleRestMs = 10;
+}  // namespace
+
+TApplication::TApplication(platform::Backend& backend) : backend_(backend) { Application = this; }
+
+TApplication::~TApplication() {
+  if (Application == this) Application = nullptr;
+}
+
+void TApplication::AddTimer(TTimer* timer) { timers_.push_back(timer); }
+
+void TApplication::RemoveTimer(TTimer* timer) {
+  timers_.erase(std::remove(timers_.begin(), timers_.end(), timer), timers_.end());
+}
+
+void TApplication::HandleException(const std::exception& e) {
+  if (OnException) {
+    OnException(e);
+  } else {
+    MessageBox(e.what(), Title.empty() ? "Error" : Title, platform::MessageBoxKind::Error);
+  }
+}
+
+template <typename F>
+void TApplication::Guarded(F&& f) {
+  // A handler's error is reported and the loop goes on, as the old application object did; only a
+  // fatal exit leaves the loop.
+  try {
+    f();
+  } catch (const EFatalExit&) {
+    throw;
+  } catch (const std::exception& e) {
+    HandleException(e);
+  }
+}
+
+void TApplication::ProcessTurn() {
+  backend_.BeginTurn();
+  ++turns_;
+  platform::Event event;
+  while (!terminated_ && backend_.PollEvent(event)) {
+    Guarded([&] {
+      if (OnMessage && OnMessage(event)) return;
+      if (OnFormEvent) OnFormEvent(event);
+    });
+  }
+  const int64_t frequency = backend_.CounterFrequency();
+  // Timers may be added or removed by their own handlers: walk a copy.
+  const std::vector<TTimer*> timers = timers_;
+  for (TTimer* timer : timers) {
+    if (terminated_) break;
+    if (std::find(timers_.begin(), timers_.end(), timer) == timers_.end()) continue;
+    Guarded([&] { timer->Service(backend_.Counter(), frequency); });
+  }
+  bool done = true;
+  if (!terminated_ && OnIdle) Guarded([&] { OnIdle(done); });
+  if (terminated_) return;
+
+  int64_t due = IdleDue;
+  for (TTimer* timer : timers_) {
+    const int64_t next = timer->NextDue(frequency);
+    if (next >= 0 && (due < 0 || next < due)) due = next;
+  }
+  const int64_t now = backend_.Counter();
+  const int64_t latest = now + frequency * kIdleRestMs / 1000;
+  if (due < 0 || due > latest) due = latest;
+  backend_.WaitUntil(due);
+}
+
+void TApplication::Run(int64_t maxTurns) {
+  for (int64_t turn = 0; !terminated_ && (maxTurns < 0 || turn < maxTurns); ++turn) ProcessTurn();
+}
+
+bool TApplication::MessageBox(const std::string& text, const std::string& caption, platform::MessageBoxKind kind) {
+  return backend_.ShowMessageBox(caption, text, kind);
+}
+
+void TApplication::FatalError(const std::string& text, int code) {
+  backend_.ShowSystemCursor(true);
+  backend_.ShowMessageBox("Error", text, platform::MessageBoxKind::OkCancel);
+  backend_.ShowMessageBox("Error", kFatalExitText, platform::MessageBoxKind::Ok);
+  terminated_ = true;
+  throw EFatalExit(code);
+}
+
+bool ShowMessage(const std::string& text, const std::string& caption, platform::MessageBoxKind kind) {
+  if (Application != nullptr) return Application->MessageBox(text, caption, kind);
+  std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#pragma once
+// The application object: owns the message loop of the one game thread. Each loop turn delivers
+// the window's events (the GUI's message hook first, then the main form), the due ticks of the
+// interval timers, and one call of the idle handler (the frame timer); then it rests until the next
+// frame is due instead of spinning.
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/Backend.h"
+
+namespace engine {
+
+class TTimer;
+
+// Thrown to end the program after a fatal report; main() turns it into the exit code.
+class EFatalExit : public std::runtime_error {
+ public:
+  explicit EFatalExit(int code) : std::runtime_error("fatal exit"), code_(code) {}
+  int Code() const { return code_; }
+
+ private:
+  int code_;
+};
+
+class TApplication {
+ public:
+  explicit TApplication(platform::Backend& backend);
+  ~TApplication();
+  TApplication(const TApplication&) = delete;
+  TApplication& operator=(const TApplication&) = delete;
+
+  platform::Backend& Backend() { return backend_; }
+
+  // The idle handler (the frame timer). Done = false asks to be called again at once.
+  std::function<void(bool& done)> OnIdle;
+  // Counter value at which the idle handler next has work; the loop rests until then. -1: unknown.
+  int64_t IdleDue = -1;
+  // Sees every window event first; returning true keeps it from the form.
+  std::function<bool(const platform::Event&)> OnMessage;
+  // The main form's handlers for events the hook left.
+  std::function<void(const platform::Event&)> OnFormEvent;
+  // Reports an error that escaped a handler and goes on (default: a message box with its text).
+  std::function<void(const std::exception&)> OnException;
+
+  std::string Title;
+
+  void AddTimer(TTimer* timer);
+  void RemoveTimer(TTimer* timer);
+
+  // One loop turn: events, timer ticks, idle handler, rest.
+  void ProcessTurn();
+  // Turns the loop until Terminate, or for at most maxTurns turns when maxTurns >= 0.
+  void Run(int64_t maxTurns = -1);
+  void Terminate() { terminated_ = true; }
+  bool Terminated() const { return terminated_; }
+  uint64_t Turns() const { return turns_; }
+
+  // Message box through the platform; true for OK.
+  bool MessageBox(const std::string& text, const std::string& caption,
+                  platform::MessageBoxKind kind = platform::MessageBoxKind::OkCancel);
+  // Reports a fatal error: the message, then "This application will now exit.", then ends with code.
+  [[noreturn]] void FatalError(const std::string& text, int code = 1);
+
+ private:
+  void HandleException(const std::exception& e);
+  template <typename F>
+  void Guarded(F&& f);
+
+  platform::Backend& backend_;
+  std::vector<TTimer*> timers_;
+  bool terminated_ = false;
+  uint64_t turns_ = 0;
+};
+
+// The running application (set while one exists); engine components report errors through it.
+extern TApplication* Application;
+
+// Shows a message box through the running application, or on standard error without one.
+bool ShowMessage(const std::string& text, const std::string& caption,
+                 platform::MessageBoxKind kind = platform::MessageBoxKind::OkCancel);
+
+}  // namespace engine

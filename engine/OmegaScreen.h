@@ -1,0 +1,158 @@
+#pragma once
+// The drawing surface of the main window: creates the graphics device, switches between window and
+// full screen, clears, begins and ends each frame's scene, and applies one screen-wide transform and
+// colour to every quad drawn through it.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Backend.h"
+#include "platform/Renderer.h"
+
+namespace engine {
+
+class TApplication;
+
+enum class TPoolType { plManaged, plDefault };
+enum class TRenderMode { rmHardware, rmReference, rmSoftware };
+
+// Components that keep device resources: the screen tells them before a reset and after creation
+// or a reset. Image lists are restored first, then fonts, then GUIs.
+class TScreenClient {
+ public:
+  enum class Kind { ImageList, Font, Gui };
+  virtual ~TScreenClient() = default;
+  virtual void DeviceRestore() = 0;
+  virtual void DeviceRelease() = 0;
+};
+
+class TOmegaScreen {
+ public:
+  // Sizes the back buffer may have in full screen; others fall back to 800 x 600 with a beep.
+  static bool SupportedSize(int width, int height);
+
+  explicit TOmegaScreen(TApplication* application);
+  ~TOmegaScreen();
+  TOmegaScreen(const TOmegaScreen&) = delete;
+  TOmegaScreen& operator=(const TOmegaScreen&) = delete;
+
+  // The window (here: the platform backend that owns it).
+  void SetWindow(platform::Backend* window) { window_ = window; }
+  platform::Backend* Window() const { return window_; }
+
+  // Creates the device; a failure is reported fatally (message, "This application will now exit.",
+  // exit code 1).
+  void Initialize();
+  void Finalize();
+  bool ResetDevice();
+  void ToggleFullScreen();
+
+  void Clear(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha);
+  void BeginScene();
+  void EndScene();
+  void SetLinearFilter(bool value);
+  bool LinearFilter() const { return linearFilter_; }
+
+  // Blend factors of modes 0..13 (anything else is mode 0); -1 or the cached mode changes nothing.
+  void SetBlendMode(int32_t mode);
+  int32_t BlendModeCache() const { return blendModeCache_; }
+  // Sets the destination factor alone, leaving the cache as it is (additive drawing).
+  void SetDestBlend(platform::BlendFactor factor) { blend_.dst = factor; }
+  platform::BlendState CurrentBlend() const { return blend_; }
+  static platform::BlendState BlendForMode(int32_t mode);
+
+  // Stage 0 texture for the next quads.
+  void SetTexture(platform::TextureId texture) { texture_ = texture; }
+  platform::TextureId Texture() const { return texture_; }
+
+  // Applies the colour rule (each channel k := k * s div 256 with s the screen colour's channel) and
+  // the screen-wide transform to the vertices in place.
+  void SubmitVertices(platform::Vertex* vertices, int count) const;
+  // Draws four submitted vertices (top-left, top-right, bottom-right, bottom-left) as one quad.
+  void DrawQuad(const platform::Vertex (&vertices)[4]);
+
+  void SetColor(uint32_t argb);
+  uint32_t ScreenColor() const { return screenColor_; }
+  uint8_t Red() const { return red_; }
+  uint8_t Green() const { return green_; }
+  uint8_t Blue() const { return blue_; }
+  uint8_t Alpha() const { return alpha_; }
+  void SetRed(uint8_t v);
+  void SetGreen(uint8_t v);
+  void SetBlue(uint8_t v);
+  void SetAlpha(uint8_t v);
+
+  TPoolType Pool = TPoolType::plManaged;
+  float ScaleX = 1.0f;
+  float ScaleY = 1.0f;
+  int32_t CenterX = 0;
+  int32_t CenterY = 0;
+  int32_t OffsetX = 0;
+  int32_t OffsetY = 0;
+  float Rotation = 0.0f;
+  TRenderMode RenderMode = TRenderMode::rmHardware;
+  int32_t Width = 800;
+  int32_t Height = 600;
+  bool ZBuffer = true;
+  bool VSYNC = false;
+  bool BackBufferAccess = false;
+  int32_t BBCount = 0;
+
+  bool ShowMouseCursor() const { return showMouseCursor_; }
+  void SetShowMouseCursor(bool value);
+  int32_t Bpp() const { return bpp_; }
+  // Keeps 32 and turns every other value into 16.
+  void SetBpp(int32_t value) { bpp_ = value == 32 ? 32 : 16; }
+  uint32_t Frequency() const { return frequency_; }
+  // Accepts only the usual refresh rates; anything else is stored as 0 (the default).
+  void SetFrequency(uint32_t value);
+  bool FullScreen() const { return fullScreen_; }
+  void SetFullScreen(bool value) { fullScreen_ = value; }
+
+  // The device: null until Initialize.
+  platform::Renderer* Device() const { return device_; }
+  bool Active() const { return active_; }
+  bool DeviceReady() const { return deviceReady_; }
+  bool InScene() const { return inScene_; }
+  // Back-buffer size actually in use.
+  int32_t BackBufferWidth() const { return backBufferWidth_; }
+  int32_t BackBufferHeight() const { return backBufferHeight_; }
+
+  void AddClient(TScreenClient* client, TScreenClient::Kind kind);
+  void RemoveClient(TScreenClient* client);
+
+ private:
+  void CreateDevice();
+  void ChooseBackBufferSize();
+  void RestoreComponents();
+  void ReleaseComponents();
+  void RebuildScreenColor();
+
+  struct Client {
+    TScreenClient* client;
+    TScreenClient::Kind kind;
+  };
+
+  TApplication* application_;
+  platform::Backend* window_ = nullptr;
+  platform::Renderer* device_ = nullptr;
+  std::vector<Client> clients_;
+  bool showMouseCursor_ = true;
+  int32_t bpp_ = 16;
+  uint32_t frequency_ = 0;
+  bool fullScreen_ = false;
+  bool active_ = false;
+  bool deviceReady_ = false;
+  bool inScene_ = false;
+  bool linearFilter_ = false;
+  int32_t blendModeCache_ = 0;
+  platform::BlendState blend_;
+  platform::TextureId texture_ = 0;
+  uint8_t red_ = 255, green_ = 255, blue_ = 255, alpha_ = 255;
+  uint32_t screenColor_ = 0xFFFFFFFFu;
+  int32_t backBufferWidth_ = 800;
+  int32_t backBufferHeight_ = 600;
+};
+
+}  // namespace engine

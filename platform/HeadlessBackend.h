@@ -1,0 +1,105 @@
+#pragma once
+// The headless backend for tests and benchmarks: no window and no audio device, a virtual clock that
+// advances exactly one frame (1/90 s) per loop turn, input from a script, and a recording renderer.
+// With screenshots requested it also rasterises through SDL's offscreen OpenGL driver.
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/Backend.h"
+#include "platform/InputScript.h"
+#include "platform/RecordingRenderer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace platform {
+
+class SdlRenderer;
+
+struct HeadlessOptions {
+  // Frames at which a screenshot is written (after the frame is drawn, before it is presented).
+  std::set<int64_t> screenshotFrames;
+  std::string screenshotDir = ".";
+  // Rasterise even without screenshots (benchmarks of the real drawing path).
+  bool rasterise = false;
+};
+
+struct RecordedMessageBox {
+  std::string caption;
+  std::string text;
+};
+
+class HeadlessBackend final : public Backend {
+ public:
+  // Counter ticks per second: divisible by 90, 120, 100 and 10, so frame and timer periods are exact.
+  static constexpr int64_t kFrequency = 9'000'000;
+  static constexpr int64_t kFramesPerSecond = 90;
+  static constexpr int64_t kTicksPerFrame = kFrequency / kFramesPerSecond;
+
+  explicit HeadlessBackend(HeadlessOptions options = {});
+  ~HeadlessBackend() override;
+
+  Renderer* OpenWindow(const WindowSettings& settings, std::string& error) override;
+  Renderer* GetRenderer() override;
+  void SetTitle(const std::string& title) override { title_ = title; }
+  void ClientSize(int& width, int& height) const override;
+  bool PollEvent(Event& event) override;
+  void MousePosition(int& x, int& y) const override;
+  void ShowSystemCursor(bool show) override { cursorShown_ = show; }
+  int64_t Counter() const override { return counter_; }
+  int64_t CounterFrequency() const override { return kFrequency; }
+  uint32_t Milliseconds() const override;
+  void BeginTurn() override;
+  void WaitUntil(int64_t) override {}
+  bool ShowMessageBox(const std::string& caption, const std::string& text, MessageBoxKind kind) override;
+  bool OpenWithShell(const std::string& file) override;
+  void Beep() override { ++beeps_; }
+  bool Headless() const override { return true; }
+
+  // Input: events for a frame are delivered at the start of that frame's loop turn.
+  void AddEvents(const std::vector<ScriptedEvent>& events);
+  void AddEvent(int64_t frame, const Event& event);
+  void PressKey(int64_t frame, int vk);
+  void TypeText(int64_t frame, const std::string& utf8);
+  void Click(int64_t frame, int x, int y);
+
+  // The frame of the current loop turn (0 for the first turn), -1 before the first.
+  int64_t Frame() const { return frame_; }
+  RecordingRenderer* Recorder() { return recorder_.get(); }
+  const std::vector<RecordedMessageBox>& MessageBoxes() const { return messageBoxes_; }
+  const std::vector<std::string>& OpenedFiles() const { return opened_; }
+  const std::vector<std::string>& Screenshots() const { return screenshots_; }
+  const std::string& Title() const { return title_; }
+  bool CursorShown() const { return cursorShown_; }
+  // Writes the frame being drawn now (call before it is presented); false without a rasteriser.
+  bool SaveScreenshot(const std::string& path);
+
+ private:
+  void TakeScheduledScreenshot();
+
+  HeadlessOptions options_;
+  std::unique_ptr<RecordingRenderer> recorder_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* sdlRenderer_ = nullptr;
+  std::unique_ptr<SdlRenderer> rasteriser_;
+  bool videoReady_ = false;
+  std::vector<ScriptedEvent> events_;  // sorted by frame
+  size_t nextEvent_ = 0;
+  int64_t frame_ = -1;
+  int64_t counter_ = kFrequency * 10;  // an arbitrary start well away from 0
+  int mouseX_ = 0;
+  int mouseY_ = 0;
+  int width_ = 800;
+  int height_ = 600;
+  bool cursorShown_ = true;
+  int beeps_ = 0;
+  std::string title_;
+  std::vector<RecordedMessageBox> messageBoxes_;
+  std::vector<std::string> opened_;
+  std::vector<std::string> screenshots_;
+};
+
+}  // namespace platform

@@ -1,0 +1,224 @@
+#include "platform/SdlBackend.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "platform/Codepage.h"
+#include "platform/KeyMap.h"
+#include "platform/SdlRenderer.h"
+#include "platform/Shell.h"
+
+namespace platform {
+namespace {
+
+// Keys that also produce a character message, as the old window system sent them.
+int ControlCharacterOf(int vk) {
+  switch (vk) {
+    case vk::kBack:
+    case vk::kTab:
+    case vk::kReturn:
+    case vk::kEscape: return vk;
+    default: return -1;
+  }
+}
+
+MouseButton ToMouseButton(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_RIGHT: return MouseButton::Right;
+    case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
+    default: return MouseButton::Left;
+  }
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend() {
+  // Ctrl+C and kill end the program the usual way; only the close box goes through the game.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  frequency_ = static_cast<int64_t>(SDL_GetPerformanceFrequency());
+  if (frequency_ <= 0) frequency_ = 1000;
+}
+
+SdlBackend::~SdlBackend() {
+  renderer_.reset();
+  if (sdlRenderer_ != nullptr) SDL_DestroyRenderer(sdlRenderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (videoReady_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Renderer* SdlBackend::OpenWindow(const WindowSettings& settings, std::string& error) {
+  settings_ = settings;
+  if (!videoReady_) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      error = std::string("Could not open the video system: ") + SDL_GetError();
+      return nullptr;
+    }
+    videoReady_ = true;
+  }
+  // Keep the desktop's compositor running and let the picture scale smoothly when stretched.
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
+                             settings.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_ == nullptr) {
+    error = std::string("Could not create the game window: ") + SDL_GetError();
+    return nullptr;
+  }
+  sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (sdlRenderer_ == nullptr) {
+    error = std::string("Could not find a compatible graphics device: ") + SDL_GetError();
+    return nullptr;
+  }
+  renderer_ = std::make_unique<SdlRenderer>(window_, sdlRenderer_, settings.width, settings.height);
+  SDL_StartTextInput();
+  return renderer_.get();
+}
+
+Renderer* SdlBackend::GetRenderer() { return renderer_.get(); }
+
+void SdlBackend::SetTitle(const std::string& title) {
+  settings_.title = title;
+  if (window_ != nullptr) SDL_SetWindowTitle(window_, title.c_str());
+}
+
+void SdlBackend::ClientSize(int& width, int& height) const {
+  // Mouse positions already arrive in back-buffer pixels (the renderer's logical size).
+  width = settings_.width;
+  height = settings_.height;
+}
+
+bool SdlBackend::PollEvent(Event& event) {
+  if (!pending_.empty()) {
+    event = pending_.front();
+    pending_.pop_front();
+    return true;
+  }
+  if (!videoReady_) return false;
+  SDL_Event e;
+  while (SDL_PollEvent(&e) != 0) {
+    Event out;
+    switch (e.type) {
+      case SDL_QUIT:
+        out.type = Event::Type::CloseRequest;
+        event = out;
+        return true;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        const int vk = VirtualKeyFromScancode(e.key.keysym.scancode);
+        if (vk < 0 || vk >= vk::kKeyCount) break;
+        out.type = e.type == SDL_KEYDOWN ? Event::Type::KeyDown : Event::Type::KeyUp;
+        out.key = vk;
+        if (e.type == SDL_KEYDOWN) {
+          const int ch = ControlCharacterOf(vk);
+          if (ch >= 0) {
+            Event chr;
+            chr.type = Event::Type::Char;
+            chr.ch = static_cast<uint8_t>(ch);
+            pending_.push_back(chr);
+          }
+        }
+        event = out;
+        return true;
+      }
+      case SDL_TEXTINPUT: {
+        const std::string bytes = Utf8ToCp1251(e.text.text);
+        for (char c : bytes) {
+          Event chr;
+          chr.type = Event::Type::Char;
+          chr.ch = static_cast<uint8_t>(c);
+          pending_.push_back(chr);
+        }
+        if (!pending_.empty()) {
+          event = pending_.front();
+          pending_.pop_front();
+          return true;
+        }
+        break;
+      }
+      case SDL_MOUSEMOTION:
+        out.type = Event::Type::MouseMove;
+        out.x = e.motion.x;
+        out.y = e.motion.y;
+        event = out;
+        return true;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        out.button = ToMouseButton(e.button.button);
+        out.x = e.button.x;
+        out.y = e.button.y;
+        if (e.type == SDL_MOUSEBUTTONUP) {
+          out.type = Event::Type::MouseUp;
+        } else {
+          // The second press of a double click arrives as its own message, like the old window system's.
+          out.type = e.button.clicks == 2 ? Event::Type::MouseDoubleClick : Event::Type::MouseDown;
+        }
+        event = out;
+        return true;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+void SdlBackend::MousePosition(int& x, int& y) const {
+  int wx = 0, wy = 0;
+  SDL_GetMouseState(&wx, &wy);
+  if (sdlRenderer_ != nullptr) {
+    float lx = 0, ly = 0;
+    SDL_RenderWindowToLogical(sdlRenderer_, wx, wy, &lx, &ly);
+    x = static_cast<int>(lx);
+    y = static_cast<int>(ly);
+  } else {
+    x = wx;
+    y = wy;
+  }
+}
+
+void SdlBackend::ShowSystemCursor(bool show) {
+  if (videoReady_) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+int64_t SdlBackend::Counter() const { return static_cast<int64_t>(SDL_GetPerformanceCounter()); }
+int64_t SdlBackend::CounterFrequency() const { return frequency_; }
+uint32_t SdlBackend::Milliseconds() const { return SDL_GetTicks(); }
+
+void SdlBackend::WaitUntil(int64_t due) {
+  // Sleep through most of the wait and spin only the last stretch: the frame still starts on time,
+  // and the processor rests meanwhile.
+  const int64_t spinTicks = frequency_ / 1000 * 2;  // 2 ms
+  for (;;) {
+    const int64_t remaining = due - Counter();
+    if (remaining <= 0) return;
+    if (remaining > spinTicks) {
+      const auto ms = static_cast<Uint32>((remaining - spinTicks) * 1000 / frequency_);
+      SDL_Delay(ms > 0 ? ms : 1);
+    } else {
+      SDL_Delay(0);
+    }
+  }
+}
+
+bool SdlBackend::ShowMessageBox(const std::string& caption, const std::string& text, MessageBoxKind kind) {
+  const std::string utf8Caption = Cp1251ToUtf8(caption);
+  const std::string utf8Text = Cp1251ToUtf8(text);
+  std::fprintf(stderr, "%s: %s\n", utf8Caption.c_str(), utf8Text.c_str());
+  const Uint32 flags = kind == MessageBoxKind::Error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
+  if (kind == MessageBoxKind::OkCancel) {
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "OK"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Cancel"},
+    };
+    const SDL_MessageBoxData data{flags, window_, utf8Caption.c_str(), utf8Text.c_str(), 2, buttons, nullptr};
+    int pressed = 0;
+    if (SDL_ShowMessageBox(&data, &pressed) != 0) return true;
+    return pressed == 1;
+  }
+  SDL_ShowSimpleMessageBox(flags, utf8Caption.c_str(), utf8Text.c_str(), window_);
+  return true;
+}
+
+bool SdlBackend::OpenWithShell(const std::string& file) { return LaunchOpener(file); }
+
+}  // namespace platform
