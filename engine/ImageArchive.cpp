@@ -168,6 +168,7 @@ struct Value {
   enum class Kind { Integer, String, Ident, Boolean, Binary, Structure };
   Kind kind = Kind::Structure;
   uint8_t tag = 0;
+  size_t offset = 0;  // of the tag in the file
   int32_t integer = 0;
   bool boolean = false;
   std::string text;  // strings (code page 1251) and identifiers
@@ -186,10 +187,11 @@ class Parser {
   }
 
  private:
-  bool Fail(const char* what) {
-    if (result_.error.empty()) {
-      result_.error = std::string(what) + " at byte " + std::to_string(pos_);
-    }
+  bool Fail(const char* what) { return FailAt(pos_, what); }
+
+  // at: where the offending byte or value starts, so that the message points at it.
+  bool FailAt(size_t at, const char* what) {
+    if (result_.error.empty()) result_.error = std::string(what) + " at byte " + std::to_string(at);
     return false;
   }
 
@@ -246,9 +248,9 @@ class Parser {
     uint8_t marker = 0;
     uint16_t type = 0;
     if (!Byte(marker)) return false;
-    if (marker != kResourceMarker) return Fail("not a resource file");
+    if (marker != kResourceMarker) return FailAt(pos_ - 1, "not a resource file");
     if (!U16(type)) return false;
-    if (type != kRawDataType) return Fail("resource is not raw data");
+    if (type != kRawDataType) return FailAt(pos_ - 2, "resource is not raw data");
     const size_t limit = std::min(Remaining(), kMaxResourceName);
     const void* zero = std::memchr(data_ + pos_, 0, limit);
     if (zero == nullptr) return Fail("resource name too long or cut off");
@@ -261,7 +263,9 @@ class Parser {
   bool ReadSignature() {
     const uint8_t* p = nullptr;
     if (!Bytes(kSignature.size(), p)) return false;
-    if (std::memcmp(p, kSignature.data(), kSignature.size()) != 0) return Fail("no component stream");
+    if (std::memcmp(p, kSignature.data(), kSignature.size()) != 0) {
+      return FailAt(pos_ - kSignature.size(), "no component stream");
+    }
     return true;
   }
 
@@ -273,7 +277,7 @@ class Parser {
     if ((b & kFlagHasPosition) == 0) return true;
     Value position;
     if (!ReadValue(position)) return false;
-    if (position.kind != Value::Kind::Integer) return Fail("component position is not an integer");
+    if (position.kind != Value::Kind::Integer) return FailAt(position.offset, "component position is not an integer");
     return true;
   }
 
@@ -288,10 +292,12 @@ class Parser {
       std::string property;
       if (!ShortString(property)) return false;
       if (property.empty()) return true;
-      if (!SameIdent(property, "List")) return Fail("unknown property of the image collection");
+      if (!SameIdent(property, "List")) {
+        return FailAt(pos_ - property.size() - 1, "unknown property of the image collection");
+      }
       uint8_t tag = 0;
       if (!Byte(tag)) return false;
-      if (tag != kTagCollection) return Fail("\"List\" is not a collection");
+      if (tag != kTagCollection) return FailAt(pos_ - 1, "\"List\" is not a collection");
       if (!ReadCollection()) return false;
     }
   }
@@ -299,7 +305,7 @@ class Parser {
   bool ReadChildren() {
     uint8_t end = 0;
     if (!Byte(end)) return false;
-    if (end != kTagEnd) return Fail("child components are not supported");
+    if (end != kTagEnd) return FailAt(pos_ - 1, "child components are not supported");
     return true;
   }
 
@@ -320,7 +326,7 @@ class Parser {
         if (!ReadValue(order)) return false;  // the order number is not used
       }
       if (!Byte(tag)) return false;
-      if (tag != kTagList) return Fail("collection entry does not begin with a list");
+      if (tag != kTagList) return FailAt(pos_ - 1, "collection entry does not begin with a list");
       result_.items.emplace_back();
       if (!ReadItemProperties(result_.items.back())) return false;
     }
@@ -328,25 +334,27 @@ class Parser {
 
   bool ReadItemProperties(ArchiveItem& item) {
     for (;;) {
+      const size_t nameAt = pos_;
       std::string property;
       if (!ShortString(property)) return false;
       if (property.empty()) return true;
       Value value;
       if (!ReadValue(value)) return false;
-      if (!ApplyProperty(item, property, value)) return false;
+      if (!ApplyProperty(item, nameAt, property, value)) return false;
     }
   }
 
-  bool ApplyProperty(ArchiveItem& item, const std::string& property, const Value& value) {
+  bool ApplyProperty(ArchiveItem& item, size_t nameAt, const std::string& property, const Value& value) {
     using Kind = Value::Kind;
+    const size_t at = value.offset;
     if (SameIdent(property, "Name")) {
-      if (value.kind != Kind::String) return Fail("\"Name\" is not a string");
+      if (value.kind != Kind::String) return FailAt(at, "\"Name\" is not a string");
       item.name = value.text;
     } else if (SameIdent(property, "Filepath")) {
-      if (value.kind != Kind::String) return Fail("\"Filepath\" is not a string");
+      if (value.kind != Kind::String) return FailAt(at, "\"Filepath\" is not a string");
       item.filepath = value.text;
     } else if (SameIdent(property, "TileWidth") || SameIdent(property, "TileHeight")) {
-      if (value.kind != Kind::Integer) return Fail("tile size is not an integer");
+      if (value.kind != Kind::Integer) return FailAt(at, "tile size is not an integer");
       const bool width = SameIdent(property, "TileWidth");
       (width ? item.hasTileWidth : item.hasTileHeight) = true;
       (width ? item.tileWidth : item.tileHeight) = value.integer;
@@ -354,10 +362,10 @@ class Parser {
       int32_t color = value.integer;
       std::string name;
       if (value.kind == Kind::Ident) {
-        if (!ColorFromIdent(value.text, color)) return Fail("unknown colour name");
+        if (!ColorFromIdent(value.text, color)) return FailAt(at, "unknown colour name");
         name = value.text;
       } else if (value.kind != Kind::Integer) {
-        return Fail("\"TransparentColor\" is not a colour");
+        return FailAt(at, "\"TransparentColor\" is not a colour");
       }
       item.hasTransparentColor = true;
       item.transparentColor = color;
@@ -370,42 +378,42 @@ class Parser {
         } else if (SameIdent(value.text, "False")) {
           on = false;
         } else {
-          return Fail("\"Transparent\" is neither True nor False");
+          return FailAt(at, "\"Transparent\" is neither True nor False");
         }
       } else if (value.kind != Kind::Boolean) {
-        return Fail("\"Transparent\" is not a Boolean");
+        return FailAt(at, "\"Transparent\" is not a Boolean");
       }
       item.hasTransparent = true;
       item.transparent = on;
     } else if (SameIdent(property, "Picture.Data")) {
-      if (value.kind != Kind::Binary) return Fail("\"Picture.Data\" is not binary data");
-      return ReadPicture(item, value.bytes, value.byteCount);
+      if (value.kind != Kind::Binary) return FailAt(at, "\"Picture.Data\" is not binary data");
+      return ReadPicture(item, at, value.bytes, value.byteCount);
     } else {
-      return Fail("unknown property of an image");
+      return FailAt(nameAt, "unknown property of an image");
     }
     return true;
   }
 
   // The picture's class name, then its data; the class decides how the data is framed.
-  bool ReadPicture(ArchiveItem& item, const uint8_t* bytes, size_t count) {
-    if (count < 1) return Fail("picture data without a class name");
+  bool ReadPicture(ArchiveItem& item, size_t at, const uint8_t* bytes, size_t count) {
+    if (count < 1) return FailAt(at, "picture data without a class name");
     const size_t nameLength = bytes[0];
-    if (nameLength > count - 1) return Fail("picture class name cut off");
+    if (nameLength > count - 1) return FailAt(at, "picture class name cut off");
     std::string className(reinterpret_cast<const char*>(bytes + 1), nameLength);
     const uint8_t* rest = bytes + 1 + nameLength;
     size_t restCount = count - 1 - nameLength;
     std::vector<uint8_t> data;
     if (className == kBitmapClass) {
-      if (restCount < 4) return Fail("bitmap size cut off");
+      if (restCount < 4) return FailAt(at, "bitmap size cut off");
       const uint32_t bmpSize = static_cast<uint32_t>(rest[0]) | (static_cast<uint32_t>(rest[1]) << 8) |
                                (static_cast<uint32_t>(rest[2]) << 16) |
                                (static_cast<uint32_t>(rest[3]) << 24);
-      if (bmpSize > restCount - 4) return Fail("bitmap longer than its picture data");
+      if (bmpSize > restCount - 4) return FailAt(at, "bitmap longer than its picture data");
       data.assign(rest + 4, rest + 4 + bmpSize);
-      if (!data.empty() && !StartsWith(data, kBmpSignature)) return Fail("bitmap is not a BMP file");
+      if (!data.empty() && !StartsWith(data, kBmpSignature)) return FailAt(at, "bitmap is not a BMP file");
     } else if (className == kPngClass) {
       data.assign(rest, rest + restCount);
-      if (!StartsWith(data, kPngSignature)) return Fail("PNG picture is not a PNG file");
+      if (!StartsWith(data, kPngSignature)) return FailAt(at, "PNG picture is not a PNG file");
     } else {
       data.assign(rest, rest + restCount);
     }
@@ -416,6 +424,7 @@ class Parser {
 
   bool ReadValue(Value& value) {
     uint8_t tag = 0;
+    value.offset = pos_;
     if (!Byte(tag)) return false;
     value.tag = tag;
     using Kind = Value::Kind;
@@ -483,8 +492,7 @@ class Parser {
         return true;
       }
       default:
-        --pos_;  // report the offset of the tag itself
-        return Fail("unknown value type");
+        return FailAt(value.offset, "unknown value type");
     }
   }
 
