@@ -1,6 +1,11 @@
 #pragma once
 // The image archive (.oil): a component-resource stream of one image collection. This module reads
 // and writes the file format only; TImageListCollection turns the records into image items.
+//
+// How the collection applies a result: LoadFromStream removes all its items, then appends
+// ReadResult::items in order, whether or not ok is set (items read before a fault stay). A
+// non-empty "List" in the stream replaces what was read before it; the reader has already done
+// that, so items holds exactly what the collection ends up with.
 
 #include <cstdint>
 #include <string>
@@ -8,11 +13,16 @@
 
 namespace archive {
 
+// Picture classes the game can show; any other class name leaves the item without a picture.
+inline constexpr const char* kBitmapClass = "TBitmap";
+inline constexpr const char* kPngClass = "TPNGObject";
+
 // One collection entry as it is stored in the file.
 struct ArchiveItem {
   std::string name;
-  // "TPNGObject" (pictureData is a PNG file), "TBitmap" (a BMP file), any other class name (kept,
-  // picture left empty by the game), or empty when the entry has no "Picture.Data" property.
+  // "TPNGObject" (pictureData is a PNG file), "TBitmap" (a BMP file, or nothing for an empty
+  // bitmap), any other class name (pictureData holds its bytes unread so that tools can write them
+  // back; the game leaves such a picture empty), or empty when the entry has no "Picture.Data".
   std::string pictureClass;
   std::vector<uint8_t> pictureData;
   bool hasTileWidth = false;
@@ -27,10 +37,14 @@ struct ArchiveItem {
   bool hasTransparent = false;
   bool transparent = false;
   std::string filepath;
+
+  bool operator==(const ArchiveItem&) const = default;
 };
 
 struct ReadResult {
-  std::vector<ArchiveItem> items;  // every item read before an error, too
+  // Every item read before an error, too. An entry that fails part-way is kept with the
+  // properties read before the fault: the collection gains an item as soon as its entry begins.
+  std::vector<ArchiveItem> items;
   bool ok = false;
   std::string error;  // what was wrong, for tools and tests (the game shows its own message)
 };
@@ -40,10 +54,13 @@ struct ReadResult {
 ReadResult ReadArchive(const uint8_t* data, size_t size);
 
 // Writes an archive in the layout the reader accepts: smallest integer tag that fits, string tag 6
-// (12 above 255 characters), empty strings left out.
+// (12 above 255 characters), empty strings and absent properties left out. Strings are written as
+// they are (code page 1251 bytes). A picture whose class name is longer than 255 bytes cannot be
+// stored and is left out.
 std::vector<uint8_t> WriteArchive(const std::vector<ArchiveItem>& items);
 
 // Colour constants of the component library by name ("clFuchsia" -> 0x00FF00FF); false if unknown.
+// Letter case is ignored, as it is for every identifier in the stream.
 bool ColorFromIdent(const std::string& ident, int32_t& value);
 
 }  // namespace archive
