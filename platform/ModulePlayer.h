@@ -18,6 +18,9 @@ class ModulePlayer {
 
   // Obtains a player (null when the player library cannot be used).
   static std::unique_ptr<ModulePlayer> Create();
+  // Players alive in the process: every player obtained counts one reference to the player library
+  // until it is destroyed (the library is linked in, so the count only tells that all were released).
+  static int LiveCount();
 
   // Output format of Render: sample rate, channels (1 or 2), bits per sample (16).
   virtual void SetOutputFormat(int rate, int channels, int bits) = 0;
