@@ -18,7 +18,7 @@ constexpr int kMinCyclesForDetune = 16;
 // `attack` to `sustain`, then holds loopCycles of `sustain`, which is the loop. Two quieter copies run
 // one cycle faster and one cycle slower over the loop: they give a slow chorus and still meet the
 // loop start in phase, because every oscillator completes a whole number of cycles in the loop.
-struct TToneSpec {
+struct TToneDesign {
   int period = 64;  // samples per cycle of the main oscillator
   int attackCycles = 0;
   int loopCycles = 1;
@@ -34,22 +34,22 @@ double SmoothStep(double x) {
   return x * x * (3.0 - 2.0 * x);
 }
 
-TXmSample RenderTone(const TToneSpec& spec, const char* name) {
-  const int harmonics = spec.period / 2 - 1;
-  const size_t attackLength = static_cast<size_t>(spec.attackCycles * spec.period);
-  const size_t loopLength = static_cast<size_t>(spec.loopCycles * spec.period);
-  const bool detuned = spec.detune > 0.0 && spec.loopCycles >= kMinCyclesForDetune;
+TXmSample RenderTone(const TToneDesign& design, const char* name) {
+  const int harmonics = design.period / 2 - 1;
+  const size_t attackLength = static_cast<size_t>(design.attackCycles * design.period);
+  const size_t loopLength = static_cast<size_t>(design.loopCycles * design.period);
+  const bool detuned = design.detune > 0.0 && design.loopCycles >= kMinCyclesForDetune;
   std::vector<double> attackAmp(static_cast<size_t>(harmonics) + 1);
   std::vector<double> sustainAmp(static_cast<size_t>(harmonics) + 1);
   for (int h = 1; h <= harmonics; ++h) {
-    attackAmp[static_cast<size_t>(h)] = spec.attack ? spec.attack(h) : spec.sustain(h);
-    sustainAmp[static_cast<size_t>(h)] = spec.sustain(h);
+    attackAmp[static_cast<size_t>(h)] = design.attack ? design.attack(h) : design.sustain(h);
+    sustainAmp[static_cast<size_t>(h)] = design.sustain(h);
   }
-  TNoise noise(spec.seed);
+  TNoise noise(design.seed);
   TBuffer out(attackLength + loopLength);
-  const double cycle = kTwoPi / spec.period;
-  const double fast = static_cast<double>(spec.loopCycles + 1) / spec.loopCycles;
-  const double slow = static_cast<double>(spec.loopCycles - 1) / spec.loopCycles;
+  const double cycle = kTwoPi / design.period;
+  const double fast = static_cast<double>(design.loopCycles + 1) / design.loopCycles;
+  const double slow = static_cast<double>(design.loopCycles - 1) / design.loopCycles;
   for (size_t i = 0; i < out.size(); ++i) {
     const double mix = attackLength ? SmoothStep(static_cast<double>(i) / attackLength) : 1.0;
     const double n = static_cast<double>(i);
@@ -60,9 +60,9 @@ TXmSample RenderTone(const TToneSpec& spec, const char* name) {
       if (amp == 0.0) continue;
       value += amp * std::sin(cycle * h * n);
       if (detuned)
-        value += spec.detune * amp * (std::sin(cycle * h * n * fast) + std::sin(cycle * h * n * slow));
+        value += design.detune * amp * (std::sin(cycle * h * n * fast) + std::sin(cycle * h * n * slow));
     }
-    value += spec.attackNoise * (1.0 - mix) * noise.Next();
+    value += design.attackNoise * (1.0 - mix) * noise.Next();
     out[i] = value;
   }
   TXmSample sample;
@@ -71,7 +71,7 @@ TXmSample RenderTone(const TToneSpec& spec, const char* name) {
   sample.loop = TXmLoop::Forward;
   sample.loopStart = static_cast<uint32_t>(attackLength);
   sample.loopLength = static_cast<uint32_t>(loopLength);
-  sample.TuneToRate(kMiddleCHz * spec.period);
+  sample.TuneToRate(kMiddleCHz * design.period);
   return sample;
 }
 
@@ -119,31 +119,33 @@ TBuffer MetalNoise(size_t length, uint64_t seed) {
 }  // namespace
 
 TXmInstrument MakeLead(TLeadColour colour) {
-  TToneSpec spec;
-  spec.period = 64;
-  spec.attackCycles = 24;
-  spec.loopCycles = 128;
+  TToneDesign design;
+  design.period = 64;
+  design.attackCycles = 24;
+  design.loopCycles = 128;
   TXmEnvelope envelope{{{0, 44}, {2, 64}, {10, 52}, {18, 0}}, 2};
   switch (colour) {
     case TLeadColour::Square:
-      spec.sustain = [](int h) { return h % 2 ? std::exp(-h / 14.0) / h : 0.06 / h; };
-      spec.attack = [](int h) { return h % 2 ? 1.0 / h : 0.15 / h; };
-      spec.detune = 0.35;
+      design.sustain = [](int h) { return h % 2 ? std::exp(-h / 14.0) / h : 0.06 / h; };
+      design.attack = [](int h) { return h % 2 ? 1.0 / h : 0.15 / h; };
+      design.detune = 0.35;
       break;
     case TLeadColour::Saw:
-      spec.sustain = [](int h) { return std::exp(-h / 18.0) / h; };
-      spec.attack = [](int h) { return 1.0 / h; };
-      spec.detune = 0.5;
+      design.sustain = [](int h) { return std::exp(-h / 18.0) / h; };
+      design.attack = [](int h) { return 1.0 / h; };
+      design.detune = 0.5;
       break;
     case TLeadColour::Flute:
-      spec.sustain = [](int h) { return h == 1 ? 1.0 : h == 2 ? 0.25 : h == 3 ? 0.1 : h == 4 ? 0.04 : 0.0; };
-      spec.attack = [](int h) { return h == 1 ? 0.6 : h == 2 ? 0.5 : h == 3 ? 0.2 : 0.0; };
-      spec.attackNoise = 0.35;
-      spec.detune = 0.15;
+      design.sustain = [](int h) {
+        return h == 1 ? 1.0 : h == 2 ? 0.25 : h == 3 ? 0.1 : h == 4 ? 0.04 : 0.0;
+      };
+      design.attack = [](int h) { return h == 1 ? 0.6 : h == 2 ? 0.5 : h == 3 ? 0.2 : 0.0; };
+      design.attackNoise = 0.35;
+      design.detune = 0.15;
       envelope = {{{0, 0}, {4, 58}, {12, 64}, {28, 0}}, 2};
       break;
   }
-  TXmInstrument lead = Instrument("lead", RenderTone(spec, "lead"), envelope, 512);
+  TXmInstrument lead = Instrument("lead", RenderTone(design, "lead"), envelope, 512);
   // A gentle vibrato that sets in once the note has sounded for a moment.
   lead.vibratoDepth = colour == TLeadColour::Flute ? 4 : 2;
   lead.vibratoRate = 24;
@@ -152,45 +154,45 @@ TXmInstrument MakeLead(TLeadColour colour) {
 }
 
 TXmInstrument MakeBass(bool bright) {
-  TToneSpec spec;
-  spec.period = 128;
-  spec.attackCycles = 20;
-  spec.loopCycles = 1;
+  TToneDesign design;
+  design.period = 128;
+  design.attackCycles = 20;
+  design.loopCycles = 1;
   if (bright) {
-    spec.attack = [](int h) { return h <= 40 ? 1.0 / h : 0.0; };
-    spec.sustain = [](int h) { return std::exp(-h / 5.0) / h; };
+    design.attack = [](int h) { return h <= 40 ? 1.0 / h : 0.0; };
+    design.sustain = [](int h) { return std::exp(-h / 5.0) / h; };
   } else {
-    spec.attack = [](int h) { return std::exp(-h / 10.0) / h; };
-    spec.sustain = [](int h) { return h == 1 ? 1.0 : h == 2 ? 0.35 : h == 3 ? 0.12 : 0.0; };
+    design.attack = [](int h) { return std::exp(-h / 10.0) / h; };
+    design.sustain = [](int h) { return h == 1 ? 1.0 : h == 2 ? 0.35 : h == 3 ? 0.12 : 0.0; };
   }
   TXmEnvelope envelope{{{0, 64}, {6, 52}, {40, 40}, {46, 0}}, 2};
-  return Instrument("bass", RenderTone(spec, "bass"), envelope, 1024);
+  return Instrument("bass", RenderTone(design, "bass"), envelope, 1024);
 }
 
 TXmInstrument MakePad(bool warm) {
-  TToneSpec spec;
-  spec.period = 64;
-  spec.attackCycles = 0;
-  spec.loopCycles = 128;
+  TToneDesign design;
+  design.period = 64;
+  design.attackCycles = 0;
+  design.loopCycles = 128;
   const double brightness = warm ? 5.0 : 9.0;
-  spec.sustain = [brightness](int h) { return std::exp(-h / brightness) / h; };
-  spec.detune = 0.8;
+  design.sustain = [brightness](int h) { return std::exp(-h / brightness) / h; };
+  design.detune = 0.8;
   TXmEnvelope envelope{{{0, 0}, {16, 64}, {40, 52}, {90, 0}}, 2};
-  TXmInstrument pad = Instrument("pad", RenderTone(spec, "pad"), envelope, 256);
+  TXmInstrument pad = Instrument("pad", RenderTone(design, "pad"), envelope, 256);
   pad.sample.volume = 48;
   return pad;
 }
 
 TXmInstrument MakePluck() {
-  TToneSpec spec;
-  spec.period = 64;
-  spec.attackCycles = 48;
-  spec.loopCycles = 1;
-  spec.attack = [](int h) { return h <= 24 ? 1.0 / h : 0.0; };
-  spec.sustain = [](int h) { return h == 1 ? 1.0 : h == 2 ? 0.2 : 0.0; };
-  spec.attackNoise = 0.1;
+  TToneDesign design;
+  design.period = 64;
+  design.attackCycles = 48;
+  design.loopCycles = 1;
+  design.attack = [](int h) { return h <= 24 ? 1.0 / h : 0.0; };
+  design.sustain = [](int h) { return h == 1 ? 1.0 : h == 2 ? 0.2 : 0.0; };
+  design.attackNoise = 0.1;
   TXmEnvelope envelope{{{0, 64}, {4, 40}, {14, 16}, {36, 0}}, -1};
-  return Instrument("pluck", RenderTone(spec, "pluck"), envelope, 0);
+  return Instrument("pluck", RenderTone(design, "pluck"), envelope, 0);
 }
 
 TXmInstrument MakeKick() {
