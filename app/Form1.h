@@ -10,7 +10,9 @@
 
 #include "app/ScreenState.h"
 #include "engine/Application.h"
+#include "engine/OmegaMusic.h"
 #include "engine/OmegaScreen.h"
+#include "engine/OmegaSound3D.h"
 #include "engine/OmegaTimer.h"
 #include "engine/Timer.h"
 
@@ -67,6 +69,13 @@ class TForm1 {
   std::unique_ptr<engine::TOmegaTimer> AnimTimer;  // never enabled
   std::unique_ptr<engine::TTimer> RaceTimer;
   std::unique_ptr<engine::TTimer> Timer2;  // never used
+  std::unique_ptr<engine::TOmegaMusic> OmegaMusic1;  // song list, empty
+  std::unique_ptr<engine::TOmegaSound3D> Sound3D;
+
+  // Plays the named effect / starts or stops the named song.
+  void PlaySound(const char* name);
+  void PlaySong(const char* name);
+  void StopSong(const char* name);
 
   // Input flags, indexed by virtual-key code.
   std::array<bool, kKeyCount> KeysDown{};
@@ -75,6 +84,7 @@ class TForm1 {
   uint8_t ScreenState = ssIntro;
   int32_t MenuSlideFrame = 0;
   int32_t PlayerCount = 0;
+  bool MusicEnabled = true;
   // Frames run since FormShow (for reports; the game itself counts per screen).
   int64_t FrameCount = 0;
 
