@@ -104,3 +104,33 @@ TEST(Harness, SameSeedSameDump) {
 }
 
 }  // namespace
+
+namespace {
+
+// A machine where the window cannot be made.
+class NoWindowBackend : public platform::HeadlessBackend {
+ public:
+  platform::Renderer* OpenWindow(const platform::WindowSettings&, std::string& error) override {
+    error = "Could not create the game window: no display";
+    return nullptr;
+  }
+};
+
+TEST(FormStartUp, AFailedScreenIsReportedAndEndsWithExitCodeOne) {
+  NoWindowBackend backend;
+  engine::TApplication application(backend);
+  app::TForm1 form(application);
+  int code = 0;
+  try {
+    form.FormCreate();
+  } catch (const engine::EFatalExit& e) {
+    code = e.Code();
+  }
+  EXPECT_EQ(code, 1);
+  ASSERT_EQ(backend.MessageBoxes().size(), 2u);
+  EXPECT_EQ(backend.MessageBoxes()[0].text, "Could not create the game window: no display");
+  EXPECT_EQ(backend.MessageBoxes()[1].text, "This application will now exit.");
+  EXPECT_TRUE(application.Terminated());
+}
+
+}  // namespace
