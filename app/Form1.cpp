@@ -22,6 +22,10 @@ TForm1::TForm1(engine::TApplication& application, TFormOptions options)
   OmegaScreen1->SetShowMouseCursor(false);
   OmegaScreen1->BackBufferAccess = false;
   OmegaScreen1->BBCount = 0;
+  for (auto* list : {&OmegaImageList1, &GameImageList, &ShareList}) {
+    *list = std::make_unique<engine::TOmegaImageList>();
+    (*list)->SetOmegaScreen(OmegaScreen1.get());
+  }
 
   OmegaTimer1 = std::make_unique<engine::TOmegaTimer>(&Application, backend);
   OmegaTimer1->SetTargetFPS(kTargetFPS);

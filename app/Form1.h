@@ -11,6 +11,7 @@
 #include "app/ScreenState.h"
 #include "engine/Application.h"
 #include "engine/OmegaMusic.h"
+#include "engine/OmegaImageList.h"
 #include "engine/OmegaScreen.h"
 #include "engine/OmegaSound3D.h"
 #include "engine/OmegaTimer.h"
@@ -65,6 +66,10 @@ class TForm1 {
 
   // Components.
   std::unique_ptr<engine::TOmegaScreen> OmegaScreen1;
+  // Image lists after the screen: they leave it before it goes.
+  std::unique_ptr<engine::TOmegaImageList> OmegaImageList1;  // menu and interface pictures
+  std::unique_ptr<engine::TOmegaImageList> GameImageList;    // race pictures
+  std::unique_ptr<engine::TOmegaImageList> ShareList;        // exit-screen pictures
   std::unique_ptr<engine::TOmegaTimer> OmegaTimer1;
   std::unique_ptr<engine::TOmegaTimer> AnimTimer;  // never enabled
   std::unique_ptr<engine::TTimer> RaceTimer;
