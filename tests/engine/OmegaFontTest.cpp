@@ -6,28 +6,17 @@
 #include <memory>
 #include <string>
 
-#include "engine/Application.h"
 #include "engine/Color.h"
 #include "platform/Font.h"
-#include "platform/HeadlessBackend.h"
+#include "tests/support/ScreenFixture.h"
 
 namespace {
 
 using engine::TOmegaFont;
 
-// A screen with a device on the recording renderer, as the form makes it.
-struct Screen {
-  platform::HeadlessBackend backend;
-  engine::TApplication app{backend};
-  engine::TOmegaScreen screen{&app};
-  platform::RecordingRenderer* recorder = nullptr;
-
-  Screen() {
-    screen.SetWindow(&backend);
-    screen.Initialize();
-    recorder = backend.Recorder();
-    recorder->SetKeepTexturePixels(true);
-  }
+// Tests write the recorder through this short name.
+struct Screen : test_support::ScreenFixture {
+  platform::RecordingRenderer* recorder = &Recorder();
 };
 
 int InkPixels(const platform::Image& image) {
