@@ -89,8 +89,11 @@ void TOmegaFont::Draw(int32_t x, int32_t y, std::string_view text, uint32_t argb
 
 int32_t TOmegaFont::TextWidth(std::string_view text) const {
   if (font_ == nullptr) return 0;
+  const std::string utf8 = platform::Cp1251ToUtf8(text);
+  // Screens measure what they draw every frame to centre it: a drawn string knows its width.
+  if (const TTextTextureCache::TEntry* entry = cache_.Peek(*font_, utf8)) return entry->width;
   int w = 0, h = 0;
-  font_->Measure(platform::Cp1251ToUtf8(text), w, h);
+  font_->Measure(utf8, w, h);
   return w;
 }
 

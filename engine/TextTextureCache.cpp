@@ -49,6 +49,13 @@ void TTextTextureCache::EvictFor(size_t incomingBytes) {
   }
 }
 
+const TTextTextureCache::TEntry* TTextTextureCache::Peek(const platform::Font& font, std::string_view utf8) const {
+  if (utf8.empty()) return nullptr;
+  MakeKey(keyScratch_, font, utf8);
+  const auto it = index_.find(keyScratch_);
+  return it != index_.end() ? &it->second->entry : nullptr;
+}
+
 const TTextTextureCache::TEntry* TTextTextureCache::Find(platform::Renderer& device, const platform::Font& font,
                                                          std::string_view utf8) {
   if (utf8.empty()) return nullptr;

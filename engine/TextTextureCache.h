@@ -39,6 +39,8 @@ class TTextTextureCache {
   // rendering or the upload failed. The entry stays valid until the next Find or Clear. Textures
   // made on another device before are dropped first.
   const TEntry* Find(platform::Renderer& device, const platform::Font& font, std::string_view utf8);
+  // The entry of utf8 in font when it is held, without rendering or touching the order.
+  const TEntry* Peek(const platform::Font& font, std::string_view utf8) const;
   // Destroys every texture (device release).
   void Clear();
 
@@ -64,7 +66,7 @@ class TTextTextureCache {
   std::unordered_map<std::string, std::list<TItem>::iterator> index_;
   size_t bytes_ = 0;
   uint64_t renders_ = 0;
-  std::string keyScratch_;
+  mutable std::string keyScratch_;
 };
 
 }  // namespace engine

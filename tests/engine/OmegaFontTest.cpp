@@ -196,10 +196,13 @@ TEST(TextTextureCache, DropsTheLeastRecentlyUsedString) {
   auto face = platform::Font::Open({"Arial", 16, 0, true});
   ASSERT_NE(face, nullptr);
   engine::TTextTextureCache cache(3);
+  EXPECT_EQ(cache.Peek(*face, "a"), nullptr);
   const auto texture = [&](const char* text) { return cache.Find(device, *face, text)->texture; };
   const auto a = texture("a");
   texture("b");
   texture("c");
+  ASSERT_NE(cache.Peek(*face, "b"), nullptr);  // looking does not count as use
+  EXPECT_EQ(cache.Peek(*face, "a")->texture, a);
   EXPECT_EQ(texture("a"), a);  // touch "a": now "b" is the oldest
   texture("d");
   EXPECT_EQ(cache.Count(), 3u);
