@@ -33,6 +33,9 @@ TForm1::TForm1(engine::TApplication& application, TFormOptions options)
   for (auto* font : {&OmegaFont1, &OmegaFont2, &OmegaFont3, &OmegaFont4}) {
     *font = std::make_unique<engine::TOmegaFont>(OmegaScreen1.get());
   }
+  OmegaGUI1 = std::make_unique<engine::TOmegaGUI>(&Application);
+  OmegaGUI1->SetOmegaScreen(OmegaScreen1.get());
+  OmegaGUI1->OmegaBitmapFont = OmegaBitmapFont1.get();
 
   OmegaTimer1 = std::make_unique<engine::TOmegaTimer>(&Application, backend);
   OmegaTimer1->SetTargetFPS(kTargetFPS);
@@ -76,6 +79,9 @@ void TForm1::FormCreate() {
   Application.Backend().SetTitle(kTitle);
   // 7. No key counts as released before the first frame.
   for (int i = 1; i < kKeyCount; ++i) KeysReleased[i] = false;
+  // 9. The widgets take the window's mouse and keys (the screen attaches them again once its device
+  // exists, and after every reset).
+  OmegaGUI1->Attach();
   // 10. The screen takes the window's client size and creates the device.
   OmegaScreen1->SetWindow(&Application.Backend());
   int width = 0, height = 0;
@@ -197,6 +203,13 @@ void TForm1::DumpState(JsonWriter& json) const {
   json.Value("frameCount", FrameCount);
   json.Value("frameRate", static_cast<int64_t>(OmegaTimer1->FrameRate()));
   json.Value("fpsWarning", OmegaTimer1->FPSWarning());
+  json.BeginObject("gui");
+  json.Value("mouseX", static_cast<int64_t>(OmegaGUI1->MouseX));
+  json.Value("mouseY", static_cast<int64_t>(OmegaGUI1->MouseY));
+  json.Value("hover", static_cast<int64_t>(OmegaGUI1->Hover));
+  json.Value("focus", static_cast<int64_t>(OmegaGUI1->Focus));
+  json.Value("pages", static_cast<int64_t>(OmegaGUI1->Lists().size()));
+  json.EndObject();
 }
 
 }  // namespace app

@@ -12,8 +12,9 @@
 #include "engine/Application.h"
 #include "engine/OmegaBitmapFont.h"
 #include "engine/OmegaFont.h"
-#include "engine/OmegaMusic.h"
+#include "engine/OmegaGUI.h"
 #include "engine/OmegaImageList.h"
+#include "engine/OmegaMusic.h"
 #include "engine/OmegaScreen.h"
 #include "engine/OmegaSound3D.h"
 #include "engine/OmegaTimer.h"
@@ -78,6 +79,8 @@ class TForm1 {
   std::unique_ptr<engine::TOmegaFont> OmegaFont2;
   std::unique_ptr<engine::TOmegaFont> OmegaFont3;
   std::unique_ptr<engine::TOmegaFont> OmegaFont4;
+  // The widgets after the fonts and pictures they draw with: the GUI goes first.
+  std::unique_ptr<engine::TOmegaGUI> OmegaGUI1;
   std::unique_ptr<engine::TOmegaTimer> OmegaTimer1;
   std::unique_ptr<engine::TOmegaTimer> AnimTimer;  // never enabled
   std::unique_ptr<engine::TTimer> RaceTimer;
