@@ -43,13 +43,14 @@ void TOmegaBar::Draw() {
   const uint32_t c = fillState.Color;
   if (Vertical) {
     const int32_t fill = (Position - Min) * Height / (Max - Min);
-    fillState.Image->DrawRegion(TRect{0, Height - fill, Width, Height}, Left, Top + Height - fill, kUpright, kMiddle,
-                                kMiddle, kUnscaled, kUnscaled, RedOf(c), GreenOf(c), BlueOf(c), AlphaOf(c), false,
-                                false, kValueBlendMode);
+    fillState.Image->DrawRegion(TRect{0, Height - fill, Width, Height}, Left, Top + Height - fill, kUpright,
+                                kMiddle, kMiddle, kUnscaled, kUnscaled, RedOf(c), GreenOf(c), BlueOf(c),
+                                AlphaOf(c), false, false, kValueBlendMode);
   } else {
     const int32_t fill = (Position - Min) * Width / (Max - Min);
-    fillState.Image->DrawRegion(TRect{0, 0, fill, Height}, Left, Top, kUpright, kMiddle, kMiddle, kUnscaled, kUnscaled,
-                                RedOf(c), GreenOf(c), BlueOf(c), AlphaOf(c), false, false, kValueBlendMode);
+    fillState.Image->DrawRegion(TRect{0, 0, fill, Height}, Left, Top, kUpright, kMiddle, kMiddle, kUnscaled,
+                                kUnscaled, RedOf(c), GreenOf(c), BlueOf(c), AlphaOf(c), false, false,
+                                kValueBlendMode);
   }
   if (ShowValue && Font != nullptr) {
     const int32_t x = Left + (Width - Font->TextWidth(kValueWidthSample)) / 2;

@@ -20,7 +20,9 @@ TOmegaButton::TOmegaButton(TOmegaGUIList& list) : TOmegaGUIComponent(list), Capt
   TextColor = OpaqueWhite;
 }
 
-void TOmegaButton::Click() { TOmegaGUIComponent::Click(); }
+void TOmegaButton::Click() {
+  TOmegaGUIComponent::Click();
+}
 
 void TOmegaButton::KeyPress(bool isChar, int32_t& key, TShiftState shift) {
   TOmegaGUI* gui = GUI();
@@ -34,13 +36,14 @@ void TOmegaButton::Draw() {
   TOmegaGUIComponent::Draw();
   TWidgetState& overlay = States[kStateOverlay];
   if (ShowOverlay && overlay.Image != nullptr) {
-    overlay.Image->DrawTinted(Left, Top, kUpright, kMiddle, kMiddle, kUnscaled, kUnscaled, overlay.Color, MirrorY,
-                              MirrorX, overlay.Pattern, overlay.BlendMode);
+    overlay.Image->DrawTinted(Left, Top, kUpright, kMiddle, kMiddle, kUnscaled, kUnscaled, overlay.Color,
+                              MirrorY, MirrorX, overlay.Pattern, overlay.BlendMode);
     if (overlay.Animated) Animate(kStateOverlay);
   }
   if (Font == nullptr) return;
   const int32_t h = Font->TextHeight(" ");
-  const int32_t y = Top + CaptionOffsetY + Height / 2 - TOmegaGUI::Round(h * static_cast<double>(TextScaleY)) / 2;
+  const int32_t y =
+      Top + CaptionOffsetY + Height / 2 - TOmegaGUI::Round(h * static_cast<double>(TextScaleY)) / 2;
   int32_t x;
   if (CenterCaption) {
     x = Left + CaptionOffsetX + Width / 2 -

@@ -19,16 +19,26 @@ constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 constexpr int kCaseDistance = 32;
 constexpr int kMaxCharacter = 255;
 
-bool IsUpper(uint8_t c) { return (c >= 'A' && c <= 'Z') || c == 0xC4 || c == 0xD1 || c == 0xD6 || c == 0xDC; }
-bool IsLower(uint8_t c) { return (c >= 'a' && c <= 'z') || c == 0xE4 || c == 0xF1 || c == 0xF6 || c == 0xFC; }
-bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
+bool IsUpper(uint8_t c) {
+  return (c >= 'A' && c <= 'Z') || c == 0xC4 || c == 0xD1 || c == 0xD6 || c == 0xDC;
+}
+bool IsLower(uint8_t c) {
+  return (c >= 'a' && c <= 'z') || c == 0xE4 || c == 0xF1 || c == 0xF6 || c == 0xFC;
+}
+bool IsDigit(uint8_t c) {
+  return c >= '0' && c <= '9';
+}
 }  // namespace
 
 TOmegaEdit::TOmegaEdit(TOmegaGUIList& list) : TOmegaGUIComponent(list) {}
 
-void TOmegaEdit::Focus() { GUI()->Focus = ID; }
+void TOmegaEdit::Focus() {
+  GUI()->Focus = ID;
+}
 
-void TOmegaEdit::Unfocus() { GUI()->Focus = -1; }
+void TOmegaEdit::Unfocus() {
+  GUI()->Focus = -1;
+}
 
 void TOmegaEdit::Click() {
   TOmegaGUI* gui = GUI();
@@ -108,22 +118,24 @@ void TOmegaEdit::Draw() {
   TOmegaGUI* gui = GUI();
   const bool focused = gui->Focus == ID;
   if (Font != nullptr) {
-    const int32_t textHeight = static_cast<int32_t>(std::trunc(Font->CharHeight() * static_cast<double>(TextScaleY)));
+    const int32_t textHeight =
+        static_cast<int32_t>(std::trunc(Font->CharHeight() * static_cast<double>(TextScaleY)));
     const int32_t y = Top + Height / 2 - textHeight / 2;
     const int32_t x = Left + TextOffsetX;
     if (TextRotation == 0) {
       if (Angle != 0) {
-        Font->CenterX = static_cast<float>(static_cast<int32_t>(std::trunc(Width * static_cast<double>(TextScaleX))) / 2);
-        Font->CenterY =
-            static_cast<float>(static_cast<int32_t>(std::trunc(Height * static_cast<double>(TextScaleY))) / 2);
+        Font->CenterX =
+            static_cast<float>(static_cast<int32_t>(std::trunc(Width * static_cast<double>(TextScaleX))) / 2);
+        Font->CenterY = static_cast<float>(
+            static_cast<int32_t>(std::trunc(Height * static_cast<double>(TextScaleY))) / 2);
       }
       Font->TextOutEx(x, y, Angle, TextScaleX, TextScaleY, TextColor, Text, TextBlendMode);
     } else {
       // Each character on its own, turned about its own place.
       for (size_t k = 0; k < Text.size(); ++k) {
         const std::string_view character(&Text[k], 1);
-        const int32_t cx =
-            x + TOmegaGUI::Round(Font->TextWidth(character) * static_cast<double>(TextScaleX) * static_cast<double>(k));
+        const int32_t cx = x + TOmegaGUI::Round(Font->TextWidth(character) * static_cast<double>(TextScaleX) *
+                                                static_cast<double>(k));
         Font->TextOutEx(cx, y, TextRotation, TextScaleX, TextScaleY, TextColor, character, TextBlendMode);
       }
     }
@@ -146,8 +158,8 @@ void TOmegaEdit::Draw() {
   }
   TWidgetState& overlay = States[kStateOverlay];
   if (overlay.Image != nullptr && (ShowOverlay || focused)) {
-    overlay.Image->DrawTinted(Left, Top, Angle, kMiddle, kMiddle, kUnscaled, kUnscaled, overlay.Color, MirrorY, MirrorX,
-                              overlay.Pattern, overlay.BlendMode);
+    overlay.Image->DrawTinted(Left, Top, Angle, kMiddle, kMiddle, kUnscaled, kUnscaled, overlay.Color,
+                              MirrorY, MirrorX, overlay.Pattern, overlay.BlendMode);
     if (overlay.Animated) Animate(kStateOverlay);
   }
 }

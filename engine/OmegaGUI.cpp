@@ -21,8 +21,10 @@ int32_t TOmegaGUI::Round(double value) {
   if (std::isnan(value)) return 0;
   // nearbyint follows the current rounding mode, which is round-to-nearest-even.
   const double r = std::nearbyint(value);
-  if (r <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
-  if (r >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+  if (r <= static_cast<double>(std::numeric_limits<int32_t>::min()))
+    return std::numeric_limits<int32_t>::min();
+  if (r >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+    return std::numeric_limits<int32_t>::max();
   return static_cast<int32_t>(r);
 }
 

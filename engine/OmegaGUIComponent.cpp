@@ -24,9 +24,13 @@ TOmegaGUIComponent::TOmegaGUIComponent(TOmegaGUIList& list) : ID(list.GUI()->Reg
   }
 }
 
-TOmegaGUIComponent::~TOmegaGUIComponent() { List->GUI()->Unregister(ID, this); }
+TOmegaGUIComponent::~TOmegaGUIComponent() {
+  List->GUI()->Unregister(ID, this);
+}
 
-TOmegaGUI* TOmegaGUIComponent::GUI() const { return List->GUI(); }
+TOmegaGUI* TOmegaGUIComponent::GUI() const {
+  return List->GUI();
+}
 
 bool TOmegaGUIComponent::Exists(TOmegaGUI* gui, int32_t id, const TOmegaGUIComponent* widget) {
   return gui->Component(id) == widget;

@@ -21,15 +21,15 @@ class TOmegaGUIList;
 // Sender is the widget.
 using TGUINotifyEvent = std::function<void(TOmegaGUIComponent* sender)>;
 // Sender is the GUI; x, y are its MouseX, MouseY.
-using TGUIMouseEvent =
-    std::function<void(TOmegaGUI* sender, platform::MouseButton button, TShiftState shift, int32_t x, int32_t y)>;
+using TGUIMouseEvent = std::function<void(TOmegaGUI* sender, platform::MouseButton button, TShiftState shift,
+                                          int32_t x, int32_t y)>;
 // Sender is the widget; the handler may change key.
 using TGUIKeyEvent = std::function<void(TOmegaGUIComponent* sender, int32_t& key, TShiftState shift)>;
 
 // The picture of one visual state and its animation.
 struct TWidgetState {
   TImageListItem* Image = nullptr;  // not owned; none = fall back to state 0
-  int32_t Pattern = -1;              // tile drawn (-1 = the whole picture)
+  int32_t Pattern = -1;             // tile drawn (-1 = the whole picture)
   bool Animated = false;
   int32_t FirstPattern = -1;
   int32_t PatternCount = 0;  // the animation runs over FirstPattern .. FirstPattern + PatternCount

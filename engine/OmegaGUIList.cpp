@@ -6,7 +6,9 @@ namespace engine {
 
 TOmegaGUIList::TOmegaGUIList(TOmegaGUI& gui) : gui_(&gui) {}
 
-TOmegaGUIList::~TOmegaGUIList() { Clear(); }
+TOmegaGUIList::~TOmegaGUIList() {
+  Clear();
+}
 
 void TOmegaGUIList::Add(std::unique_ptr<TOmegaGUIComponent> widget) {
   if (widget != nullptr) items_.push_back(std::move(widget));
@@ -41,7 +43,9 @@ void TOmegaGUIList::Draw() {
   }
 }
 
-void TOmegaGUIList::BringToFront() { gui_->BringToFront(this); }
+void TOmegaGUIList::BringToFront() {
+  gui_->BringToFront(this);
+}
 
 void TOmegaGUIList::Clear() {
   // Destroyed outside Items, so a widget's destructor never sees a half-cleared group.

@@ -37,13 +37,13 @@ void TOmegaScrollBar::Draw() {
   const int32_t step = StepSize();
   const uint32_t c = knob.Color;
   if (Vertical) {
-    knob.Image->DrawRegion(TRect{0, 0, Width, step}, Left, Top + Height - (Position - Min + 1) * step, kUpright,
-                           kMiddle, kMiddle, kUnscaled, kUnscaled, RedOf(c), GreenOf(c), BlueOf(c), AlphaOf(c), false,
-                           false, kKnobBlendMode);
+    knob.Image->DrawRegion(TRect{0, 0, Width, step}, Left, Top + Height - (Position - Min + 1) * step,
+                           kUpright, kMiddle, kMiddle, kUnscaled, kUnscaled, RedOf(c), GreenOf(c), BlueOf(c),
+                           AlphaOf(c), false, false, kKnobBlendMode);
   } else {
-    knob.Image->DrawRegion(TRect{0, 0, step, Height}, Left + (Position - Min) * step, Top, kUpright, kMiddle, kMiddle,
-                           kUnscaled, kUnscaled, RedOf(c), GreenOf(c), BlueOf(c), AlphaOf(c), false, false,
-                           kKnobBlendMode);
+    knob.Image->DrawRegion(TRect{0, 0, step, Height}, Left + (Position - Min) * step, Top, kUpright, kMiddle,
+                           kMiddle, kUnscaled, kUnscaled, RedOf(c), GreenOf(c), BlueOf(c), AlphaOf(c), false,
+                           false, kKnobBlendMode);
   }
 }
 
