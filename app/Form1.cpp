@@ -24,6 +24,7 @@ TForm1::TForm1(engine::TApplication& application, TFormOptions options)
     *list = std::make_unique<engine::TOmegaImageList>();
     (*list)->SetOmegaScreen(OmegaScreen1.get());
   }
+  OmegaSprite1 = std::make_unique<engine::TOmegaSprite>();  // draw area all 0: no culling
 
   OmegaTimer1 = std::make_unique<engine::TOmegaTimer>(&Application, backend);
   OmegaTimer1->SetTargetFPS(kTargetFPS);

@@ -12,6 +12,7 @@
 #include "engine/Application.h"
 #include "engine/OmegaImageList.h"
 #include "engine/OmegaScreen.h"
+#include "engine/OmegaSprite.h"
 #include "engine/OmegaTimer.h"
 #include "engine/Timer.h"
 
@@ -68,6 +69,8 @@ class TForm1 {
   std::unique_ptr<engine::TOmegaImageList> OmegaImageList1;  // menu and interface pictures
   std::unique_ptr<engine::TOmegaImageList> GameImageList;    // race pictures
   std::unique_ptr<engine::TOmegaImageList> ShareList;        // exit-screen pictures
+  // After the image lists: sprites go before the pictures they show.
+  std::unique_ptr<engine::TOmegaSprite> OmegaSprite1;
   std::unique_ptr<engine::TOmegaTimer> OmegaTimer1;
   std::unique_ptr<engine::TOmegaTimer> AnimTimer;  // never enabled
   std::unique_ptr<engine::TTimer> RaceTimer;
