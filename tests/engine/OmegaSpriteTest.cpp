@@ -300,7 +300,9 @@ TEST_F(SpriteImageTest, DrawPositionWorldAndCulling) {
     const size_t before = Quads();
     engine.DrawAll();
     ASSERT_EQ(Quads(), before + (c.drawn ? 1 : 0)) << c.what;
-    if (c.drawn) EXPECT_FLOAT_EQ(fx.Recorder().CurrentFrame().back().corners[0].x, c.left) << c.what;
+    if (c.drawn) {
+      EXPECT_FLOAT_EQ(fx.Recorder().CurrentFrame().back().corners[0].x, c.left) << c.what;
+    }
   }
 }
 
@@ -403,7 +405,9 @@ TEST(OmegaSprite, CheckCollisionOnBoundingRectangles) {
     EXPECT_EQ(a->CheckCollision(*b), c.expected) << c.what;
     EXPECT_EQ(a->hits.size(), c.expected ? 1u : 0u) << c.what;
     EXPECT_EQ(b->hits.size(), c.expected ? 1u : 0u) << c.what;
-    if (c.expected) EXPECT_EQ(a->hits[0], (std::pair<int32_t, int32_t>{5, 3})) << c.what;
+    if (c.expected) {
+      EXPECT_EQ(a->hits[0], (std::pair<int32_t, int32_t>{5, 3})) << c.what;
+    }
   }
 }
 
