@@ -1,11 +1,11 @@
 #include "engine/OmegaSprite.h"
 
-#include <algorithm>
-
 #include "engine/Application.h"
 #include "engine/Color.h"
 #include "engine/OmegaImageList.h"
 #include "engine/Rounding.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -45,7 +45,9 @@ TRect TSprite::GetPatternRect() {
   return rect;
 }
 
-void TSprite::SetName(const std::string& value) { name_ = value; }
+void TSprite::SetName(const std::string& value) {
+  name_ = value;
+}
 
 void TSprite::SetRed(int32_t value) {
   red_ = value;
@@ -206,11 +208,14 @@ void TSprite::Draw() {
                         e.DrawAreaY1 <= static_cast<int64_t>(y) + height_ && y <= e.DrawAreaY2;
     if (culling && !inside) return;
   }
-  image_->DrawSprite(x, y, Angle, RotationCenterX, RotationCenterY, ScaleX, ScaleY, VertexColors[0], VertexColors[1],
-                     VertexColors[2], VertexColors[3], MirrorY, MirrorX, patternIndex_, BlendMode);
+  image_->DrawSprite(x, y, Angle, RotationCenterX, RotationCenterY, ScaleX, ScaleY, VertexColors[0],
+                     VertexColors[1], VertexColors[2], VertexColors[3], MirrorY, MirrorX, patternIndex_,
+                     BlendMode);
 }
 
-void TSprite::SetColor(uint32_t color) { VertexColors.fill(color); }
+void TSprite::SetColor(uint32_t color) {
+  VertexColors.fill(color);
+}
 
 // ---------------------------------------------------------------------------------------------
 // TOmegaSprite
@@ -256,7 +261,9 @@ TSprite* TOmegaSprite::Items(int32_t index) const {
   return spriteList_[static_cast<size_t>(index)].get();
 }
 
-void TOmegaSprite::Remove(TSprite* sprite) { static_cast<void>(Detach(sprite).release()); }
+void TOmegaSprite::Remove(TSprite* sprite) {
+  static_cast<void>(Detach(sprite).release());
+}
 
 void TOmegaSprite::AddSorted(TSprite* sprite) {
   if (sprite == nullptr || sprite->listed_) return;

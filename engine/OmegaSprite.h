@@ -9,15 +9,16 @@
 //
 //   class TCoin : public engine::TSprite {
 //    public:
-//     TCoin(engine::TOmegaSprite* engine, float x, float y) : TSprite(engine) {
-//       SetImage(images.Find("coin"));
+//     TCoin(engine::TOmegaSprite* engine, engine::TImageListItem* image, float x, float y)
+//         : TSprite(engine) {
+//       SetImage(image);
 //       SetZ(5);
 //       SetX(x);
 //       SetY(y);
 //     }
 //     void Update(float moveCount) override;
 //   };
-//   TCoin* coin = OmegaSprite1->Make<TCoin>(100.0f, 50.0f);  // owned by OmegaSprite1
+//   TCoin* coin = OmegaSprite1->Make<TCoin>(GameImageList->ImageList().Find("coin"), 100.0f, 50.0f);
 //
 // Everyone else holds plain pointers and never deletes them: end a sprite's life with Kill; the
 // next FreeDead destroys it (a killed sprite is still updated and drawn until then). Destroying the
@@ -27,14 +28,14 @@
 // through accessors and written only through their setters, which keep bounds, centre, colours and
 // the list order right. The other fields are plain and may be written directly.
 
+#include "engine/Rect.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "engine/Rect.h"
 
 namespace engine {
 

@@ -7,16 +7,16 @@
 // UpdateAndDrawSprites: one frame of 2,000 moving sprites (FreeDead, UpdateAll, DrawAll between
 // Clear/BeginScene and EndScene) into the recording renderer, in microseconds per frame.
 
-#include <benchmark/benchmark.h>
-
-#include <cstdint>
-#include <string>
-#include <vector>
+#include "tests/support/ScreenFixture.h"
 
 #include "engine/ImageArchive.h"
 #include "engine/OmegaImageList.h"
 #include "engine/OmegaSprite.h"
-#include "tests/support/ScreenFixture.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -88,8 +88,7 @@ BENCHMARK(LoadAndBuildArchive)->Unit(benchmark::kMillisecond);
 // A world object: drifts down with the scroll and wraps, as road pieces stream past.
 class TDrifting : public engine::TSprite {
  public:
-  TDrifting(engine::TOmegaSprite* engine, engine::TImageListItem* image, int32_t index)
-      : TSprite(engine) {
+  TDrifting(engine::TOmegaSprite* engine, engine::TImageListItem* image, int32_t index) : TSprite(engine) {
     SetImage(image);
     SetZ(index % 7);
     SetX(static_cast<float>(index * 37 % kScreenWidth));
@@ -125,7 +124,8 @@ void UpdateAndDrawSprites(benchmark::State& state) {
   }
   list.BuildAll();
   engine::TOmegaSprite sprites;
-  for (int i = 0; i < kSpriteCount; ++i) sprites.Make<TDrifting>(images[static_cast<size_t>(i) % images.size()], i);
+  for (int i = 0; i < kSpriteCount; ++i)
+    sprites.Make<TDrifting>(images[static_cast<size_t>(i) % images.size()], i);
   for (auto _ : state) {
     fx.screen.Clear(0, 0, 0, 255);
     fx.screen.BeginScene();

@@ -1,13 +1,13 @@
 // The image-list draw operations as the device sees them: corners, colours, texture coordinates,
 // texture and blend factors of the recorded quads.
 
-#include <gtest/gtest.h>
-
-#include <string>
+#include "tests/support/ScreenFixture.h"
 
 #include "engine/Color.h"
 #include "engine/OmegaImageList.h"
-#include "tests/support/ScreenFixture.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -68,9 +68,11 @@ TEST_F(ImageListDrawTest, DrawPicksTheTile) {
     Corner corners[4];
   } cases[] = {
       {0, {{9.5f, 19.5f, 0, 0}, {34, 19.5f, 0.375f, 0}, {34, 44, 0.375f, 0.75f}, {9.5f, 44, 0, 0.75f}}},
-      {1, {{9.5f, 19.5f, 0.375f, 0}, {34, 19.5f, 0.75f, 0}, {34, 44, 0.75f, 0.75f}, {9.5f, 44, 0.375f, 0.75f}}},
+      {1,
+       {{9.5f, 19.5f, 0.375f, 0}, {34, 19.5f, 0.75f, 0}, {34, 44, 0.75f, 0.75f}, {9.5f, 44, 0.375f, 0.75f}}},
       // Past the last tile: the last tile.
-      {7, {{9.5f, 19.5f, 0.375f, 0}, {34, 19.5f, 0.75f, 0}, {34, 44, 0.75f, 0.75f}, {9.5f, 44, 0.375f, 0.75f}}},
+      {7,
+       {{9.5f, 19.5f, 0.375f, 0}, {34, 19.5f, 0.75f, 0}, {34, 44, 0.75f, 0.75f}, {9.5f, 44, 0.375f, 0.75f}}},
       // -1: the whole picture on a tile-sized quad.
       {-1, {{9.5f, 19.5f, 0, 0}, {34, 19.5f, 0.75f, 0}, {34, 44, 0.75f, 0.75f}, {9.5f, 44, 0, 0.75f}}},
   };
@@ -111,13 +113,18 @@ TEST_F(ImageListDrawTest, ColoursMirrorsAndRectangles) {
 
   item->DrawStretch({5, 6, 105, 56}, 10, 20, 0, 0, 0, 1, 1, 10, 20, 30, 40, false, false, 1, 0);
   ExpectCorners(Last(),
-                {{14.5f, 25.5f, 0.375f, 0}, {115, 25.5f, 0.75f, 0}, {115, 76, 0.75f, 0.75f}, {14.5f, 76, 0.375f, 0.75f}},
+                {{14.5f, 25.5f, 0.375f, 0},
+                 {115, 25.5f, 0.75f, 0},
+                 {115, 76, 0.75f, 0.75f},
+                 {14.5f, 76, 0.375f, 0.75f}},
                 "stretch");
   EXPECT_EQ(Last().corners[0].color, Submitted(engine::MakeColor(10, 20, 30, 40)));
 
   item->DrawRegion({8, 4, 24, 20}, 10, 20, 0, 0, 0, 1, 1, 255, 255, 255, 255, false, false, 0);
   ExpectCorners(Last(),
-                {{9.5f, 19.5f, 0.125f, 0.125f}, {26, 19.5f, 0.375f, 0.125f}, {26, 36, 0.375f, 0.625f},
+                {{9.5f, 19.5f, 0.125f, 0.125f},
+                 {26, 19.5f, 0.375f, 0.125f},
+                 {26, 36, 0.375f, 0.625f},
                  {9.5f, 36, 0.125f, 0.625f}},
                 "region");
 }
@@ -156,10 +163,18 @@ TEST_F(ImageListDrawTest, AdditiveDrawingAndTheBlendCache) {
   };
   for (const auto& s : steps) {
     switch (s.kind) {
-      case 0: item->DrawEx(0, 0, 0, 0, 0, 1, 1, 255, 255, 255, 255, true, 0, s.blendMode); break;
-      case 1: item->DrawEx(0, 0, 0, 0, 0, 1, 1, 255, 255, 255, 255, false, 0, s.blendMode); break;
-      case 2: item->Draw(0, 0, 0); break;
-      default: item->DrawTinted(0, 0, 0, 0, 0, 1, 1, 0xFFFFFFFF, false, false, 0, s.blendMode); break;
+      case 0:
+        item->DrawEx(0, 0, 0, 0, 0, 1, 1, 255, 255, 255, 255, true, 0, s.blendMode);
+        break;
+      case 1:
+        item->DrawEx(0, 0, 0, 0, 0, 1, 1, 255, 255, 255, 255, false, 0, s.blendMode);
+        break;
+      case 2:
+        item->Draw(0, 0, 0);
+        break;
+      default:
+        item->DrawTinted(0, 0, 0, 0, 0, 1, 1, 0xFFFFFFFF, false, false, 0, s.blendMode);
+        break;
     }
     EXPECT_EQ(Last().blend, s.blend) << s.what;
     EXPECT_EQ(fx.screen.BlendModeCache(), s.cache) << s.what;

@@ -1,16 +1,15 @@
-#include "engine/OmegaSprite.h"
+#include "tests/support/ScreenFixture.h"
 
-#include <gtest/gtest.h>
+#include "engine/OmegaImageList.h"
+#include "engine/OmegaSprite.h"
+#include "engine/Rounding.h"
 
 #include <cmath>
 #include <functional>
+#include <gtest/gtest.h>
 #include <limits>
 #include <string>
 #include <vector>
-
-#include "engine/OmegaImageList.h"
-#include "engine/Rounding.h"
-#include "tests/support/ScreenFixture.h"
 
 namespace {
 
@@ -55,9 +54,19 @@ TEST(EngineRound, HalfAwayFromZeroAfterQuantising) {
     double value;
     int32_t expected;
   } cases[] = {
-      {2.5, 3},       {-2.5, -3},   {2.49996, 3},   {2.4999, 2},  {-2.49996, -3}, {-2.4999, -2},
-      {0.0, 0},       {-0.4, 0},    {0.5, 1},       {3.5, 4},     {1e12, std::numeric_limits<int32_t>::max()},
-      {-1e12, std::numeric_limits<int32_t>::min()}, {std::nan(""), 0},
+      {2.5, 3},
+      {-2.5, -3},
+      {2.49996, 3},
+      {2.4999, 2},
+      {-2.49996, -3},
+      {-2.4999, -2},
+      {0.0, 0},
+      {-0.4, 0},
+      {0.5, 1},
+      {3.5, 4},
+      {1e12, std::numeric_limits<int32_t>::max()},
+      {-1e12, std::numeric_limits<int32_t>::min()},
+      {std::nan(""), 0},
   };
   for (const auto& c : cases) EXPECT_EQ(EngineRound(c.value), c.expected) << c.value;
 }
@@ -189,7 +198,7 @@ class SpriteImageTest : public ::testing::Test {
  protected:
   SpriteImageTest() {
     list.SetOmegaScreen(&fx.screen);
-    quad = AddImage("quad", 32, 32, 16, 16);  // 2 x 2 tiles
+    quad = AddImage("quad", 32, 32, 16, 16);   // 2 x 2 tiles
     strip = AddImage("strip", 24, 20, 8, 20);  // 3 x 1 tiles
     list.BuildAll();
   }

@@ -1,13 +1,12 @@
 #include "tests/support/ScreenFixture.h"
 
-#include <unistd.h>
+#include "platform/ImageCodec.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-
-#include "platform/ImageCodec.h"
+#include <unistd.h>
 
 namespace test_support {
 

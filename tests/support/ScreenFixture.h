@@ -3,13 +3,13 @@
 // boxes), application object and an initialised screen, declared so that they are torn down in the
 // right order (components made by a test must go before the fixture).
 
-#include <cstdint>
-#include <vector>
-
 #include "engine/Application.h"
 #include "engine/OmegaScreen.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/RecordingRenderer.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace test_support {
 
