@@ -2,6 +2,8 @@
 
 #include "app/JsonWriter.h"
 #include "engine/Random.h"
+#include "engine/SoundLists.h"
+#include "platform/AudioOutput.h"
 
 namespace app {
 
@@ -41,6 +43,13 @@ TForm1::TForm1(engine::TApplication& application, TFormOptions options)
   RaceTimer->SetInterval(kRaceTimerIntervalMs);
   Timer2 = std::make_unique<engine::TTimer>(nullptr);
 
+  OmegaMusic1 = std::make_unique<engine::TOmegaMusic>();
+  // Headless runs have no audio device: every sound call works and nothing sounds.
+  auto output = backend.Headless() ? platform::AudioOutput::Silent("headless run") : platform::AudioOutput::Open();
+  Sound3D = std::make_unique<engine::TOmegaSound3D>(std::move(output),
+                                                    [&backend] { return backend.Milliseconds(); });
+  engine::DefineGameSoundLists(*Sound3D);
+
   Application.OnFormEvent = [this](const platform::Event& e) { HandleEvent(e); };
 }
 
@@ -72,16 +81,33 @@ void TForm1::FormCreate() {
   OmegaScreen1->SetLinearFilter(true);
   // 22.
   MenuSlideFrame = 0;
+  // 23.
+  Sound3D->CreateAudioPaths();
 }
 
 void TForm1::FormShow() {
   OmegaTimer1->SetEnabled(true);
+  PlaySong("menumusic");
+  if (!MusicEnabled) StopSong("menumusic");
   EnterState(ssIntro);
 }
 
 void TForm1::OmegaTimer1Timer() {
   ++FrameCount;
+  if (MusicEnabled) OmegaMusic1->Service();
   StateFrame(ScreenState);
+}
+
+void TForm1::PlaySound(const char* name) {
+  if (engine::TSoundListItem* sound = Sound3D->SoundList.Find(name)) sound->Play();
+}
+
+void TForm1::PlaySong(const char* name) {
+  if (engine::TModListItem* song = Sound3D->ModList.Find(name)) song->Play();
+}
+
+void TForm1::StopSong(const char* name) {
+  if (engine::TModListItem* song = Sound3D->ModList.Find(name)) song->Stop();
 }
 
 void TForm1::FormKeyDown(int key) {
@@ -112,6 +138,17 @@ void TForm1::FormDestroy() {
   destroyed_ = true;
   OmegaTimer1->SetEnabled(false);
   RaceTimer->SetEnabled(false);
+  // Each song ends released: loaded (if it never was) and unloaded again.
+  for (const char* name : {"losemusic", "gamemusic", "menumusic"}) {
+    engine::TModListItem* song = Sound3D->ModList.Find(name);
+    if (song == nullptr) continue;
+    try {
+      song->Play();
+      song->Unload();
+    } catch (const std::exception& e) {
+      engine::ShowMessage(e.what(), "Error", platform::MessageBoxKind::Error);
+    }
+  }
 }
 
 void TForm1::HandleEvent(const platform::Event& event) {

@@ -11,7 +11,9 @@
 #include "app/ScreenState.h"
 #include "engine/Application.h"
 #include "engine/OmegaImageList.h"
+#include "engine/OmegaMusic.h"
 #include "engine/OmegaScreen.h"
+#include "engine/OmegaSound3D.h"
 #include "engine/OmegaSprite.h"
 #include "engine/OmegaTimer.h"
 #include "engine/Timer.h"
@@ -75,6 +77,13 @@ class TForm1 {
   std::unique_ptr<engine::TOmegaTimer> AnimTimer;  // never enabled
   std::unique_ptr<engine::TTimer> RaceTimer;
   std::unique_ptr<engine::TTimer> Timer2;  // never used
+  std::unique_ptr<engine::TOmegaMusic> OmegaMusic1;  // song list, empty
+  std::unique_ptr<engine::TOmegaSound3D> Sound3D;
+
+  // Plays the named effect / starts or stops the named song.
+  void PlaySound(const char* name);
+  void PlaySong(const char* name);
+  void StopSong(const char* name);
 
   // Input flags, indexed by virtual-key code.
   std::array<bool, kKeyCount> KeysDown{};
@@ -83,6 +92,7 @@ class TForm1 {
   uint8_t ScreenState = ssIntro;
   int32_t MenuSlideFrame = 0;
   int32_t PlayerCount = 0;
+  bool MusicEnabled = true;
   // Frames run since FormShow (for reports; the game itself counts per screen).
   int64_t FrameCount = 0;
 

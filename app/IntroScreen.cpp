@@ -11,6 +11,7 @@ constexpr int32_t kIntroLastFrame = TForm1::kIntroFrames - 1;
 void TForm1::EnterIntro() {
   // Keys are not cleared and the counter is not reset: it is 0 from start-up.
   ScreenState = ssIntro;
+  PlaySound("begin");
 }
 
 void TForm1::IntroFrame() {

@@ -32,7 +32,7 @@ struct RecordedMessageBox {
   std::string text;
 };
 
-class HeadlessBackend final : public Backend {
+class HeadlessBackend : public Backend {
  public:
   // Counter ticks per second: divisible by 90, 120, 100 and 10, so frame and timer periods are exact.
   static constexpr int64_t kFrequency = 9'000'000;

@@ -1,12 +1,13 @@
 #include "tests/support/ScreenFixture.h"
 
-#include "platform/ImageCodec.h"
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
+
+#include "platform/ImageCodec.h"
 
 namespace test_support {
 
@@ -73,3 +74,16 @@ std::vector<uint8_t> EncodePng(const platform::Image& image) {
 }
 
 }  // namespace test_support
+
+namespace testing_support {
+
+ScreenFixture::ScreenFixture() {
+  screen = std::make_unique<engine::TOmegaScreen>(&application);
+  screen->SetWindow(&backend);
+  screen->Initialize();
+  screen->Clear(0, 0, 0, 0);
+}
+
+ScreenFixture::~ScreenFixture() { screen.reset(); }
+
+}  // namespace testing_support

@@ -3,13 +3,14 @@
 // boxes), application object and an initialised screen, declared so that they are torn down in the
 // right order (components made by a test must go before the fixture).
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 #include "engine/Application.h"
 #include "engine/OmegaScreen.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/RecordingRenderer.h"
-
-#include <cstdint>
-#include <vector>
 
 namespace test_support {
 
@@ -44,3 +45,21 @@ std::vector<uint8_t> EncodeBmp(const platform::Image& image);
 std::vector<uint8_t> EncodePng(const platform::Image& image);
 
 }  // namespace test_support
+
+// The smaller fixture of the quad-core tests: the screen is made on the heap and cleared once.
+namespace testing_support {
+
+struct ScreenFixture {
+  ScreenFixture();
+  ~ScreenFixture();
+
+  platform::RecordingRenderer& Recorder() { return *backend.Recorder(); }
+  // Quads drawn since the last Clear.
+  const std::vector<platform::RecordedQuad>& Quads() { return Recorder().CurrentFrame(); }
+
+  platform::HeadlessBackend backend;
+  engine::TApplication application{backend};
+  std::unique_ptr<engine::TOmegaScreen> screen;
+};
+
+}  // namespace testing_support

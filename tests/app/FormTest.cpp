@@ -1,0 +1,136 @@
+// The main form through the headless game: key flags across frames, state dispatch, the intro's
+// length, and the close box.
+
+#include <gtest/gtest.h>
+
+#include "app/GameHarness.h"
+
+namespace {
+
+using app::TForm1;
+
+class FormTest : public ::testing::Test {
+ protected:
+  FormTest() : game({}, MakeOptions()) {}
+  static app::TFormOptions MakeOptions() {
+    app::TFormOptions o;
+    o.seed = 1;
+    return o;
+  }
+  void SetUp() override { ASSERT_TRUE(game.Start()); }
+  TForm1& Form() { return game.Form(); }
+
+  app::GameHarness game;
+};
+
+TEST_F(FormTest, KeyFlagsFollowPressesAndReleasesBetweenFrames) {
+  game.Backend().PressKey(3, 'A');
+  platform::Event down;
+  down.type = platform::Event::Type::KeyDown;
+  down.key = platform::vk::kLeft;
+  game.Backend().AddEvent(5, down);
+  platform::Event up = down;
+  up.type = platform::Event::Type::KeyUp;
+  game.Backend().AddEvent(8, up);
+
+  game.RunFrames(4);  // frames 0..3
+  EXPECT_TRUE(Form().KeysReleased['A']);  // pressed and released between frames: seen once
+  EXPECT_FALSE(Form().KeysDown['A']);
+  game.RunFrames(2);  // frame 5: Left held
+  EXPECT_TRUE(Form().KeysDown[platform::vk::kLeft]);
+  EXPECT_FALSE(Form().KeysReleased[platform::vk::kLeft]);
+  game.RunFrames(3);  // frame 8: released
+  EXPECT_FALSE(Form().KeysDown[platform::vk::kLeft]);
+  EXPECT_TRUE(Form().KeysReleased[platform::vk::kLeft]);
+  EXPECT_TRUE(Form().KeysReleased['A']);  // nobody consumed it
+
+  // Codes outside 0..255 are not stored.
+  Form().FormKeyDown(300);
+  Form().FormKeyUp(-1);
+}
+
+TEST_F(FormTest, IntroLasts485FramesThenAsksForTheFirstPlayer) {
+  game.RunFrames(TForm1::kIntroFrames - 1);
+  EXPECT_EQ(Form().ScreenState, app::ssIntro);
+  game.RunFrames(1);
+  EXPECT_EQ(Form().ScreenState, app::ssFirstPlayer);
+  EXPECT_EQ(game.Backend().Recorder()->PresentCount(), static_cast<uint64_t>(TForm1::kIntroFrames));
+}
+
+TEST_F(FormTest, IntroGoesToTheMainMenuWhenAProfileExists) {
+  Form().PlayerCount = 1;
+  game.RunFrames(TForm1::kIntroFrames);
+  EXPECT_EQ(Form().ScreenState, app::ssMainMenu);
+}
+
+TEST_F(FormTest, DispatchTakesTheCodeModulo128AndIgnoresUnknownCodes) {
+  game.RunFrames(1);
+  EXPECT_EQ(Form().MenuSlideFrame, 1);
+  for (int unknown : {2, 5, 11, 127}) {
+    Form().EnterState(unknown);
+    Form().StateFrame(unknown);
+    Form().LeaveState(unknown);
+  }
+  EXPECT_EQ(Form().ScreenState, app::ssIntro);
+  EXPECT_EQ(Form().MenuSlideFrame, 1);
+  Form().StateFrame(app::ssIntro + 128);  // the same handler as code 3
+  EXPECT_EQ(Form().MenuSlideFrame, 2);
+  Form().EnterState(app::ssMainMenu + 256);
+  EXPECT_EQ(Form().ScreenState, app::ssMainMenu);
+}
+
+TEST_F(FormTest, CloseBoxIsRefusedOutsideTheExitScreen) {
+  platform::Event close;
+  close.type = platform::Event::Type::CloseRequest;
+  game.Backend().AddEvent(2, close);
+  game.RunFrames(5);
+  EXPECT_FALSE(game.Finished());
+  EXPECT_FALSE(Form().Closed());
+  EXPECT_EQ(game.App().Turns(), 5u);
+}
+
+TEST(Harness, SameSeedSameDump) {
+  auto run = [] {
+    app::TFormOptions o;
+    o.seed = 42;
+    app::GameHarness g({}, o);
+    EXPECT_TRUE(g.Start());
+    g.RunFrames(600);
+    return g.DumpJson();
+  };
+  const std::string a = run();
+  EXPECT_EQ(a, run());
+  EXPECT_NE(a.find("\"screenState\":1"), std::string::npos) << a;
+}
+
+}  // namespace
+
+namespace {
+
+// A machine where the window cannot be made.
+class NoWindowBackend : public platform::HeadlessBackend {
+ public:
+  platform::Renderer* OpenWindow(const platform::WindowSettings&, std::string& error) override {
+    error = "Could not create the game window: no display";
+    return nullptr;
+  }
+};
+
+TEST(FormStartUp, AFailedScreenIsReportedAndEndsWithExitCodeOne) {
+  NoWindowBackend backend;
+  engine::TApplication application(backend);
+  app::TForm1 form(application);
+  int code = 0;
+  try {
+    form.FormCreate();
+  } catch (const engine::EFatalExit& e) {
+    code = e.Code();
+  }
+  EXPECT_EQ(code, 1);
+  ASSERT_EQ(backend.MessageBoxes().size(), 2u);
+  EXPECT_EQ(backend.MessageBoxes()[0].text, "Could not create the game window: no display");
+  EXPECT_EQ(backend.MessageBoxes()[1].text, "This application will now exit.");
+  EXPECT_TRUE(application.Terminated());
+}
+
+}  // namespace
