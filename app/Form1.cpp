@@ -26,6 +26,7 @@ TForm1::TForm1(engine::TApplication& application, TFormOptions options)
     *list = std::make_unique<engine::TOmegaImageList>();
     (*list)->SetOmegaScreen(OmegaScreen1.get());
   }
+  OmegaSprite1 = std::make_unique<engine::TOmegaSprite>();  // draw area all 0: no culling
   OmegaBitmapFont1 = std::make_unique<engine::TOmegaBitmapFont>(OmegaScreen1.get());
   OmegaBitmapFont1->SetOmegaImageList(OmegaImageList1.get());
   // Glyphs from picture 0; colour, LineSpace, scales, Spacing and position mode keep their defaults.

@@ -17,6 +17,7 @@
 #include "engine/OmegaMusic.h"
 #include "engine/OmegaScreen.h"
 #include "engine/OmegaSound3D.h"
+#include "engine/OmegaSprite.h"
 #include "engine/OmegaTimer.h"
 #include "engine/Timer.h"
 
@@ -73,6 +74,8 @@ class TForm1 {
   std::unique_ptr<engine::TOmegaImageList> OmegaImageList1;  // menu and interface pictures
   std::unique_ptr<engine::TOmegaImageList> GameImageList;    // race pictures
   std::unique_ptr<engine::TOmegaImageList> ShareList;        // exit-screen pictures
+  // After the image lists: sprites go before the pictures they show.
+  std::unique_ptr<engine::TOmegaSprite> OmegaSprite1;
   // Fonts after the image lists: the bitmap font's glyphs are a picture of OmegaImageList1.
   std::unique_ptr<engine::TOmegaBitmapFont> OmegaBitmapFont1;
   std::unique_ptr<engine::TOmegaFont> OmegaFont1;

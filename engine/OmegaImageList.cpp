@@ -1,14 +1,14 @@
 #include "engine/OmegaImageList.h"
 
+#include "engine/Application.h"
+#include "engine/Color.h"
+#include "engine/ImageArchive.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
-
-#include "engine/Application.h"
-#include "engine/Color.h"
-#include "engine/ImageArchive.h"
 
 namespace engine {
 
@@ -65,7 +65,9 @@ TImageListItem::TImageListItem(TImageListCollection* collection) : collection_(c
   SetTileHeight(1);
 }
 
-TImageListItem::~TImageListItem() { DestroyTexture(); }
+TImageListItem::~TImageListItem() {
+  DestroyTexture();
+}
 
 void TImageListItem::SetTileWidth(int32_t value) {
   tileWidth_ = value == 0 ? imageWidth_ : value;
@@ -149,7 +151,8 @@ bool TImageListItem::CreateTexture(platform::Renderer& device) {
     const uint32_t* source = &graphic.pixels[static_cast<size_t>(y) * graphic.width];
     uint32_t* target = &texels.pixels[static_cast<size_t>(y) * width];
     if (Transparent) {
-      for (int32_t x = 0; x < graphic.width; ++x) target[x] = source[x] == colorKey ? kTransparentBlack : source[x];
+      for (int32_t x = 0; x < graphic.width; ++x)
+        target[x] = source[x] == colorKey ? kTransparentBlack : source[x];
     } else {
       std::copy(source, source + graphic.width, target);
     }
@@ -190,13 +193,13 @@ TQuadSource TImageListItem::QuadSource() const {
 }
 
 void TImageListItem::DrawTile(int32_t x, int32_t y, float right, float bottom, float angle, float centerX,
-                              float centerY, float scaleX, float scaleY, const TCornerColors& colors, bool mirrorY,
-                              bool mirrorX, int32_t patternIndex, int32_t blendMode) {
+                              float centerY, float scaleX, float scaleY, const TCornerColors& colors,
+                              bool mirrorY, bool mirrorX, int32_t patternIndex, int32_t blendMode) {
   if (renderer_ == nullptr) return;
   const auto left = static_cast<float>(x);
   const auto top = static_cast<float>(y);
-  DrawQuadCore(*renderer_, QuadSource(), left, top, right, top, right, bottom, left, bottom, angle, centerX, centerY,
-               scaleX, scaleY, colors, mirrorY, mirrorX, patternIndex, blendMode);
+  DrawQuadCore(*renderer_, QuadSource(), left, top, right, top, right, bottom, left, bottom, angle, centerX,
+               centerY, scaleX, scaleY, colors, mirrorY, mirrorX, patternIndex, blendMode);
 }
 
 void TImageListItem::Draw(int32_t x, int32_t y, int32_t patternIndex) {
@@ -205,55 +208,61 @@ void TImageListItem::Draw(int32_t x, int32_t y, int32_t patternIndex) {
 }
 
 void TImageListItem::DrawEx(int32_t x, int32_t y, float angle, float centerX, float centerY, float scaleX,
-                            float scaleY, uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha, bool additive,
-                            int32_t patternIndex, int32_t blendMode) {
+                            float scaleY, uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha,
+                            bool additive, int32_t patternIndex, int32_t blendMode) {
   if (renderer_ == nullptr) return;
   if (renderer_->Screen() != nullptr) {
-    renderer_->Screen()->SetDestBlend(additive ? platform::BlendFactor::One : platform::BlendFactor::InvSrcAlpha);
+    renderer_->Screen()->SetDestBlend(additive ? platform::BlendFactor::One
+                                               : platform::BlendFactor::InvSrcAlpha);
   }
   const uint32_t color = MakeColor(red, green, blue, alpha);
-  DrawTile(x, y, static_cast<float>(x + tileWidth_), static_cast<float>(y + tileHeight_), angle, centerX, centerY,
-           scaleX, scaleY, TCornerColors{{color, color, color, color}}, false, false, patternIndex, blendMode);
-}
-
-void TImageListItem::DrawTinted(int32_t x, int32_t y, float angle, float centerX, float centerY, float scaleX,
-                                float scaleY, uint32_t color, bool mirrorY, bool mirrorX, int32_t patternIndex,
-                                int32_t blendMode) {
-  DrawTile(x, y, static_cast<float>(x + tileWidth_), static_cast<float>(y + tileHeight_), angle, centerX, centerY,
-           scaleX, scaleY, TCornerColors{{color, color, color, color}}, mirrorY, mirrorX, patternIndex, blendMode);
-}
-
-void TImageListItem::DrawSprite(int32_t x, int32_t y, float angle, float centerX, float centerY, float scaleX,
-                                float scaleY, uint32_t color1, uint32_t color2, uint32_t color3, uint32_t color4,
-                                bool mirrorY, bool mirrorX, int32_t patternIndex, int32_t blendMode) {
-  DrawTile(x, y, static_cast<float>(x + tileWidth_), static_cast<float>(y + tileHeight_), angle, centerX, centerY,
-           scaleX, scaleY, TCornerColors{{color1, color2, color3, color4}}, mirrorY, mirrorX, patternIndex,
+  DrawTile(x, y, static_cast<float>(x + tileWidth_), static_cast<float>(y + tileHeight_), angle, centerX,
+           centerY, scaleX, scaleY, TCornerColors{{color, color, color, color}}, false, false, patternIndex,
            blendMode);
 }
 
-void TImageListItem::DrawStretch(const TRect& rect, int32_t x, int32_t y, float angle, float centerX, float centerY,
-                                 float scaleX, float scaleY, uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha,
-                                 bool mirrorY, bool mirrorX, int32_t patternIndex, int32_t blendMode) {
-  const uint32_t color = MakeColor(red, green, blue, alpha);
-  DrawTile(x + rect.Left, y + rect.Top, static_cast<float>(x + rect.Right), static_cast<float>(y + rect.Bottom), angle,
-           centerX, centerY, scaleX, scaleY, TCornerColors{{color, color, color, color}}, mirrorY, mirrorX,
+void TImageListItem::DrawTinted(int32_t x, int32_t y, float angle, float centerX, float centerY, float scaleX,
+                                float scaleY, uint32_t color, bool mirrorY, bool mirrorX,
+                                int32_t patternIndex, int32_t blendMode) {
+  DrawTile(x, y, static_cast<float>(x + tileWidth_), static_cast<float>(y + tileHeight_), angle, centerX,
+           centerY, scaleX, scaleY, TCornerColors{{color, color, color, color}}, mirrorY, mirrorX,
            patternIndex, blendMode);
 }
 
+void TImageListItem::DrawSprite(int32_t x, int32_t y, float angle, float centerX, float centerY, float scaleX,
+                                float scaleY, uint32_t color1, uint32_t color2, uint32_t color3,
+                                uint32_t color4, bool mirrorY, bool mirrorX, int32_t patternIndex,
+                                int32_t blendMode) {
+  DrawTile(x, y, static_cast<float>(x + tileWidth_), static_cast<float>(y + tileHeight_), angle, centerX,
+           centerY, scaleX, scaleY, TCornerColors{{color1, color2, color3, color4}}, mirrorY, mirrorX,
+           patternIndex, blendMode);
+}
+
+void TImageListItem::DrawStretch(const TRect& rect, int32_t x, int32_t y, float angle, float centerX,
+                                 float centerY, float scaleX, float scaleY, uint8_t red, uint8_t green,
+                                 uint8_t blue, uint8_t alpha, bool mirrorY, bool mirrorX,
+                                 int32_t patternIndex, int32_t blendMode) {
+  const uint32_t color = MakeColor(red, green, blue, alpha);
+  DrawTile(x + rect.Left, y + rect.Top, static_cast<float>(x + rect.Right),
+           static_cast<float>(y + rect.Bottom), angle, centerX, centerY, scaleX, scaleY,
+           TCornerColors{{color, color, color, color}}, mirrorY, mirrorX, patternIndex, blendMode);
+}
+
 void TImageListItem::DrawRegion(const TRect& sourceRect, int32_t x, int32_t y, float angle, float centerX,
-                                float centerY, float scaleX, float scaleY, uint8_t red, uint8_t green, uint8_t blue,
-                                uint8_t alpha, bool mirrorY, bool mirrorX, int32_t blendMode) {
+                                float centerY, float scaleX, float scaleY, uint8_t red, uint8_t green,
+                                uint8_t blue, uint8_t alpha, bool mirrorY, bool mirrorX, int32_t blendMode) {
   if (renderer_ == nullptr) return;
-  DrawRegionCore(*renderer_, QuadSource(), sourceRect.Left, sourceRect.Top, sourceRect.Right, sourceRect.Bottom,
-                 static_cast<float>(x), static_cast<float>(y), angle, centerX, centerY, scaleX, scaleY,
-                 MakeColor(red, green, blue, alpha), mirrorY, mirrorX, blendMode);
+  DrawRegionCore(*renderer_, QuadSource(), sourceRect.Left, sourceRect.Top, sourceRect.Right,
+                 sourceRect.Bottom, static_cast<float>(x), static_cast<float>(y), angle, centerX, centerY,
+                 scaleX, scaleY, MakeColor(red, green, blue, alpha), mirrorY, mirrorX, blendMode);
 }
 
 // ---------------------------------------------------------------------------------------------
 // TImageListCollection
 
 TImageListItem* TImageListCollection::Items(int32_t index) const {
-  if (index < 0 || index >= Count()) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+  if (index < 0 || index >= Count())
+    throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
   return items_[static_cast<size_t>(index)].get();
 }
 
@@ -262,7 +271,9 @@ TImageListItem* TImageListCollection::Add() {
   return items_.back().get();
 }
 
-void TImageListCollection::Clear() { items_.clear(); }
+void TImageListCollection::Clear() {
+  items_.clear();
+}
 
 TImageListItem* TImageListCollection::Find(const std::string& name) const {
   for (const auto& item : items_) {
@@ -297,7 +308,8 @@ bool TImageListCollection::LoadFromStream(const uint8_t* data, size_t size) {
     TImageListItem* item = Add();
     item->Name = entry.name;
     // The stream fills the picture object itself: image and tile sizes wait for the texture.
-    const bool decodable = entry.pictureClass == TPicture::kBitmapClass || entry.pictureClass == TPicture::kPngClass;
+    const bool decodable =
+        entry.pictureClass == TPicture::kBitmapClass || entry.pictureClass == TPicture::kPngClass;
     if (decodable && !entry.pictureData.empty() &&
         !item->Picture().LoadFromData(entry.pictureData.data(), entry.pictureData.size())) {
       // Picture bytes the decoder refuses spoil the stream like any other bad value.
@@ -319,7 +331,9 @@ bool TImageListCollection::LoadFromStream(const uint8_t* data, size_t size) {
 
 TOmegaImageList::TOmegaImageList() = default;
 
-TOmegaImageList::~TOmegaImageList() { SetOmegaScreen(nullptr); }
+TOmegaImageList::~TOmegaImageList() {
+  SetOmegaScreen(nullptr);
+}
 
 void TOmegaImageList::SetOmegaScreen(TOmegaScreen* screen) {
   if (screen == screen_) return;

@@ -7,16 +7,16 @@
 // it, and an image list must be destroyed before the screen it is bound to (the main form declares
 // its screen first).
 
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "engine/OmegaRenderer.h"
 #include "engine/OmegaScreen.h"
 #include "engine/Picture.h"
 #include "engine/Rect.h"
 #include "platform/Renderer.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace engine {
 
@@ -91,16 +91,16 @@ class TImageListItem {
                   uint32_t color, bool mirrorY, bool mirrorX, int32_t patternIndex, int32_t blendMode);
   // Corner colours top-left, top-right, bottom-right, bottom-left (sprites draw through this).
   void DrawSprite(int32_t x, int32_t y, float angle, float centerX, float centerY, float scaleX, float scaleY,
-                  uint32_t color1, uint32_t color2, uint32_t color3, uint32_t color4, bool mirrorY, bool mirrorX,
-                  int32_t patternIndex, int32_t blendMode);
+                  uint32_t color1, uint32_t color2, uint32_t color3, uint32_t color4, bool mirrorY,
+                  bool mirrorX, int32_t patternIndex, int32_t blendMode);
   // Corners (x + rect.Left, y + rect.Top) to (x + rect.Right, y + rect.Bottom).
-  void DrawStretch(const TRect& rect, int32_t x, int32_t y, float angle, float centerX, float centerY, float scaleX,
-                   float scaleY, uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha, bool mirrorY, bool mirrorX,
-                   int32_t patternIndex, int32_t blendMode);
+  void DrawStretch(const TRect& rect, int32_t x, int32_t y, float angle, float centerX, float centerY,
+                   float scaleX, float scaleY, uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha,
+                   bool mirrorY, bool mirrorX, int32_t patternIndex, int32_t blendMode);
   // Exactly the texels of sourceRect at its own size, tiles ignored.
   void DrawRegion(const TRect& sourceRect, int32_t x, int32_t y, float angle, float centerX, float centerY,
-                  float scaleX, float scaleY, uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha, bool mirrorY,
-                  bool mirrorX, int32_t blendMode);
+                  float scaleX, float scaleY, uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha,
+                  bool mirrorY, bool mirrorX, int32_t blendMode);
 
  private:
   void DrawTile(int32_t x, int32_t y, float right, float bottom, float angle, float centerX, float centerY,

@@ -1,10 +1,10 @@
 #include "engine/Picture.h"
 
+#include "platform/ImageCodec.h"
+
 #include <fstream>
 #include <iterator>
 #include <vector>
-
-#include "platform/ImageCodec.h"
 
 namespace engine {
 

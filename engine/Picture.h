@@ -2,10 +2,10 @@
 // The source picture of an image-list item: the decoded pixels and the class it was stored as
 // ("TBitmap" for BMP files, "TPNGObject" for PNG files). An empty picture has no graphic.
 
+#include "platform/Types.h"
+
 #include <cstdint>
 #include <string>
-
-#include "platform/Types.h"
 
 namespace engine {
 

@@ -1,14 +1,13 @@
-#include "engine/OmegaImageList.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <string>
-#include <vector>
-
-#include "engine/ImageArchive.h"
 #include "tests/engine/ArchiveFixtures.h"
 #include "tests/support/ScreenFixture.h"
+
+#include "engine/ImageArchive.h"
+#include "engine/OmegaImageList.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -49,7 +48,9 @@ class ImageListTest : public ::testing::Test {
     return item;
   }
 
-  const platform::Image* Texels(const TImageListItem* item) { return fx.Recorder().TextureImage(item->Texture()); }
+  const platform::Image* Texels(const TImageListItem* item) {
+    return fx.Recorder().TextureImage(item->Texture());
+  }
 
   test_support::ScreenFixture fx;
   TOmegaImageList list;  // after the fixture: goes first
@@ -141,7 +142,8 @@ TEST_F(ImageListTest, OrderNumbersAndFlagsPrefixLoadTheSameItems) {
     b.Int8Prop("TileWidth", 3).Prop("Transparent").U8(9).U8(0);
     if (orderNumbers) b.U8(4).U32(1);
     b.U8(1).StrProp("Name", "second");
-    picture("TBitmap", archive_fixtures::StreamBuilder().U32(static_cast<uint32_t>(bmp.size())).Raw(bmp).bytes);
+    picture("TBitmap",
+            archive_fixtures::StreamBuilder().U32(static_cast<uint32_t>(bmp.size())).Raw(bmp).bytes);
     b.Prop("TransparentColor").U8(7).Short("clFuchsia").U8(0);
     return b.Tail().bytes;
   };
@@ -158,8 +160,8 @@ TEST_F(ImageListTest, OrderNumbersAndFlagsPrefixLoadTheSameItems) {
     std::vector<Seen> seen;
     for (int i = 0; i < list.ImageList().Count(); ++i) {
       const TImageListItem* item = list.ImageList().Items(i);
-      seen.push_back({item->Name, item->ImageWidth(), item->ImageHeight(), item->TileWidth(), item->Transparent,
-                      item->TransparentColor});
+      seen.push_back({item->Name, item->ImageWidth(), item->ImageHeight(), item->TileWidth(),
+                      item->Transparent, item->TransparentColor});
     }
     return seen;
   };
@@ -193,6 +195,21 @@ TEST_F(ImageListTest, TextureSizesArePowersOfTwo) {
   }
 }
 
+TEST_F(ImageListTest, TileTextureCoordinatesOnAPaddedTexture) {
+  // 300 x 200 in tiles of 100 x 100 on a 512 x 256 texture: tile 4 is the middle of the bottom row.
+  TImageListItem* item = AddPicture("wide", SolidImage(300, 200, kWhite));
+  item->SetTileWidth(100);
+  item->SetTileHeight(100);
+  list.BuildAll();
+  item->Draw(0, 0, 4);
+  ASSERT_FALSE(fx.Recorder().CurrentFrame().empty());
+  const platform::RecordedQuad& quad = fx.Recorder().CurrentFrame().back();
+  EXPECT_FLOAT_EQ(quad.corners[0].u, 100.0f / 512);
+  EXPECT_FLOAT_EQ(quad.corners[0].v, 100.0f / 256);
+  EXPECT_FLOAT_EQ(quad.corners[2].u, 200.0f / 512);
+  EXPECT_FLOAT_EQ(quad.corners[2].v, 200.0f / 256);
+}
+
 TEST_F(ImageListTest, ColourKeyMakesTexelsTransparentBlack) {
   platform::Image image = SolidImage(3, 2, kWhite);
   image.At(0, 0) = kMagenta;
@@ -207,7 +224,8 @@ TEST_F(ImageListTest, ColourKeyMakesTexelsTransparentBlack) {
       {"fuchsia key", true, kClFuchsia, 0, kBlack, 0x80FF00FF},
       {"black key", true, kClBlack, kMagenta, 0, 0x80FF00FF},
       {"key off keeps black", false, kClBlack, kMagenta, kBlack, 0x80FF00FF},
-      {"system colour key (window text = black)", true, static_cast<int32_t>(0x80000008u), kMagenta, 0, 0x80FF00FF},
+      {"system colour key (window text = black)", true, static_cast<int32_t>(0x80000008u), kMagenta, 0,
+       0x80FF00FF},
   };
   for (const auto& c : cases) {
     TImageListItem* item = AddPicture(c.what, image);
@@ -331,7 +349,8 @@ TEST_F(ImageListTest, MissingAndMalformedArchivesAreReported) {
 
   // A good archive cut inside its third item: the first two stay, without textures.
   std::vector<archive::ArchiveItem> entries;
-  for (const char* name : {"one", "two", "three"}) entries.push_back(PngEntry(name, SolidImage(4, 4, kWhite)));
+  for (const char* name : {"one", "two", "three"})
+    entries.push_back(PngEntry(name, SolidImage(4, 4, kWhite)));
   const std::vector<uint8_t> whole = archive::WriteArchive(entries);
   const std::vector<uint8_t> cut(whole.begin(), whole.end() - 10);
   archive_fixtures::WriteFileBytes(dir / "cut.oil", cut);
