@@ -46,7 +46,11 @@ struct FontSystem {
     ttfReady = TTF_WasInit() > 0 || TTF_Init() == 0;
     fcReady = FcInit() == FcTrue;
   }
-  // The library itself is left to process exit: faces handed out may outlive this object.
+  // Fontconfig's own configuration goes with the process (nothing of it is held here); the
+  // rasteriser library is left to process exit, since faces handed out may outlive this object.
+  ~FontSystem() {
+    if (fcReady) FcFini();
+  }
 };
 
 FontSystem& System() {
