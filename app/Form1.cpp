@@ -22,6 +22,17 @@ TForm1::TForm1(engine::TApplication& application, TFormOptions options)
   OmegaScreen1->SetShowMouseCursor(false);
   OmegaScreen1->BackBufferAccess = false;
   OmegaScreen1->BBCount = 0;
+  for (auto* list : {&OmegaImageList1, &GameImageList, &ShareList}) {
+    *list = std::make_unique<engine::TOmegaImageList>();
+    (*list)->SetOmegaScreen(OmegaScreen1.get());
+  }
+  OmegaBitmapFont1 = std::make_unique<engine::TOmegaBitmapFont>(OmegaScreen1.get());
+  OmegaBitmapFont1->SetOmegaImageList(OmegaImageList1.get());
+  // Glyphs from picture 0; colour, LineSpace, scales, Spacing and position mode keep their defaults.
+  OmegaBitmapFont1->SetOmegaImageIndex(0);
+  for (auto* font : {&OmegaFont1, &OmegaFont2, &OmegaFont3, &OmegaFont4}) {
+    *font = std::make_unique<engine::TOmegaFont>(OmegaScreen1.get());
+  }
 
   OmegaTimer1 = std::make_unique<engine::TOmegaTimer>(&Application, backend);
   OmegaTimer1->SetTargetFPS(kTargetFPS);
@@ -74,6 +85,11 @@ void TForm1::FormCreate() {
   OmegaScreen1->Initialize();
   // 16. Smooth scaling of every picture.
   OmegaScreen1->SetLinearFilter(true);
+  // 21. The first font; screens set their own when they are entered.
+  OmegaFont1->SetFont("Arial", 30, engine::fsBold);
+  OmegaFont1->Red = 255;
+  OmegaFont1->Green = 255;
+  OmegaFont1->Blue = 255;
   // 22.
   MenuSlideFrame = 0;
   // 23.

@@ -10,7 +10,10 @@
 
 #include "app/ScreenState.h"
 #include "engine/Application.h"
+#include "engine/OmegaBitmapFont.h"
+#include "engine/OmegaFont.h"
 #include "engine/OmegaMusic.h"
+#include "engine/OmegaImageList.h"
 #include "engine/OmegaScreen.h"
 #include "engine/OmegaSound3D.h"
 #include "engine/OmegaTimer.h"
@@ -65,6 +68,16 @@ class TForm1 {
 
   // Components.
   std::unique_ptr<engine::TOmegaScreen> OmegaScreen1;
+  // Image lists after the screen: they leave it before it goes.
+  std::unique_ptr<engine::TOmegaImageList> OmegaImageList1;  // menu and interface pictures
+  std::unique_ptr<engine::TOmegaImageList> GameImageList;    // race pictures
+  std::unique_ptr<engine::TOmegaImageList> ShareList;        // exit-screen pictures
+  // Fonts after the image lists: the bitmap font's glyphs are a picture of OmegaImageList1.
+  std::unique_ptr<engine::TOmegaBitmapFont> OmegaBitmapFont1;
+  std::unique_ptr<engine::TOmegaFont> OmegaFont1;
+  std::unique_ptr<engine::TOmegaFont> OmegaFont2;
+  std::unique_ptr<engine::TOmegaFont> OmegaFont3;
+  std::unique_ptr<engine::TOmegaFont> OmegaFont4;
   std::unique_ptr<engine::TOmegaTimer> OmegaTimer1;
   std::unique_ptr<engine::TOmegaTimer> AnimTimer;  // never enabled
   std::unique_ptr<engine::TTimer> RaceTimer;

@@ -1,13 +1,52 @@
 #pragma once
-// A headless backend, an application and an initialised screen: the smallest setup that records
-// what the engine draws.
+// A headless screen with a device for engine tests: backend (recording renderer, recorded message
+// boxes), application object and an initialised screen, declared so that they are torn down in the
+// right order (components made by a test must go before the fixture).
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/Application.h"
 #include "engine/OmegaScreen.h"
 #include "platform/HeadlessBackend.h"
+#include "platform/RecordingRenderer.h"
 
+namespace test_support {
+
+class ScreenFixture {
+ public:
+  ScreenFixture() {
+    screen.SetWindow(&backend);
+    screen.Initialize();
+    Recorder().SetKeepTexturePixels(true);
+  }
+
+  platform::RecordingRenderer& Recorder() { return *backend.Recorder(); }
+  const std::vector<platform::RecordedMessageBox>& Boxes() const { return backend.MessageBoxes(); }
+
+  platform::HeadlessBackend backend;
+  engine::TApplication app{backend};
+  engine::TOmegaScreen screen{&app};
+};
+
+// A picture of one colour, with optional single pixels set afterwards.
+inline platform::Image SolidImage(int width, int height, uint32_t argb) {
+  platform::Image image;
+  image.width = width;
+  image.height = height;
+  image.pixels.assign(static_cast<size_t>(width) * height, argb);
+  return image;
+}
+
+// A bottom-up 24-bit BMP file of the picture (alpha dropped: bitmaps are opaque).
+std::vector<uint8_t> EncodeBmp(const platform::Image& image);
+// A PNG file of the picture; empty when encoding fails.
+std::vector<uint8_t> EncodePng(const platform::Image& image);
+
+}  // namespace test_support
+
+// The smaller fixture of the quad-core tests: the screen is made on the heap and cleared once.
 namespace testing_support {
 
 struct ScreenFixture {

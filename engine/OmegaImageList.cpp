@@ -1,0 +1,343 @@
+#include "engine/OmegaImageList.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "engine/Application.h"
+#include "engine/Color.h"
+#include "engine/ImageArchive.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int32_t kMinTextureSize = 2;
+constexpr uint8_t kOpaqueAlpha = 0xFF;
+constexpr uint32_t kTransparentBlack = 0;
+constexpr char kTextureErrorText[] = "Error creating texture ";
+constexpr char kErrorCaption[] = "Error";
+constexpr char kFileErrorText[] = "Cannot be loaded - file error or file crypted!";
+constexpr char kStreamErrorText[] = "The stream could not be loaded, either it is corrupt or encrypted!";
+constexpr char kStreamErrorCaption[] = "Error!";
+
+// Smallest power of two that holds size, at least 2; 0 when it would pass limit.
+int32_t TextureSizeFor(int32_t size, int32_t limit) {
+  int32_t result = kMinTextureSize;
+  while (result < size) {
+    if (result > limit / 2) return 0;
+    result *= 2;
+  }
+  return result > limit ? 0 : result;
+}
+
+// Names written the old way ("Data\pic.bmp") work here too.
+std::string NativePath(std::string path) {
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
+// Without leading and trailing spaces and control characters.
+std::string Trimmed(const std::string& text) {
+  auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  size_t first = 0;
+  size_t last = text.size();
+  while (first < last && isBlank(text[first])) ++first;
+  while (last > first && isBlank(text[last - 1])) --last;
+  return text.substr(first, last - first);
+}
+
+// The standard message dialog carries the program's title.
+std::string DialogCaption() {
+  if (Application != nullptr && !Application->Title.empty()) return Application->Title;
+  return kErrorCaption;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TImageListItem
+
+TImageListItem::TImageListItem(TImageListCollection* collection) : collection_(collection) {
+  SetTileWidth(1);
+  SetTileHeight(1);
+}
+
+TImageListItem::~TImageListItem() { DestroyTexture(); }
+
+void TImageListItem::SetTileWidth(int32_t value) {
+  tileWidth_ = value == 0 ? imageWidth_ : value;
+  cols_ = tileWidth_ > 0 ? imageWidth_ / tileWidth_ : 0;
+}
+
+void TImageListItem::SetTileHeight(int32_t value) {
+  tileHeight_ = value == 0 ? imageHeight_ : value;
+  rows_ = tileHeight_ > 0 ? imageHeight_ / tileHeight_ : 0;
+}
+
+void TImageListItem::SetPicture(const TPicture* picture) {
+  if (picture == nullptr) {
+    picture_.Clear();
+    return;
+  }
+  if (picture != &picture_) picture_ = *picture;
+  imageWidth_ = picture_.Width();
+  imageHeight_ = picture_.Height();
+  SetTileWidth(imageWidth_);
+  SetTileHeight(imageHeight_);
+  if (textureWidth_ < kMinTextureSize) {
+    constexpr int32_t kNoLimit = 1 << 30;
+    textureWidth_ = TextureSizeFor(imageWidth_, kNoLimit);
+    textureHeight_ = TextureSizeFor(imageHeight_, kNoLimit);
+  }
+}
+
+void TImageListItem::LoadPictureFile() {
+  Filepath = Trimmed(Filepath);
+  if (Filepath.empty()) return;
+  // The program's directory is the working directory, so relative names resolve against it.
+  const std::filesystem::path path(NativePath(Filepath));
+  std::error_code error;
+  if (std::filesystem::is_regular_file(path, error)) picture_.LoadFromFile(path.string());
+}
+
+void TImageListItem::BuildTexture() {
+  LoadPictureFile();
+  if (!picture_.HasGraphic()) return;
+  TOmegaImageList* list = collection_ != nullptr ? collection_->Owner() : nullptr;
+  TOmegaScreen* screen = list != nullptr ? list->OmegaScreen() : nullptr;
+  // No device to build on (the list was never given a screen with one): nothing to do yet.
+  if (screen == nullptr || screen->Device() == nullptr) return;
+  device_ = screen->Device();
+  renderer_ = &list->Renderer();
+
+  const platform::Image& graphic = picture_.Graphic();
+  if (tileHeight_ <= 0) tileHeight_ = graphic.height;
+  if (tileWidth_ <= 0) tileWidth_ = graphic.width;
+
+  if (texture_ == 0 && !CreateTexture(*device_)) {
+    ShowMessage(kTextureErrorText + Name, kErrorCaption, platform::MessageBoxKind::Error);
+    if (Application != nullptr) Application->Terminate();
+    return;
+  }
+
+  imageHeight_ = std::max(graphic.height, 1);
+  imageWidth_ = std::max(graphic.width, 1);
+  rows_ = imageHeight_ / tileHeight_;
+  cols_ = imageWidth_ / tileWidth_;
+  // The pixels now live in the texture; a file can be read again after a reset.
+  if (!Filepath.empty()) picture_.Clear();
+}
+
+bool TImageListItem::CreateTexture(platform::Renderer& device) {
+  const platform::Image& graphic = picture_.Graphic();
+  const int32_t limit = device.MaxTextureSize();
+  const int32_t width = TextureSizeFor(graphic.width, limit);
+  const int32_t height = TextureSizeFor(graphic.height, limit);
+  if (width == 0 || height == 0) return false;
+
+  // The picture sits in the top-left corner; the padding is transparent black, as are texels of
+  // the colour key, so that filtering at the edges fades out instead of picking up a colour.
+  platform::Image texels;
+  texels.width = width;
+  texels.height = height;
+  texels.pixels.assign(static_cast<size_t>(width) * height, kTransparentBlack);
+  const uint32_t colorKey = SystemColorToARGB(TransparentColor, kOpaqueAlpha);
+  for (int32_t y = 0; y < graphic.height; ++y) {
+    const uint32_t* source = &graphic.pixels[static_cast<size_t>(y) * graphic.width];
+    uint32_t* target = &texels.pixels[static_cast<size_t>(y) * width];
+    if (Transparent) {
+      for (int32_t x = 0; x < graphic.width; ++x) target[x] = source[x] == colorKey ? kTransparentBlack : source[x];
+    } else {
+      std::copy(source, source + graphic.width, target);
+    }
+  }
+  const platform::TextureId texture = device.CreateTexture(texels);
+  if (texture == 0) return false;
+  texture_ = texture;
+  textureDevice_ = &device;
+  textureWidth_ = width;
+  textureHeight_ = height;
+  return true;
+}
+
+void TImageListItem::DestroyTexture() {
+  if (texture_ != 0 && textureDevice_ != nullptr) textureDevice_->DestroyTexture(texture_);
+  texture_ = 0;
+  textureDevice_ = nullptr;
+}
+
+void TImageListItem::ReleaseTexture(bool releaseAll) {
+  if (releaseAll) DestroyTexture();
+  renderer_ = nullptr;
+  device_ = nullptr;
+}
+
+TQuadSource TImageListItem::QuadSource() const {
+  TQuadSource source;
+  source.texture = texture_;
+  source.imageWidth = imageWidth_;
+  source.imageHeight = imageHeight_;
+  source.textureWidth = textureWidth_;
+  source.textureHeight = textureHeight_;
+  source.tileWidth = tileWidth_;
+  source.tileHeight = tileHeight_;
+  source.rows = rows_;
+  source.cols = cols_;
+  return source;
+}
+
+void TImageListItem::DrawTile(int32_t x, int32_t y, float right, float bottom, float angle, float centerX,
+                              float centerY, float scaleX, float scaleY, const TCornerColors& colors, bool mirrorY,
+                              bool mirrorX, int32_t patternIndex, int32_t blendMode) {
+  if (renderer_ == nullptr) return;
+  const auto left = static_cast<float>(x);
+  const auto top = static_cast<float>(y);
+  DrawQuadCore(*renderer_, QuadSource(), left, top, right, top, right, bottom, left, bottom, angle, centerX, centerY,
+               scaleX, scaleY, colors, mirrorY, mirrorX, patternIndex, blendMode);
+}
+
+void TImageListItem::Draw(int32_t x, int32_t y, int32_t patternIndex) {
+  DrawTile(x, y, static_cast<float>(x + tileWidth_), static_cast<float>(y + tileHeight_), 0, 0, 0, 1, 1,
+           TCornerColors{}, false, false, patternIndex, 0);
+}
+
+void TImageListItem::DrawEx(int32_t x, int32_t y, float angle, float centerX, float centerY, float scaleX,
+                            float scaleY, uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha, bool additive,
+                            int32_t patternIndex, int32_t blendMode) {
+  if (renderer_ == nullptr) return;
+  if (renderer_->Screen() != nullptr) {
+    renderer_->Screen()->SetDestBlend(additive ? platform::BlendFactor::One : platform::BlendFactor::InvSrcAlpha);
+  }
+  const uint32_t color = MakeColor(red, green, blue, alpha);
+  DrawTile(x, y, static_cast<float>(x + tileWidth_), static_cast<float>(y + tileHeight_), angle, centerX, centerY,
+           scaleX, scaleY, TCornerColors{{color, color, color, color}}, false, false, patternIndex, blendMode);
+}
+
+void TImageListItem::DrawTinted(int32_t x, int32_t y, float angle, float centerX, float centerY, float scaleX,
+                                float scaleY, uint32_t color, bool mirrorY, bool mirrorX, int32_t patternIndex,
+                                int32_t blendMode) {
+  DrawTile(x, y, static_cast<float>(x + tileWidth_), static_cast<float>(y + tileHeight_), angle, centerX, centerY,
+           scaleX, scaleY, TCornerColors{{color, color, color, color}}, mirrorY, mirrorX, patternIndex, blendMode);
+}
+
+void TImageListItem::DrawSprite(int32_t x, int32_t y, float angle, float centerX, float centerY, float scaleX,
+                                float scaleY, uint32_t color1, uint32_t color2, uint32_t color3, uint32_t color4,
+                                bool mirrorY, bool mirrorX, int32_t patternIndex, int32_t blendMode) {
+  DrawTile(x, y, static_cast<float>(x + tileWidth_), static_cast<float>(y + tileHeight_), angle, centerX, centerY,
+           scaleX, scaleY, TCornerColors{{color1, color2, color3, color4}}, mirrorY, mirrorX, patternIndex,
+           blendMode);
+}
+
+void TImageListItem::DrawStretch(const TRect& rect, int32_t x, int32_t y, float angle, float centerX, float centerY,
+                                 float scaleX, float scaleY, uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha,
+                                 bool mirrorY, bool mirrorX, int32_t patternIndex, int32_t blendMode) {
+  const uint32_t color = MakeColor(red, green, blue, alpha);
+  DrawTile(x + rect.Left, y + rect.Top, static_cast<float>(x + rect.Right), static_cast<float>(y + rect.Bottom), angle,
+           centerX, centerY, scaleX, scaleY, TCornerColors{{color, color, color, color}}, mirrorY, mirrorX,
+           patternIndex, blendMode);
+}
+
+void TImageListItem::DrawRegion(const TRect& sourceRect, int32_t x, int32_t y, float angle, float centerX,
+                                float centerY, float scaleX, float scaleY, uint8_t red, uint8_t green, uint8_t blue,
+                                uint8_t alpha, bool mirrorY, bool mirrorX, int32_t blendMode) {
+  if (renderer_ == nullptr) return;
+  DrawRegionCore(*renderer_, QuadSource(), sourceRect.Left, sourceRect.Top, sourceRect.Right, sourceRect.Bottom,
+                 static_cast<float>(x), static_cast<float>(y), angle, centerX, centerY, scaleX, scaleY,
+                 MakeColor(red, green, blue, alpha), mirrorY, mirrorX, blendMode);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TImageListCollection
+
+TImageListItem* TImageListCollection::Items(int32_t index) const {
+  if (index < 0 || index >= Count()) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+  return items_[static_cast<size_t>(index)].get();
+}
+
+TImageListItem* TImageListCollection::Add() {
+  items_.push_back(std::make_unique<TImageListItem>(this));
+  return items_.back().get();
+}
+
+void TImageListCollection::Clear() { items_.clear(); }
+
+TImageListItem* TImageListCollection::Find(const std::string& name) const {
+  for (const auto& item : items_) {
+    if (item->Name == name) return item.get();
+  }
+  return nullptr;
+}
+
+bool TImageListCollection::LoadFromFile(const std::string& fileName) {
+  const std::filesystem::path path(NativePath(fileName));
+  std::error_code error;
+  std::vector<uint8_t> bytes;
+  bool readable = std::filesystem::is_regular_file(path, error);
+  if (readable) {
+    std::ifstream in(path, std::ios::binary);
+    readable = static_cast<bool>(in);
+    if (readable) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    readable = readable && !in.bad();
+  }
+  if (!readable) {
+    ShowMessage(kFileErrorText, DialogCaption(), platform::MessageBoxKind::Ok);
+    return false;
+  }
+  return LoadFromStream(bytes);
+}
+
+bool TImageListCollection::LoadFromStream(const uint8_t* data, size_t size) {
+  Clear();
+  const archive::ReadResult result = archive::ReadArchive(data, size);
+  bool ok = result.ok;
+  for (const archive::ArchiveItem& entry : result.items) {
+    TImageListItem* item = Add();
+    item->Name = entry.name;
+    // The stream fills the picture object itself: image and tile sizes wait for the texture.
+    const bool decodable = entry.pictureClass == TPicture::kBitmapClass || entry.pictureClass == TPicture::kPngClass;
+    if (decodable && !entry.pictureData.empty() &&
+        !item->Picture().LoadFromData(entry.pictureData.data(), entry.pictureData.size())) {
+      // Picture bytes the decoder refuses spoil the stream like any other bad value.
+      ok = false;
+      break;
+    }
+    if (entry.hasTileHeight) item->SetTileHeight(entry.tileHeight);
+    if (entry.hasTileWidth) item->SetTileWidth(entry.tileWidth);
+    if (entry.hasTransparentColor) item->TransparentColor = entry.transparentColor;
+    if (entry.hasTransparent) item->Transparent = entry.transparent;
+    item->Filepath = entry.filepath;
+  }
+  if (!ok) ShowMessage(kStreamErrorText, kStreamErrorCaption, platform::MessageBoxKind::OkCancel);
+  return ok;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TOmegaImageList
+
+TOmegaImageList::TOmegaImageList() = default;
+
+TOmegaImageList::~TOmegaImageList() { SetOmegaScreen(nullptr); }
+
+void TOmegaImageList::SetOmegaScreen(TOmegaScreen* screen) {
+  if (screen == screen_) return;
+  if (screen_ != nullptr) screen_->RemoveClient(this);
+  screen_ = screen;
+  if (screen_ != nullptr) screen_->AddClient(this, TScreenClient::Kind::ImageList);
+}
+
+void TOmegaImageList::BuildAll() {
+  if (screen_ == nullptr) return;
+  renderer_.Bind(screen_);
+  renderer_.Reset();
+  if (screen_->Device() == nullptr) return;
+  for (int32_t i = 0; i < imageList_.Count(); ++i) imageList_.Items(i)->BuildTexture();
+}
+
+void TOmegaImageList::ReleaseAll(bool releaseTextures) {
+  for (int32_t i = 0; i < imageList_.Count(); ++i) imageList_.Items(i)->ReleaseTexture(releaseTextures);
+}
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#include "engine/Rounding.h"
+
+#include <cmath>
+#include <limits>
+
+namespace engine {
+
+namespace {
+constexpr double kQuantum = 10000.0;
+constexpr double kHalf = 0.5;
+}  // namespace
+
+int32_t EngineRound(double value) {
+  if (std::isnan(value)) return 0;
+  const double shifted = value >= 0 ? value + kHalf : value - kHalf;
+  // nearbyint follows the current rounding mode, which is round-to-nearest-even.
+  const double quantised = std::nearbyint(shifted * kQuantum) / kQuantum;
+  const double truncated = std::trunc(quantised);
+  constexpr double kMax = std::numeric_limits<int32_t>::max();
+  constexpr double kMin = std::numeric_limits<int32_t>::min();
+  if (truncated >= kMax) return std::numeric_limits<int32_t>::max();
+  if (truncated <= kMin) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(truncated);
+}
+
+}  // namespace engine

@@ -1,0 +1,365 @@
+#include "engine/OmegaImageList.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/ImageArchive.h"
+#include "tests/engine/ArchiveFixtures.h"
+#include "tests/support/ScreenFixture.h"
+
+namespace {
+
+using engine::TImageListItem;
+using engine::TOmegaImageList;
+using engine::TPicture;
+using test_support::SolidImage;
+
+constexpr uint32_t kMagenta = 0xFFFF00FF;
+constexpr uint32_t kBlack = 0xFF000000;
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+constexpr int32_t kClFuchsia = 0x00FF00FF;
+constexpr int32_t kClBlack = 0x00000000;
+constexpr char kStreamError[] = "The stream could not be loaded, either it is corrupt or encrypted!";
+
+TPicture PictureOf(const platform::Image& image) {
+  TPicture picture;
+  picture.SetGraphic(image);
+  return picture;
+}
+
+archive::ArchiveItem PngEntry(const std::string& name, const platform::Image& image) {
+  archive::ArchiveItem entry;
+  entry.name = name;
+  entry.pictureClass = archive::kPngClass;
+  entry.pictureData = test_support::EncodePng(image);
+  return entry;
+}
+
+class ImageListTest : public ::testing::Test {
+ protected:
+  ImageListTest() { list.SetOmegaScreen(&fx.screen); }
+
+  TImageListItem* AddPicture(const std::string& name, const platform::Image& image) {
+    TImageListItem* item = list.ImageList().Add();
+    item->Name = name;
+    item->SetPicture(PictureOf(image));
+    return item;
+  }
+
+  const platform::Image* Texels(const TImageListItem* item) { return fx.Recorder().TextureImage(item->Texture()); }
+
+  test_support::ScreenFixture fx;
+  TOmegaImageList list;  // after the fixture: goes first
+};
+
+TEST_F(ImageListTest, FindIsExactAndTakesTheFirstMatch) {
+  auto& items = list.ImageList();
+  for (const char* name : {"Car", "car", "Car", "Truck "}) items.Add()->Name = name;
+  const struct {
+    const char* query;
+    int expected;  // index, -1 for none
+  } cases[] = {{"Car", 0}, {"car", 1}, {"CAR", -1}, {"Truck", -1}, {"Truck ", 3}, {"", -1}};
+  for (const auto& c : cases) {
+    TImageListItem* expected = c.expected < 0 ? nullptr : items.Items(c.expected);
+    EXPECT_EQ(items.Find(c.query), expected) << '"' << c.query << '"';
+  }
+  EXPECT_THROW(items.Items(4), std::out_of_range);
+  EXPECT_THROW(items.Items(-1), std::out_of_range);
+}
+
+TEST_F(ImageListTest, TileSizeFollowsThePicture) {
+  // Tile sizes as the archive gives them; 0 takes the picture's size once the texture is built.
+  const struct {
+    int tileWidth, tileHeight;
+    int builtWidth, builtHeight, cols, rows;
+  } cases[] = {
+      {0, 0, 40, 24, 1, 1},
+      {10, 0, 10, 24, 4, 1},
+      {0, 8, 40, 8, 1, 3},
+      {16, 16, 16, 16, 2, 1},  // a partial tile does not count
+  };
+  std::vector<archive::ArchiveItem> entries;
+  for (const auto& c : cases) {
+    entries.push_back(PngEntry("p" + std::to_string(entries.size()), SolidImage(40, 24, kWhite)));
+    entries.back().hasTileWidth = entries.back().hasTileHeight = true;
+    entries.back().tileWidth = c.tileWidth;
+    entries.back().tileHeight = c.tileHeight;
+  }
+  ASSERT_TRUE(list.ImageList().LoadFromStream(archive::WriteArchive(entries)));
+  // Loading alone leaves image sizes for the build.
+  EXPECT_EQ(list.ImageList().Items(0)->ImageWidth(), 0);
+  EXPECT_EQ(list.ImageList().Items(0)->TileWidth(), 0);
+  list.BuildAll();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const TImageListItem* item = list.ImageList().Items(static_cast<int>(i));
+    const auto& c = cases[i];
+    EXPECT_NE(item->Texture(), 0u) << i;
+    EXPECT_EQ(item->TileWidth(), c.builtWidth) << i;
+    EXPECT_EQ(item->TileHeight(), c.builtHeight) << i;
+    EXPECT_EQ(item->Cols(), c.cols) << i;
+    EXPECT_EQ(item->Rows(), c.rows) << i;
+    EXPECT_EQ(item->ImageWidth(), 40) << i;
+    EXPECT_EQ(item->ImageHeight(), 24) << i;
+  }
+}
+
+TEST_F(ImageListTest, SetPictureAndTileSetters) {
+  TImageListItem* item = list.ImageList().Add();
+  EXPECT_EQ(item->TileWidth(), 1);
+  EXPECT_EQ(item->Cols(), 0);  // no picture yet
+  item->SetPicture(PictureOf(SolidImage(30, 20, kWhite)));
+  EXPECT_EQ(item->ImageWidth(), 30);
+  EXPECT_EQ(item->TileWidth(), 30);
+  EXPECT_EQ(item->Cols(), 1);
+  item->SetTileWidth(7);
+  EXPECT_EQ(item->Cols(), 4);
+  item->SetTileWidth(0);
+  EXPECT_EQ(item->TileWidth(), 30);
+  item->SetTileHeight(5);
+  EXPECT_EQ(item->Rows(), 4);
+  item->SetPicture(nullptr);
+  EXPECT_FALSE(item->Picture().HasGraphic());
+}
+
+TEST_F(ImageListTest, OrderNumbersAndFlagsPrefixLoadTheSameItems) {
+  const auto png = test_support::EncodePng(SolidImage(6, 4, kMagenta));
+  const auto bmp = test_support::EncodeBmp(SolidImage(3, 5, kBlack));
+  auto build = [&](const std::vector<uint8_t>& prefix, bool orderNumbers) {
+    archive_fixtures::StreamBuilder b;
+    b.Head(prefix);
+    auto picture = [&](const std::string& cls, const std::vector<uint8_t>& payload) {
+      archive_fixtures::StreamBuilder data;
+      data.Short(cls).Raw(payload);
+      b.Prop("Picture.Data").U8(10).U32(static_cast<uint32_t>(data.bytes.size())).Raw(data.bytes);
+    };
+    if (orderNumbers) b.U8(2).U8(0);
+    b.U8(1).StrProp("Name", "first");
+    picture("TPNGObject", png);
+    b.Int8Prop("TileWidth", 3).Prop("Transparent").U8(9).U8(0);
+    if (orderNumbers) b.U8(4).U32(1);
+    b.U8(1).StrProp("Name", "second");
+    picture("TBitmap", archive_fixtures::StreamBuilder().U32(static_cast<uint32_t>(bmp.size())).Raw(bmp).bytes);
+    b.Prop("TransparentColor").U8(7).Short("clFuchsia").U8(0);
+    return b.Tail().bytes;
+  };
+  struct Seen {
+    std::string name;
+    int width, height, tileWidth;
+    bool transparent;
+    int32_t color;
+    bool operator==(const Seen&) const = default;
+  };
+  auto load = [&](const std::vector<uint8_t>& bytes) {
+    EXPECT_TRUE(list.ImageList().LoadFromStream(bytes));
+    list.BuildAll();
+    std::vector<Seen> seen;
+    for (int i = 0; i < list.ImageList().Count(); ++i) {
+      const TImageListItem* item = list.ImageList().Items(i);
+      seen.push_back({item->Name, item->ImageWidth(), item->ImageHeight(), item->TileWidth(), item->Transparent,
+                      item->TransparentColor});
+    }
+    return seen;
+  };
+  const std::vector<Seen> expected = {{"first", 6, 4, 3, true, 0}, {"second", 3, 5, 1, false, kClFuchsia}};
+  const std::vector<uint8_t> prefixes[] = {{}, {0xF0}, {0xF2, 2, 7}};
+  for (const auto& prefix : prefixes) {
+    for (bool orderNumbers : {false, true}) {
+      EXPECT_EQ(load(build(prefix, orderNumbers)), expected)
+          << "prefix bytes " << prefix.size() << ", order numbers " << orderNumbers;
+    }
+  }
+  EXPECT_TRUE(fx.Boxes().empty());
+}
+
+TEST_F(ImageListTest, TextureSizesArePowersOfTwo) {
+  const struct {
+    int width, height, textureWidth, textureHeight;
+  } cases[] = {{300, 200, 512, 256}, {1, 1, 2, 2}, {64, 64, 64, 64}, {65, 3, 128, 4}, {2, 513, 2, 1024}};
+  for (const auto& c : cases) {
+    TImageListItem* item = AddPicture("p", SolidImage(c.width, c.height, kWhite));
+    // Preset by the picture, then the size of the texture made.
+    EXPECT_EQ(item->TextureWidth(), c.textureWidth) << c.width << "x" << c.height;
+    EXPECT_EQ(item->TextureHeight(), c.textureHeight) << c.width << "x" << c.height;
+    item->BuildTexture();
+    int width = 0, height = 0;
+    ASSERT_TRUE(fx.Recorder().TextureSize(item->Texture(), width, height));
+    EXPECT_EQ(width, c.textureWidth);
+    EXPECT_EQ(height, c.textureHeight);
+    EXPECT_EQ(item->TextureWidth(), c.textureWidth);
+    EXPECT_EQ(item->TextureHeight(), c.textureHeight);
+  }
+}
+
+TEST_F(ImageListTest, ColourKeyMakesTexelsTransparentBlack) {
+  platform::Image image = SolidImage(3, 2, kWhite);
+  image.At(0, 0) = kMagenta;
+  image.At(1, 0) = kBlack;
+  image.At(2, 1) = 0x80FF00FF;  // magenta, but not opaque: not the key
+  const struct {
+    const char* what;
+    bool transparent;
+    int32_t key;
+    uint32_t magenta, black, halfMagenta;
+  } cases[] = {
+      {"fuchsia key", true, kClFuchsia, 0, kBlack, 0x80FF00FF},
+      {"black key", true, kClBlack, kMagenta, 0, 0x80FF00FF},
+      {"key off keeps black", false, kClBlack, kMagenta, kBlack, 0x80FF00FF},
+      {"system colour key (window text = black)", true, static_cast<int32_t>(0x80000008u), kMagenta, 0, 0x80FF00FF},
+  };
+  for (const auto& c : cases) {
+    TImageListItem* item = AddPicture(c.what, image);
+    item->Transparent = c.transparent;
+    item->TransparentColor = c.key;
+    item->BuildTexture();
+    const platform::Image* texels = Texels(item);
+    ASSERT_NE(texels, nullptr) << c.what;
+    EXPECT_EQ(texels->At(0, 0), c.magenta) << c.what;
+    EXPECT_EQ(texels->At(1, 0), c.black) << c.what;
+    EXPECT_EQ(texels->At(2, 1), c.halfMagenta) << c.what;
+    EXPECT_EQ(texels->At(1, 1), kWhite) << c.what;
+    // Padding up to 4 x 2 is transparent black.
+    EXPECT_EQ(texels->At(3, 0), 0u) << c.what;
+  }
+}
+
+TEST_F(ImageListTest, BuildAllNeedsScreenAndDevice) {
+  TOmegaImageList unbound;
+  TImageListItem* item = unbound.ImageList().Add();
+  item->SetPicture(PictureOf(SolidImage(4, 4, kWhite)));
+  unbound.BuildAll();
+  EXPECT_EQ(unbound.Renderer().Screen(), nullptr);
+  EXPECT_EQ(item->Texture(), 0u);
+  EXPECT_EQ(item->Renderer(), nullptr);
+
+  engine::TOmegaScreen noDevice(&fx.app);
+  unbound.SetOmegaScreen(&noDevice);
+  unbound.BuildAll();
+  EXPECT_EQ(unbound.Renderer().Screen(), &noDevice);  // renderer bound and reset
+  EXPECT_EQ(item->Texture(), 0u);
+  unbound.SetOmegaScreen(nullptr);
+
+  // An item without a picture stays without texture and renderer.
+  TImageListItem* empty = list.ImageList().Add();
+  list.BuildAll();
+  EXPECT_EQ(empty->Texture(), 0u);
+  EXPECT_EQ(empty->Renderer(), nullptr);
+}
+
+TEST_F(ImageListTest, ResetKeepsTexturesAndReleaseAllDestroysThem) {
+  TImageListItem* item = AddPicture("a", SolidImage(8, 8, kWhite));
+  list.BuildAll();
+  const platform::TextureId texture = item->Texture();
+  ASSERT_NE(texture, 0u);
+  const size_t textures = fx.Recorder().TextureCount();
+
+  // A device reset releases (renderer and device dropped) and rebuilds through the screen.
+  list.ReleaseAll(false);
+  EXPECT_EQ(item->Renderer(), nullptr);
+  EXPECT_EQ(item->Device(), nullptr);
+  EXPECT_EQ(item->Texture(), texture);
+  ASSERT_TRUE(fx.screen.ResetDevice());
+  EXPECT_EQ(item->Texture(), texture);
+  EXPECT_EQ(item->Renderer(), &list.Renderer());
+  EXPECT_EQ(fx.Recorder().TextureCount(), textures);
+
+  list.ReleaseAll(true);
+  EXPECT_EQ(item->Texture(), 0u);
+  EXPECT_EQ(fx.Recorder().TextureCount(), textures - 1);
+  // Removing the items frees their textures too.
+  list.BuildAll();
+  EXPECT_EQ(fx.Recorder().TextureCount(), textures);
+  list.ImageList().Clear();
+  EXPECT_EQ(fx.Recorder().TextureCount(), textures - 1);
+}
+
+TEST_F(ImageListTest, FilepathIsTrimmedLoadedAndGivenUpAfterBuilding) {
+  const auto dir = archive_fixtures::MakeTempDir("filepath");
+  const auto file = dir / "extra.png";
+  archive_fixtures::WriteFileBytes(file, test_support::EncodePng(SolidImage(12, 6, kWhite)));
+  TImageListItem* item = list.ImageList().Add();
+  item->SetTileWidth(0);  // tiles of the picture's size; the default is 1 x 1
+  item->SetTileHeight(0);
+  item->Filepath = "  " + file.string() + "\t\r\n";
+  list.BuildAll();
+  EXPECT_EQ(item->Filepath, file.string());
+  EXPECT_NE(item->Texture(), 0u);
+  EXPECT_EQ(item->ImageWidth(), 12);
+  EXPECT_EQ(item->TileHeight(), 6);
+  EXPECT_FALSE(item->Picture().HasGraphic());
+
+  // Relative names are taken from the working directory.
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  TImageListItem* relative = list.ImageList().Add();
+  relative->Filepath = "extra.png";
+  relative->BuildTexture();
+  std::filesystem::current_path(previous);
+  EXPECT_NE(relative->Texture(), 0u);
+
+  TImageListItem* missing = list.ImageList().Add();
+  missing->Filepath = (dir / "none.png").string();
+  missing->BuildTexture();
+  EXPECT_EQ(missing->Texture(), 0u);
+  std::filesystem::remove_all(dir);
+  EXPECT_TRUE(fx.Boxes().empty());
+}
+
+TEST_F(ImageListTest, TextureFailureReportsAndTerminates) {
+  // Wider than any texture the device can make.
+  AddPicture("Huge", SolidImage(fx.Recorder().MaxTextureSize() + 1, 1, kWhite));
+  TImageListItem* after = AddPicture("Small", SolidImage(2, 2, kWhite));
+  list.BuildAll();
+  ASSERT_EQ(fx.Boxes().size(), 1u);
+  EXPECT_EQ(fx.Boxes()[0].text, "Error creating texture Huge");
+  EXPECT_EQ(fx.Boxes()[0].caption, "Error");
+  EXPECT_TRUE(fx.app.Terminated());
+  EXPECT_NE(after->Texture(), 0u);  // the other items are still built
+}
+
+TEST_F(ImageListTest, MissingAndMalformedArchivesAreReported) {
+  const auto dir = archive_fixtures::MakeTempDir("archives");
+  auto& items = list.ImageList();
+
+  items.Add()->Name = "kept";
+  EXPECT_FALSE(items.LoadFromFile((dir / "none.oil").string()));
+  ASSERT_EQ(fx.Boxes().size(), 1u);
+  EXPECT_EQ(fx.Boxes()[0].text, "Cannot be loaded - file error or file crypted!");
+  EXPECT_EQ(items.Count(), 1);  // a file that cannot be read changes nothing
+
+  // A good archive cut inside its third item: the first two stay, without textures.
+  std::vector<archive::ArchiveItem> entries;
+  for (const char* name : {"one", "two", "three"}) entries.push_back(PngEntry(name, SolidImage(4, 4, kWhite)));
+  const std::vector<uint8_t> whole = archive::WriteArchive(entries);
+  const std::vector<uint8_t> cut(whole.begin(), whole.end() - 10);
+  archive_fixtures::WriteFileBytes(dir / "cut.oil", cut);
+  EXPECT_FALSE(items.LoadFromFile((dir / "cut.oil").string()));
+  ASSERT_EQ(fx.Boxes().size(), 2u);
+  EXPECT_EQ(fx.Boxes()[1].text, kStreamError);
+  EXPECT_EQ(fx.Boxes()[1].caption, "Error!");
+  ASSERT_GE(items.Count(), 2);
+  EXPECT_EQ(items.Items(0)->Name, "one");
+  EXPECT_EQ(items.Items(1)->Name, "two");
+  EXPECT_TRUE(items.Items(0)->Picture().HasGraphic());
+  EXPECT_EQ(items.Items(0)->Texture(), 0u);
+
+  // Picture bytes the decoder refuses spoil the load like any other bad value.
+  entries[1].pictureData.resize(40);
+  EXPECT_FALSE(items.LoadFromStream(archive::WriteArchive(entries)));
+  ASSERT_EQ(fx.Boxes().size(), 3u);
+  EXPECT_EQ(fx.Boxes()[2].text, kStreamError);
+  ASSERT_EQ(items.Count(), 2);
+  EXPECT_EQ(items.Items(1)->Name, "two");
+  EXPECT_FALSE(items.Items(1)->Picture().HasGraphic());
+
+  // The whole archive from a file loads without a word.
+  archive_fixtures::WriteFileBytes(dir / "whole.oil", whole);
+  EXPECT_TRUE(items.LoadFromFile((dir / "whole.oil").string()));
+  EXPECT_EQ(items.Count(), 3);
+  EXPECT_EQ(fx.Boxes().size(), 3u);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
