@@ -9,12 +9,21 @@
 #include <sstream>
 #include <string_view>
 
+#include "engine/OmegaFont.h"
+#include "engine/OmegaImageList.h"
+#include "engine/Picture.h"
 #include "online/GoToLink.h"
-#include "platform/ImageCodec.h"
 
 namespace online {
 
 namespace {
+
+constexpr char kCountdownFontName[] = "Verdana";
+// A derived countdown size is this share of the exit button's height.
+constexpr double kCountdownHeightShare = 0.6;
+
+// Game-side rounding: to nearest, ties to even (the default floating-point mode).
+int32_t RoundToEven(double value) { return static_cast<int32_t>(std::nearbyint(value)); }
 
 // The line reader of the configuration: every read after the first error fails too, so one fault
 // anywhere makes the whole screen invalid.
@@ -111,18 +120,25 @@ bool ReadWholeFile(const std::string& fileName, std::string& text) {
 
 }  // namespace
 
-TShareScreen::TShareScreen() = default;
+TShareScreen::TShareScreen(engine::TOmegaImageList* shareList, engine::TOmegaFont* countdownFont)
+    : shareList_(shareList), countdownFont_(countdownFont) {}
 
 int32_t TShareScreen::AddPicture(const std::string& fileName) {
   if (!HasContent) return -1;
   // A picture that exists but cannot be read spoils the screen like a missing one.
-  platform::Image image;
-  if (!platform::LoadImageFile(fileName, image) || image.Empty()) {
+  engine::TPicture picture;
+  if (!picture.LoadFromFile(fileName) || !picture.HasGraphic()) {
     HasContent = false;
     return -1;
   }
-  pictureFiles_.push_back(fileName);
-  return static_cast<int32_t>(pictureFiles_.size()) - 1;
+  if (shareList_ == nullptr) return pictureCount_++;
+  engine::TImageListCollection& items = shareList_->ImageList();
+  engine::TImageListItem* item = items.Add();
+  item->Name = fileName;
+  item->SetPicture(picture);  // tiles the size of the whole picture
+  item->Transparent = false;
+  shareList_->BuildAll();
+  return items.Count() - 1;
 }
 
 bool TShareScreen::LoadConfig(const std::string& fileName) {
@@ -200,7 +216,23 @@ bool TShareScreen::LoadConfig(const std::string& fileName) {
 }
 
 void TShareScreen::SetUpCountdownFont() {
-  // Drawing arrives with the picture list and fonts.
+  if (countdownFont_ == nullptr) return;
+  // The colour line is red, green, blue whichever way the size is chosen.
+  const auto setColour = [this] {
+    countdownFont_->Red = static_cast<uint8_t>(CountdownColor[0]);
+    countdownFont_->Green = static_cast<uint8_t>(CountdownColor[1]);
+    countdownFont_->Blue = static_cast<uint8_t>(CountdownColor[2]);
+  };
+  if (FixedFontSize) {
+    countdownFont_->SetFont(kCountdownFontName, FontSize, 0);
+    setColour();
+    return;
+  }
+  for (const TButton& b : Buttons) {
+    if (!b.IsExit()) continue;
+    countdownFont_->SetFont(kCountdownFontName, RoundToEven(kCountdownHeightShare * b.HotHeight), 0);
+    setColour();
+  }
 }
 
 void TShareScreen::UpdateHover(int32_t x, int32_t y) {
@@ -218,11 +250,36 @@ int32_t TShareScreen::CountdownNumber() const {
   return ((HoldFrames / 10) + 1) / 10 + 1;
 }
 
+void TShareScreen::DrawPicture(int32_t index, int32_t x, int32_t y) {
+  if (shareList_ == nullptr || index < 0 || index >= shareList_->ImageList().Count()) return;
+  shareList_->ImageList().Items(index)->Draw(x, y, 0);
+}
+
+void TShareScreen::DrawCountdown() {
+  if (countdownFont_ == nullptr) return;
+  const std::string number = std::to_string(CountdownNumber());
+  const int32_t left = RoundToEven(CountdownX - countdownFont_->TextWidth(number) / 2.0);
+  const int32_t top = RoundToEven(CountdownY - countdownFont_->TextHeight(number) / 2.0);
+  countdownFont_->TextOut(left, top, number);
+}
+
 void TShareScreen::DrawScreen() {
+  DrawPicture(BackgroundIndex, 0, 0);
+  for (const TButton& b : Buttons) {
+    if (!b.Active) {
+      DrawPicture(b.IdleImage, b.IdleX, b.IdleY);
+    } else if (b.Hover) {
+      DrawPicture(b.HoverImage, b.HoverX, b.HoverY);
+    } else {
+      DrawPicture(b.NormalImage, b.HotX, b.HotY);
+    }
+  }
   if (HoldFrames == 0) {
     for (TButton& b : Buttons) {
       if (b.IsExit()) b.Active = true;
     }
+  } else if (HoldFrames > 0) {
+    DrawCountdown();
   }
 }
 

@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class TOmegaFont;
+class TOmegaImageList;
+}  // namespace engine
+
 namespace online {
 
 // Relative to the game folder.
@@ -39,10 +44,14 @@ class TShareScreen {
     bool IsExit() const { return Target == kExitTarget; }
   };
 
-  TShareScreen();
+  // The pictures go into shareList (the form's ShareList); the countdown is drawn with
+  // countdownFont (the form's OmegaFont4). Without a list the pictures are only checked, and without
+  // a font the countdown is not drawn: enough for reading the configuration alone.
+  explicit TShareScreen(engine::TOmegaImageList* shareList = nullptr, engine::TOmegaFont* countdownFont = nullptr);
 
   // Reads the configuration (the game folder's "wdata/config.ini" unless another file is named) and
   // loads its pictures. Always returns true; HasContent tells whether the screen can be shown.
+  // Called once, at start-up, after the picture list exists.
   bool LoadConfig(const std::string& fileName = kShareConfigFile);
 
   // Sets every button's Hover from the pointer position in back-buffer pixels.
@@ -78,8 +87,12 @@ class TShareScreen {
   // cannot be read.
   int32_t AddPicture(const std::string& fileName);
   void SetUpCountdownFont();
+  void DrawPicture(int32_t index, int32_t x, int32_t y);
+  void DrawCountdown();
 
-  std::vector<std::string> pictureFiles_;
+  engine::TOmegaImageList* shareList_;
+  engine::TOmegaFont* countdownFont_;
+  int32_t pictureCount_ = 0;  // pictures checked without a list
 };
 
 }  // namespace online

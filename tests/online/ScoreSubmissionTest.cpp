@@ -67,7 +67,7 @@ class ScoreSubmissionTest : public ::testing::Test {
 
   platform::HeadlessBackend backend;
   engine::TApplication application{backend};
-  test::TestHttpServer server;
+  test_support::TestHttpServer server;
   online::TScoreSubmission submission;
 };
 
@@ -108,7 +108,7 @@ TEST_F(ScoreSubmissionTest, OkayGivesAnEmptyTokenAndStillSends) {
 
 TEST_F(ScoreSubmissionTest, FailedVersionChecksShowTheMessageAndSendNothing) {
   struct Case {
-    test::TestHttpServer::Reply reply;
+    test_support::TestHttpServer::Reply reply;
     const char* what;
   };
   const Case cases[] = {
@@ -133,7 +133,7 @@ TEST_F(ScoreSubmissionTest, FailedVersionChecksShowTheMessageAndSendNothing) {
 TEST_F(ScoreSubmissionTest, NoServerListeningShowsTheMessage) {
   int closedPort = 0;
   {
-    test::TestHttpServer gone;
+    test_support::TestHttpServer gone;
     closedPort = gone.Port();
   }
   submission.Settings.ScoreServerHost = "127.0.0.1:" + std::to_string(closedPort);

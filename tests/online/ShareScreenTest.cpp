@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
 
 #include "engine/Application.h"
+#include "engine/OmegaFont.h"
+#include "engine/OmegaImageList.h"
+#include "engine/OmegaScreen.h"
 #include "online/GoToLink.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/ImageCodec.h"
@@ -265,6 +269,105 @@ TEST_F(ShareScreenTest, LinksOpenOnlyFilesOfTheGameFolder) {
   // Texts given to the opener as they are must not pass for its options.
   EXPECT_FALSE(online::OpenWithShell("--help"));
   EXPECT_FALSE(online::OpenWithShell(""));
+}
+
+}  // namespace
+
+namespace {
+
+// The exit screen drawn on a screen with a device, pictures in an image list, countdown in a font.
+class ShareScreenDrawTest : public ShareScreenTest {
+ protected:
+  void SetUp() override {
+    ShareScreenTest::SetUp();
+    display.SetWindow(&backend);
+    display.Initialize();
+    shareList.SetOmegaScreen(&display);
+  }
+
+  // One state-28 frame as the form runs it.
+  void Frame(online::TShareScreen& screen, int mouseX, int mouseY) {
+    display.Clear(0, 0, 0, 0);
+    display.BeginScene();
+    screen.AdvanceCountdown();
+    screen.UpdateHover(mouseX, mouseY);
+    screen.DrawScreen();
+    display.EndScene();
+  }
+
+  // Texture and top-left corner of each quad of the last frame.
+  struct Drawn {
+    platform::TextureId texture;
+    float x, y;
+  };
+  std::vector<Drawn> LastFrame() {
+    std::vector<Drawn> quads;
+    for (const auto& q : backend.Recorder()->LastFrame()) quads.push_back({q.texture, q.corners[0].x, q.corners[0].y});
+    return quads;
+  }
+
+  platform::TextureId TextureOf(int index) { return shareList.ImageList().Items(index)->Texture(); }
+
+  engine::TOmegaScreen display{&application};
+  engine::TOmegaImageList shareList;
+  engine::TOmegaFont countdownFont{&display};
+};
+
+TEST_F(ShareScreenDrawTest, DrawsPicturesInTheirStatesAndTheCountdown) {
+  WriteText(online::kShareConfigFile, Config("2", "no\n"));
+  online::TShareScreen screen(&shareList, &countdownFont);
+  screen.LoadConfig();
+  ASSERT_TRUE(screen.HasContent);
+  ASSERT_EQ(shareList.ImageList().Count(), 10);
+  EXPECT_EQ(shareList.ImageList().Items(9)->Name, "wdata/back.png");
+  EXPECT_FALSE(shareList.ImageList().Items(0)->Transparent);
+  // The derived size: 0.6 of the exit button's 50-pixel height.
+  EXPECT_EQ(countdownFont.FontName(), "Verdana");
+  EXPECT_EQ(countdownFont.Size(), 30);
+  EXPECT_EQ(countdownFont.Red, 255);
+  EXPECT_EQ(countdownFont.Green, 128);
+  EXPECT_EQ(countdownFont.Blue, 0);
+
+  Frame(screen, 50, 40);  // over the first link
+  std::vector<Drawn> quads = LastFrame();
+  ASSERT_EQ(quads.size(), 5u);  // background, three buttons, the countdown number
+  const auto& b = screen.Buttons;
+  EXPECT_EQ(quads[0].texture, TextureOf(screen.BackgroundIndex));
+  EXPECT_EQ(quads[1].texture, TextureOf(b[0].HoverImage));
+  EXPECT_EQ(quads[2].texture, TextureOf(b[1].NormalImage));
+  EXPECT_EQ(quads[3].texture, TextureOf(b[2].IdleImage));
+  // Positions: hover picture at the hover point, normal at the hot corner, waiting at the idle point.
+  EXPECT_NEAR(quads[1].x - quads[0].x, 10, 0.01);
+  EXPECT_NEAR(quads[1].y - quads[0].y, 20, 0.01);
+  EXPECT_NEAR(quads[2].x - quads[0].x, 32, 0.01);
+  EXPECT_NEAR(quads[3].x - quads[0].x, 505, 0.01);
+  EXPECT_NEAR(quads[3].y - quads[0].y, 405, 0.01);
+  // The number "2" centred on (560, 427).
+  const int w = countdownFont.TextWidth("2");
+  const int h = countdownFont.TextHeight("2");
+  EXPECT_NEAR(quads[4].x, std::nearbyint(560 - w / 2.0), 0.51);
+  EXPECT_NEAR(quads[4].y, std::nearbyint(427 - h / 2.0), 0.51);
+
+  for (int i = 0; i < 99; ++i) Frame(screen, 600, 600);
+  EXPECT_EQ(screen.HoldFrames, 0);
+  EXPECT_TRUE(b[2].Active);  // live after this frame, drawn live from the next one
+  Frame(screen, 600, 600);
+  quads = LastFrame();
+  ASSERT_EQ(quads.size(), 4u);  // no number any more
+  EXPECT_EQ(quads[1].texture, TextureOf(b[0].NormalImage));
+  EXPECT_EQ(quads[3].texture, TextureOf(b[2].NormalImage));
+  Frame(screen, 503, 403);
+  EXPECT_EQ(LastFrame()[3].texture, TextureOf(b[2].HoverImage));
+}
+
+TEST_F(ShareScreenDrawTest, FixedFontSizeComesFromItsLine) {
+  WriteText(online::kShareConfigFile, Config("5", "TRUE\n21\n"));
+  online::TShareScreen screen(&shareList, &countdownFont);
+  screen.LoadConfig();
+  EXPECT_EQ(countdownFont.Size(), 21);
+  EXPECT_EQ(countdownFont.Red, 255);
+  EXPECT_EQ(countdownFont.Green, 128);
+  EXPECT_EQ(countdownFont.Blue, 0);
 }
 
 }  // namespace

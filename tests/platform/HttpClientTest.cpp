@@ -18,7 +18,7 @@ platform::HttpResponse Wait(platform::HttpGet& request) {
 }
 
 TEST(HttpClient, AnswerStatusAndSizeDecideTheOutcome) {
-  test::TestHttpServer server;
+  test_support::TestHttpServer server;
   ASSERT_NE(server.Port(), 0);
   const std::string base = "http://" + server.Host();
   platform::HttpRequestOptions options;

@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-namespace test {
+namespace test_support {
 
 namespace {
 
@@ -132,4 +132,4 @@ void TestHttpServer::Answer(int client) {
   ::close(client);
 }
 
-}  // namespace test
+}  // namespace test_support

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-namespace test {
+namespace test_support {
 
 class TestHttpServer {
  public:
@@ -52,4 +52,4 @@ class TestHttpServer {
   std::vector<int> held_;  // connections of hanging replies
 };
 
-}  // namespace test
+}  // namespace test_support
