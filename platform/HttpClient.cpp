@@ -1,0 +1,205 @@
+#include "platform/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <list>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+namespace platform {
+
+struct HttpGet::Shared {
+  std::mutex mutex;
+  HttpResponse response;        // guarded by mutex
+  CURLM* multi = nullptr;       // guarded by mutex; set while the worker may wait in curl_multi_poll
+  std::atomic<bool> cancelled{false};
+  std::atomic<bool> threadDone{false};  // the worker has released everything and may be joined
+};
+
+namespace {
+
+// A waiting worker wakes up at least this often even without network activity.
+constexpr int kPollWaitMs = 1000;
+
+void InitCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// Owns every worker thread, so that dropping a request never waits for its thread: finished threads
+// are joined when the next request starts, and the rest at program end (cancelled first).
+class Workers {
+ public:
+  static Workers& Instance() {
+    static Workers workers;
+    return workers;
+  }
+
+  void Add(std::thread thread, std::shared_ptr<HttpGet::Shared> shared) {
+    std::lock_guard lock(mutex_);
+    for (auto it = entries_.begin(); it != entries_.end();) {
+      if (it->shared->threadDone) {
+        it->thread.join();
+        it = entries_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    entries_.push_back({std::move(thread), std::move(shared)});
+  }
+
+  ~Workers() {
+    std::lock_guard lock(mutex_);
+    for (Entry& e : entries_) {
+      e.shared->cancelled = true;
+      std::lock_guard sharedLock(e.shared->mutex);
+      if (e.shared->multi != nullptr) curl_multi_wakeup(e.shared->multi);
+    }
+    for (Entry& e : entries_) e.thread.join();
+  }
+
+ private:
+  struct Entry {
+    std::thread thread;
+    std::shared_ptr<HttpGet::Shared> shared;
+  };
+  std::mutex mutex_;
+  std::list<Entry> entries_;
+};
+
+struct Transfer {
+  std::string body;
+  size_t maxBodyBytes = 0;
+  bool oversized = false;
+};
+
+size_t WriteBody(char* data, size_t size, size_t count, void* user) {
+  auto* transfer = static_cast<Transfer*>(user);
+  const size_t bytes = size * count;
+  if (transfer->body.size() + bytes > transfer->maxBodyBytes) {
+    transfer->oversized = true;
+    return 0;  // aborts the transfer
+  }
+  transfer->body.append(data, bytes);
+  return bytes;
+}
+
+void RunRequest(const std::shared_ptr<HttpGet::Shared>& shared, const std::string& url,
+                const HttpRequestOptions& options) {
+  HttpResponse result;
+  CURL* easy = curl_easy_init();
+  CURLM* multi = curl_multi_init();
+  curl_slist* headers = nullptr;
+  Transfer transfer;
+  transfer.maxBodyBytes = options.maxBodyBytes;
+  char errorText[CURL_ERROR_SIZE] = {};
+
+  if (easy == nullptr || multi == nullptr) {
+    result.state = HttpState::Failed;
+    result.error = "the HTTP library could not start a request";
+  } else {
+    for (const std::string& h : options.headers) headers = curl_slist_append(headers, h.c_str());
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(easy, CURLOPT_PROXY, "");  // never through a proxy from the environment
+    curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);  // signals cannot be used from a worker thread
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeoutMs));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeoutMs));
+    if (!options.userAgent.empty()) curl_easy_setopt(easy, CURLOPT_USERAGENT, options.userAgent.c_str());
+    if (headers != nullptr) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
+    curl_multi_add_handle(multi, easy);
+    {
+      std::lock_guard lock(shared->mutex);
+      shared->multi = multi;
+    }
+
+    int running = 1;
+    while (running > 0 && !shared->cancelled) {
+      if (curl_multi_perform(multi, &running) != CURLM_OK) break;
+      if (running > 0 && !shared->cancelled) curl_multi_poll(multi, nullptr, 0, kPollWaitMs, nullptr);
+    }
+
+    CURLcode code = CURLE_FAILED_INIT;
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+      if (message->msg == CURLMSG_DONE) code = message->data.result;
+    }
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    result.status = status;
+
+    if (shared->cancelled) {
+      result.state = HttpState::Cancelled;
+      result.error = "cancelled";
+    } else if (transfer.oversized) {
+      result.state = HttpState::Failed;
+      result.error = "the answer is too long";
+    } else if (code != CURLE_OK) {
+      result.state = HttpState::Failed;
+      result.error = errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
+    } else if (status < 200 || status > 299) {
+      result.state = HttpState::Failed;
+      result.error = "HTTP status " + std::to_string(status);
+    } else {
+      result.state = HttpState::Succeeded;
+      result.body = std::move(transfer.body);
+    }
+  }
+
+  {
+    std::lock_guard lock(shared->mutex);
+    shared->multi = nullptr;
+    shared->response = std::move(result);
+  }
+  if (multi != nullptr && easy != nullptr) curl_multi_remove_handle(multi, easy);
+  if (easy != nullptr) curl_easy_cleanup(easy);
+  if (multi != nullptr) curl_multi_cleanup(multi);
+  curl_slist_free_all(headers);
+  shared->threadDone = true;
+}
+
+}  // namespace
+
+HttpGet::HttpGet(const std::string& url, const HttpRequestOptions& options)
+    : shared_(std::make_shared<Shared>()) {
+  InitCurlOnce();
+  try {
+    std::thread worker([shared = shared_, url, options] { RunRequest(shared, url, options); });
+    Workers::Instance().Add(std::move(worker), shared_);
+  } catch (const std::system_error& e) {
+    // No thread to be had: the request fails like any other, the game goes on.
+    std::lock_guard lock(shared_->mutex);
+    shared_->response.state = HttpState::Failed;
+    shared_->response.error = e.what();
+    shared_->threadDone = true;
+  }
+}
+
+HttpGet::~HttpGet() { Cancel(); }
+
+HttpState HttpGet::State() const {
+  std::lock_guard lock(shared_->mutex);
+  return shared_->response.state;
+}
+
+HttpResponse HttpGet::Response() const {
+  std::lock_guard lock(shared_->mutex);
+  return shared_->response;
+}
+
+void HttpGet::Cancel() {
+  shared_->cancelled = true;
+  std::lock_guard lock(shared_->mutex);
+  if (shared_->multi != nullptr) curl_multi_wakeup(shared_->multi);
+}
+
+}  // namespace platform
