@@ -16,61 +16,73 @@ TPicture Smoke() {
   return MakeSheet("dim", kSize, kSize, 5, 0, [](cairo_t* cr, int tile) {
     TRandom random("dim" + std::to_string(tile));
     const double c = kSize / 2.0;
-    const double grow = 0.45 + 0.13 * tile;
-    for (int i = 0; i < 7; ++i) {
-      const double a = random.Range(0, 2 * M_PI), d = random.Range(0, 7) * grow;
-      const double r = random.Range(7, 10) * grow;
+    const double grow = 0.55 + 0.12 * tile;
+    for (int i = 0; i < 9; ++i) {
+      const double a = random.Range(0, 2 * M_PI), d = random.Range(0, 8) * grow;
+      const double r = random.Range(7, 11) * grow;
       const double x = c + std::cos(a) * d, y = c + std::sin(a) * d;
       Circle(cr, x, y, r);
-      SetRadial(cr, x, y, 0, r, {{0, Rgb(0xE6E8EC, 0.75 - 0.1 * tile)}, {1, Rgb(0xB8BCC6, 0)}});
+      SetRadial(cr, x, y, 0, r, {{0, Rgb(0xF4F5F8, 0.85 - 0.1 * tile)}, {0.6, Rgb(0xD9DCE3, 0.5 - 0.06 * tile)},
+                                 {1, Rgb(0xB8BCC6, 0)}});
       cairo_fill(cr);
     }
   });
 }
 
-// Eight frames: flash, fireball, rolling fire, then smoke and sparks thinning away.
+// Eight frames: flash, fireball with a shock ring, rolling fire, then smoke and embers thinning away.
 TPicture Explosion(const char* name, int size, TColor hot, TColor fire, uint32_t seed) {
   return MakeSheet(name, size, size, 8, 0, [=](cairo_t* cr, int tile) {
     TRandom random(seed + tile * 977u);
     const double c = size / 2.0;
     const double t = tile / 7.0;
-    const double radius = size * (0.16 + 0.3 * std::sqrt(t));
+    const double radius = size * (0.2 + 0.26 * std::sqrt(t));
     // Smoke grows in as the fire burns down.
-    const double smoke = std::min(1.0, t * 1.6);
-    for (int i = 0; i < 12; ++i) {
-      const double a = random.Range(0, 2 * M_PI), d = random.Range(0.3, 1.0) * radius;
-      const double r = random.Range(0.3, 0.5) * radius * (0.8 + smoke * 0.5);
+    const double smoke = std::min(1.0, t * 1.8);
+    for (int i = 0; i < 16; ++i) {
+      const double a = random.Range(0, 2 * M_PI), d = random.Range(0.25, 0.85) * radius;
+      const double r = random.Range(0.3, 0.45) * radius * (0.9 + smoke * 0.4);
       const double x = c + std::cos(a) * d, y = c + std::sin(a) * d;
       Circle(cr, x, y, r);
       SetRadial(cr, x, y, 0, r,
-                {{0, Rgb(0x4A4650, 0.55 * smoke * (1.1 - t * 0.6))}, {1, Rgb(0x2A2830, 0)}});
+                {{0, Rgb(0x77717E, 0.75 * smoke * (1.15 - t * 0.75))},
+                 {0.6, Rgb(0x5A5560, 0.5 * smoke * (1.15 - t * 0.75))},
+                 {1, Rgb(0x3A3640, 0)}});
       cairo_fill(cr);
     }
     // Fire lobes, brightest early.
-    const double heat = std::max(0.0, 1.0 - t * 1.15);
-    for (int i = 0; i < 10; ++i) {
-      const double a = random.Range(0, 2 * M_PI), d = random.Range(0, 0.6) * radius;
-      const double r = random.Range(0.35, 0.6) * radius;
+    const double heat = std::max(0.0, 1.0 - t * 1.25);
+    for (int i = 0; i < 18; ++i) {
+      const double a = random.Range(0, 2 * M_PI), d = random.Range(0, 0.55) * radius;
+      const double r = random.Range(0.35, 0.58) * radius;
       const double x = c + std::cos(a) * d, y = c + std::sin(a) * d;
       Circle(cr, x, y, r);
       SetRadial(cr, x, y, 0, r,
-                {{0, WithAlpha(hot, 0.95 * heat)}, {0.5, WithAlpha(fire, 0.85 * heat)}, {1, WithAlpha(fire, 0)}});
+                {{0, WithAlpha(hot, 0.95 * heat)},
+                 {0.45, WithAlpha(fire, 0.9 * heat)},
+                 {0.85, WithAlpha(Rgb(0xB3200E), 0.55 * heat)},
+                 {1, WithAlpha(Rgb(0xB3200E), 0)}});
       cairo_fill(cr);
     }
-    if (tile <= 1) {
-      Circle(cr, c, c, radius * 0.7);
-      SetRadial(cr, c, c, 0, radius * 0.7, {{0, Rgb(0xFFFFFF, 0.95)}, {1, Rgb(0xFFF6C0, 0)}});
+    if (tile <= 2) {
+      const double flash = 1.0 - tile / 3.0;
+      Circle(cr, c, c, radius * 0.75);
+      SetRadial(cr, c, c, 0, radius * 0.75, {{0, Rgb(0xFFFFFF, 0.95 * flash)}, {1, Rgb(0xFFF6C0, 0)}});
       cairo_fill(cr);
+      // Shock ring.
+      Circle(cr, c, c, radius * (1.05 + 0.2 * tile));
+      SetColor(cr, Rgb(0xFFFFFF, 0.5 * flash));
+      cairo_set_line_width(cr, 3);
+      cairo_stroke(cr);
     }
-    // Sparks flying out.
-    for (int i = 0; i < 14; ++i) {
+    // Embers and sparks flying out.
+    for (int i = 0; i < 16; ++i) {
       const double a = random.Range(0, 2 * M_PI);
-      const double d0 = radius * (0.6 + t * 0.6), d1 = d0 + size * 0.06;
+      const double d0 = radius * (0.7 + t * 0.5), d1 = d0 + size * 0.05;
       if (d1 > size / 2.0 - 2) continue;
       cairo_move_to(cr, c + std::cos(a) * d0, c + std::sin(a) * d0);
       cairo_line_to(cr, c + std::cos(a) * d1, c + std::sin(a) * d1);
-      SetColor(cr, WithAlpha(Rgb(0xFFD23C), 0.9 * (1 - t)));
-      cairo_set_line_width(cr, 2);
+      SetColor(cr, WithAlpha(Rgb(0xFFD23C), 0.95 * (1 - t * 0.8)));
+      cairo_set_line_width(cr, 2.2);
       cairo_stroke(cr);
     }
   });

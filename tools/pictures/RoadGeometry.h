@@ -64,6 +64,26 @@ constexpr int DrawnHalfWidth(TJoin join) {
   return join == TJoin::Straight ? kDrawnHalfWidthStraight : kDrawnHalfWidthDiagonal;
 }
 
+// Nearest the centre line comes to a picture's left edge on a straight row.
+constexpr int SmallestStraightOffset() {
+  int smallest = kRoadGeometry[0].entryOffset;
+  for (int k = 0; k < kPieceKinds; ++k) {
+    if (kJoins[k].bottom == TJoin::Straight && kRoadGeometry[k].entryOffset < smallest) {
+      smallest = kRoadGeometry[k].entryOffset;
+    }
+    if (kJoins[k].top == TJoin::Straight && kRoadGeometry[k].exitOffset < smallest) {
+      smallest = kRoadGeometry[k].exitOffset;
+    }
+  }
+  return smallest;
+}
+
+// The drawn road never needs pixels left of a picture's edge, and bends are drawn as wide as the
+// area they drive on.
+static_assert(kDrawnHalfWidthStraight <= SmallestStraightOffset());
+static_assert(kDrawnHalfWidthDiagonal == kRoadGeometry[1].halfWidth &&
+              kDrawnHalfWidthDiagonal == kRoadGeometry[2].halfWidth);
+
 // The four walls of each piece kind: centre relative to the piece's entry point (the road's centre
 // on its bottom edge), picture (0 "wall1", 1 "wall2") and angle in degrees, clockwise.
 struct TWall {
@@ -91,10 +111,11 @@ constexpr int kWall1Height = 150;
 constexpr int kWall2Width = 196;
 constexpr int kWall2Height = 212;
 
-// The layout places some walls a little off the drawn edge (in a bend the left walls sit 20 pixels
-// nearer the centre line than the right ones, and the curve pieces' walls are laid on straight
-// lines); every wall face stays within this distance of the drawn asphalt edge.
-constexpr int kWallEdgeTolerance = 24;
+// The layout places some walls a little off the drawn edge: in a bend the left walls sit 20 pixels
+// nearer the centre line than the right ones, and where a bend turns back to straight the walls
+// on the inside of the turn lie on a line at 36 degrees, outside any smooth edge that meets the
+// next pieces. Every wall face stays within this distance of the drawn asphalt edge.
+constexpr int kWallEdgeTolerance = 28;
 
 // Shape of each edge between its bottom and top row: a cubic curve leaving the bottom row and
 // entering the top row in the road's direction there, with these handle lengths (pixels). Fitted
@@ -113,10 +134,10 @@ constexpr std::array<TPieceEdges, kPieceKinds> kEdgeHandles = {{
     {{100, 100}, {100, 100}},
     {{100, 100}, {100, 100}},
     {{100, 100}, {100, 100}},
-    {{70, 170}, {220, 40}},
-    {{220, 40}, {70, 170}},
-    {{25, 25}, {170, 40}},
-    {{170, 40}, {25, 25}},
+    {{40, 140}, {200, 60}},
+    {{200, 60}, {40, 140}},
+    {{20, 20}, {160, 30}},
+    {{160, 30}, {20, 20}},
 }};
 
 }  // namespace pictures::road

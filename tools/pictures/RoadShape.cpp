@@ -26,6 +26,9 @@ TPoint Direction(TJoin join) {
 // Beyond the picture the edges run on in the road's direction, so the asphalt fills the corner
 // rows of a diagonal piece exactly as its neighbour continues it.
 constexpr double kRunOn = 200;
+// Inside the picture each edge also starts and ends with a straight stretch in the road's
+// direction, so the lines painted at an inset from it meet their continuation on the next piece.
+constexpr double kLead = 24;
 constexpr int kSteps = 240;
 
 std::vector<TPoint> Edge(int kind, double side, const TEdgeHandles& handles) {
@@ -33,24 +36,28 @@ std::vector<TPoint> Edge(int kind, double side, const TEdgeHandles& handles) {
   const TPieceJoins& joins = kJoins[kind];
   const TPoint d0 = Direction(joins.bottom);
   const TPoint d1 = Direction(joins.top);
-  const TPoint p0{g.entryOffset + side * DrawnHalfWidth(joins.bottom), static_cast<double>(kPieceHeight)};
-  const TPoint p3{g.exitOffset + side * DrawnHalfWidth(joins.top), 0};
+  const TPoint bottom{g.entryOffset + side * DrawnHalfWidth(joins.bottom), static_cast<double>(kPieceHeight)};
+  const TPoint top{g.exitOffset + side * DrawnHalfWidth(joins.top), 0};
+  const TPoint p0{bottom.x + d0.x * kLead, bottom.y + d0.y * kLead};
+  const TPoint p3{top.x - d1.x * kLead, top.y - d1.y * kLead};
   const TPoint p1{p0.x + d0.x * handles.bottom, p0.y + d0.y * handles.bottom};
   const TPoint p2{p3.x - d1.x * handles.top, p3.y - d1.y * handles.top};
   std::vector<TPoint> points;
   for (int i = 8; i >= 1; --i) {
     const double s = kRunOn * i / 8;
-    points.push_back({p0.x - d0.x * s, p0.y - d0.y * s});
+    points.push_back({bottom.x - d0.x * s, bottom.y - d0.y * s});
   }
+  points.push_back(bottom);
   for (int i = 0; i <= kSteps; ++i) {
     const double t = static_cast<double>(i) / kSteps;
     const double a = (1 - t) * (1 - t) * (1 - t), b = 3 * (1 - t) * (1 - t) * t, c = 3 * (1 - t) * t * t,
                  e = t * t * t;
     points.push_back({a * p0.x + b * p1.x + c * p2.x + e * p3.x, a * p0.y + b * p1.y + c * p2.y + e * p3.y});
   }
+  points.push_back(top);
   for (int i = 1; i <= 8; ++i) {
     const double s = kRunOn * i / 8;
-    points.push_back({p3.x + d1.x * s, p3.y + d1.y * s});
+    points.push_back({top.x + d1.x * s, top.y + d1.y * s});
   }
   return points;
 }
