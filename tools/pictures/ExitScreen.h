@@ -1,0 +1,16 @@
+#pragma once
+// The exit screen's folder: its configuration file in the layout the game reads, its background
+// and button pictures, and the short manual its buttons open.
+
+#include <string>
+
+#include "tools/pictures/Picture.h"
+
+namespace pictures {
+
+bool WriteExitScreen(const std::string& gameDir, const TPictureBook& menu, const TPictureBook& race);
+
+// The exit screen as the game shows it during its countdown, showing the given number.
+void DrawExitScreenPreview(cairo_t* cr, int countdown);
+
+}  // namespace pictures

@@ -1,0 +1,111 @@
+// kartova_pictures GAME_DIR [--screens DIR]
+// Draws every picture of the game and writes, inside GAME_DIR: Data/data1.oil (menu pictures),
+// Data/data2.oil (race pictures), review sheets beside them, and the exit screen's wdata/ folder.
+// With --screens, also each review screen at full size into DIR.
+// The output depends on nothing but this program and the fonts of the install script, so every
+// run writes the same bytes.
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "engine/ImageArchive.h"
+#include "tools/pictures/Art.h"
+#include "tools/pictures/ExitScreen.h"
+#include "tools/pictures/Sheets.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace pictures;
+
+std::vector<uint8_t> ArchiveOf(const TPictureBook& book) {
+  std::vector<archive::ArchiveItem> items;
+  for (const TPicture& p : book.All()) {
+    archive::ArchiveItem item;
+    item.name = p.name;
+    item.pictureClass = "TPNGObject";
+    item.pictureData = EncodePng(p.surface.get());
+    item.hasTileWidth = item.hasTileHeight = true;
+    item.tileWidth = p.tileWidth;
+    item.tileHeight = p.tileHeight;
+    // Real alpha in every picture: no colour key.
+    item.hasTransparent = true;
+    item.transparent = false;
+    items.push_back(std::move(item));
+  }
+  return archive::WriteArchive(items);
+}
+
+// Written under a temporary name and renamed, so an interrupted run never leaves half a file.
+bool Publish(const fs::path& path, const std::vector<uint8_t>& bytes) {
+  const fs::path temporary = path.string() + ".part";
+  if (!WriteFile(temporary.string(), bytes)) return false;
+  std::error_code error;
+  fs::rename(temporary, path, error);
+  return !error;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool screens = argc == 4 && std::string(argv[2]) == "--screens";
+  if (argc != 2 && !screens) {
+    std::fprintf(stderr, "usage: kartova_pictures GAME_DIR [--screens DIR]\n");
+    return 2;
+  }
+  const std::string missing = CheckFonts();
+  if (!missing.empty()) {
+    std::fprintf(stderr, "kartova_pictures: fonts not found: %s (see scripts/install-deps.sh)\n",
+                 missing.c_str());
+    return 1;
+  }
+  const fs::path game = argv[1];
+  std::error_code error;
+  fs::create_directories(game / "Data", error);
+  fs::create_directories(game / "wdata", error);
+
+  TPictureBook race;
+  AddRoadPictures(race);
+  AddRaceTruckPictures(race);
+  AddPickupPictures(race);
+  AddHudPictures(race);
+  AddEffectPictures(race);
+  AddRaceWidgets(race);
+  AddRacePanels(race);
+
+  TPictureBook menu;
+  AddFontPicture(menu);
+  AddMenuScenery(menu);
+  AddMenuWidgets(menu);
+  AddMenuPanels(menu, race);
+  AddMenuTruckPictures(menu);
+  AddMenuEffectPictures(menu);
+
+  bool ok = Publish(game / "Data" / "data1.oil", ArchiveOf(menu)) &&
+            Publish(game / "Data" / "data2.oil", ArchiveOf(race)) &&
+            WriteExitScreen(game.string(), menu, race);
+  ok = ok &&
+       Publish(game / "Data" / "contact_sheet_data1.png",
+               EncodePng(ContactSheet(menu, "Data/data1.oil: menu pictures").get())) &&
+       Publish(game / "Data" / "contact_sheet_data2.png",
+               EncodePng(ContactSheet(race, "Data/data2.oil: race pictures").get())) &&
+       Publish(game / "Data" / "preview_road.png", EncodePng(RoadPreview(race).get())) &&
+       Publish(game / "Data" / "preview_screens.png", EncodePng(ScreensPreview(menu, race).get()));
+  // For whoever draws: every review screen at full size.
+  if (ok && screens) {
+    fs::create_directories(argv[3], error);
+    int index = 0;
+    for (const auto& [name, surface] : FullScreens(menu, race)) {
+      char file[32];
+      std::snprintf(file, sizeof(file), "screen%02d.png", ++index);
+      ok = ok && Publish(fs::path(argv[3]) / file, EncodePng(surface.get()));
+    }
+  }
+  if (!ok) {
+    std::fprintf(stderr, "kartova_pictures: could not write into %s\n", game.string().c_str());
+    return 1;
+  }
+  std::printf("kartova_pictures: %zu menu and %zu race pictures\n", menu.All().size(), race.All().size());
+  return 0;
+}
