@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 
 #include "app/JsonWriter.h"
+#include "app/PictureNames.h"
 #include "engine/Random.h"
 #include "engine/SoundLists.h"
 #include "platform/AudioOutput.h"
@@ -75,11 +76,22 @@ void TForm1::FormCreate() {
   } else {
     engine::Randomize();
   }
+  // 2.-4. Settings before the files are read.
+  FullScreenMode = false;
+  AppliedFullScreen = FullScreenMode;
+  MusicEnabled = true;
+  AddText.clear();
+  PlayerName.clear();
+  HighScores.Reset();
   // 5. Caption and title.
   Application.Title = kTitle;
   Application.Backend().SetTitle(kTitle);
+  // 6. The race pictures are loaded when the first game starts.
+  GameImagesPending = true;
   // 7. No key counts as released before the first frame.
   for (int i = 1; i < kKeyCount; ++i) KeysReleased[i] = false;
+  // 8. The menu pictures (textures follow once the screen exists).
+  OmegaImageList1->ImageList().LoadFromFile(kMenuArchive);
   // 9. The widgets take the window's mouse and keys (the screen attaches them again once its device
   // exists, and after every reset).
   OmegaGUI1->Attach();
@@ -90,6 +102,16 @@ void TForm1::FormCreate() {
   OmegaScreen1->Width = width;
   OmegaScreen1->Height = height;
   OmegaScreen1->Initialize();
+  // 11. Every screen looks its pictures up by name and cannot work without them: stop with a
+  // message rather than run with holes.
+  OmegaImageList1->BuildAll();
+  const std::string missing = FirstMissingPicture(OmegaImageList1->ImageList(), MenuPictureNames());
+  if (!missing.empty()) {
+    Application.FatalError(std::string("The game's pictures are incomplete: \"") + missing + "\" is missing from " +
+                           kMenuArchive + ".");
+  }
+  // 12.
+  EditActive = false;
   // 16. Smooth scaling of every picture.
   OmegaScreen1->SetLinearFilter(true);
   // 21. The first font; screens set their own when they are entered.

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "app/HighScoreTable.h"
+#include "app/PlayerProfiles.h"
 #include "app/ScreenState.h"
 #include "engine/Application.h"
 #include "engine/OmegaBitmapFont.h"
@@ -39,6 +41,8 @@ class TForm1 {
   static constexpr int32_t kFPSWarningFrames = 10;
   static constexpr uint32_t kRaceTimerIntervalMs = 10;
   static constexpr int32_t kIntroFrames = 485;
+  static constexpr char kMenuArchive[] = "Data/data1.oil";
+  static constexpr char kRaceArchive[] = "Data/data2.oil";
 
   TForm1(engine::TApplication& application, TFormOptions options = {});
   ~TForm1();
@@ -102,8 +106,20 @@ class TForm1 {
 
   uint8_t ScreenState = ssIntro;
   int32_t MenuSlideFrame = 0;
-  int32_t PlayerCount = 0;
+
+  // Program-wide game state.
+  bool FullScreenMode = false;
+  bool AppliedFullScreen = false;  // what the screen was last switched to
   bool MusicEnabled = true;
+  int32_t SoundLevel = 0;  // 0..5
+  std::string AddText;     // free text sent with scores, at most 12 characters
+  std::string PlayerName;  // the current player's name
+  TPlayerTable Profiles;   // Players, PlayerCount, PlayerIndex, PlayerCursor
+  THighScoreTable HighScores;
+  bool GameImagesPending = true;  // the race pictures have not been loaded yet
+  bool EditActive = false;
+  int32_t HelpPage = 0;
+  int32_t CaretFrame = 0;
   // Frames run since FormShow (for reports; the game itself counts per screen).
   int64_t FrameCount = 0;
 

@@ -20,7 +20,7 @@ void TForm1::IntroFrame() {
   MenuSlideFrame = f + 1;
   if (f == kIntroLastFrame) {
     LeaveState(ssIntro);
-    EnterState(PlayerCount > 0 ? ssMainMenu : ssFirstPlayer);
+    EnterState(Profiles.PlayerCount > 0 ? ssMainMenu : ssFirstPlayer);
   }
 }
 

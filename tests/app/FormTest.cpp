@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/GameHarness.h"
 
 namespace {
@@ -58,7 +60,7 @@ TEST_F(FormTest, IntroLasts485FramesThenAsksForTheFirstPlayer) {
 }
 
 TEST_F(FormTest, IntroGoesToTheMainMenuWhenAProfileExists) {
-  Form().PlayerCount = 1;
+  Form().Profiles.PlayerCount = 1;
   game.RunFrames(TForm1::kIntroFrames);
   EXPECT_EQ(Form().ScreenState, app::ssMainMenu);
 }
@@ -131,6 +133,28 @@ TEST(FormStartUp, AFailedScreenIsReportedAndEndsWithExitCodeOne) {
   EXPECT_EQ(backend.MessageBoxes()[0].text, "Could not create the game window: no display");
   EXPECT_EQ(backend.MessageBoxes()[1].text, "This application will now exit.");
   EXPECT_TRUE(application.Terminated());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FormStartUp, WithoutTheMenuPicturesTheGameStopsWithAMessage) {
+  // Start where there is no Data folder.
+  const std::filesystem::path home = std::filesystem::current_path();
+  const std::filesystem::path empty = std::filesystem::temp_directory_path() / "kartova_no_data";
+  std::filesystem::create_directories(empty);
+  std::filesystem::current_path(empty);
+  app::GameHarness game;
+  const bool started = game.Start();
+  std::filesystem::current_path(home);
+  EXPECT_FALSE(started);
+  EXPECT_EQ(game.ExitCode(), 1);
+  const auto& boxes = game.Backend().MessageBoxes();
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[0].text, "Cannot be loaded - file error or file crypted!");
+  EXPECT_NE(boxes[1].text.find("Data/data1.oil"), std::string::npos) << boxes[1].text;
+  EXPECT_EQ(boxes[2].text, "This application will now exit.");
 }
 
 }  // namespace
