@@ -114,6 +114,8 @@ void TForm1::FormCreate() {
   EditActive = false;
   // 16. Smooth scaling of every picture.
   OmegaScreen1->SetLinearFilter(true);
+  // 19. The settings file; it may switch to full screen.
+  ReadSettings();
   // 21. The first font; screens set their own when they are entered.
   OmegaFont1->SetFont("Arial", 30, engine::fsBold);
   OmegaFont1->Red = 255;

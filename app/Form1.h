@@ -67,6 +67,11 @@ class TForm1 {
   void LeaveState(int code);
   void StateFrame(int code);
 
+  // The settings file (profiles, high scores, options): read at start-up when it exists, written
+  // when the profile and option screens are left and when the game is left.
+  void ReadSettings();
+  void WriteSettings();
+
   // Observable state for the headless runner's dump.
   void DumpState(JsonWriter& json) const;
 

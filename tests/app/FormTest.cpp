@@ -158,3 +158,34 @@ TEST(FormStartUp, WithoutTheMenuPicturesTheGameStopsWithAMessage) {
 }
 
 }  // namespace
+
+#include "tests/support/GameFolder.h"
+
+namespace {
+
+TEST(FormStartUp, SettingsFileReadAtStartUp) {
+  testing_support::ScopedGameFolder folder;
+  {
+    app::GameHarness first;
+    ASSERT_TRUE(first.Start());
+    first.Form().Profiles.Add("Ivan");
+    first.Form().PlayerName = "Ivan";
+    first.Form().MusicEnabled = false;
+    first.Form().FullScreenMode = true;
+    first.Form().WriteSettings();
+  }
+  EXPECT_FALSE(folder.Read("Config.cfg").empty());
+  app::GameHarness second;
+  ASSERT_TRUE(second.Start());
+  EXPECT_EQ(second.Form().PlayerName, "Ivan");
+  EXPECT_EQ(second.Form().Profiles.PlayerCount, 1);
+  EXPECT_FALSE(second.Form().MusicEnabled);
+  // Full screen from the file is applied at once.
+  EXPECT_TRUE(second.Form().AppliedFullScreen);
+  EXPECT_TRUE(second.Form().OmegaScreen1->FullScreen());
+  EXPECT_TRUE(second.Backend().Recorder()->FullScreen());
+  second.RunFrames(app::TForm1::kIntroFrames);
+  EXPECT_EQ(second.Form().ScreenState, app::ssMainMenu);
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+#include "app/SettingsFiles.h"
+
+#include <charconv>
+#include <vector>
+
+#include "engine/TextCodec.h"
+
+namespace app {
+
+namespace {
+
+constexpr size_t kPadFlag = 0;  // the flags are written without padding
+constexpr size_t kPadShort = 5;
+constexpr size_t kPadLong = 10;
+constexpr char kTrue[] = "true";
+constexpr char kFalse[] = "false";
+constexpr int32_t kMaxSoundLevel = 5;
+constexpr char kLineEnd[] = "\r\n";
+
+class LineWriter {
+ public:
+  void Value(std::string_view value, size_t padding) {
+    text_ += engine::EncodeValue(value, padding);
+    text_ += kLineEnd;
+  }
+  void Number(int64_t value, size_t padding) { Value(std::to_string(value), padding); }
+  std::string& Text() { return text_; }
+
+ private:
+  std::string text_;
+};
+
+class LineReader {
+ public:
+  explicit LineReader(const std::string& text) {
+    size_t start = 0;
+    while (start < text.size()) {
+      size_t end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      std::string line = text.substr(start, end - start);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines_.push_back(std::move(line));
+      start = end + 1;
+    }
+  }
+
+  bool AtEnd() const { return next_ >= lines_.size(); }
+  size_t Remaining() const { return AtEnd() ? 0 : lines_.size() - next_; }
+
+  // The next line decoded (and stripped of trailing "%"); false at the end of the file.
+  bool Next(std::string& value, bool strip = true) {
+    if (AtEnd()) return false;
+    value = engine::DecodeValue(lines_[next_++], strip);
+    return true;
+  }
+
+  // The next line as a decimal number with an optional sign; value keeps its start value when the
+  // line is missing or is not a number.
+  template <typename T>
+  void Number(T& value) {
+    std::string text;
+    if (!Next(text)) return;
+    T parsed{};
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    if (first != last && *first == '+') ++first;
+    const auto [end, ec] = std::from_chars(first, last, parsed);
+    if (ec == std::errc() && end == last && first != last) value = parsed;
+  }
+
+ private:
+  std::vector<std::string> lines_;
+  size_t next_ = 0;
+};
+
+// Pads in place and strips again, as the old writer did with the variable itself.
+std::string& PadAndStripInPlace(std::string& value) {
+  value = engine::StripPadding(engine::PadValue(value, kPadShort));
+  return value;
+}
+
+}  // namespace
+
+std::string FormatSettings(TSettingsData& data) {
+  LineWriter out;
+  out.Value(data.FullScreenMode ? kTrue : kFalse, kPadFlag);
+  out.Value(data.MusicEnabled ? kTrue : kFalse, kPadFlag);
+  out.Number(data.SoundLevel, kPadLong);
+  out.Value(PadAndStripInPlace(data.AddText), kPadShort);
+  out.Value(PadAndStripInPlace(data.PlayerName), kPadShort);
+  for (const THighScoreRow& row : data.HighScores.Rows) {
+    out.Value(row.NameText, kPadShort);
+    out.Value(row.ScoreText, kPadShort);
+  }
+  const TPlayerTable& profiles = data.Profiles;
+  out.Number(profiles.PlayerCount, kPadLong);
+  out.Number(profiles.PlayerIndex, kPadLong);
+  for (int32_t i = 0; i < profiles.PlayerCount && i < TPlayerTable::kMaxPlayers; ++i) {
+    out.Value(profiles.Players[i].Name, kPadLong);
+    out.Number(profiles.Players[i].Value, kPadLong);
+  }
+  return std::move(out.Text());
+}
+
+void ParseSettings(const std::string& text, TSettingsData& data) {
+  LineReader in(text);
+  std::string value;
+  if (in.Next(value, false)) data.FullScreenMode = value != kFalse;
+  if (in.Next(value, false) && value == kFalse) data.MusicEnabled = false;
+  int32_t soundLevel = data.SoundLevel;
+  in.Number(soundLevel);
+  if (soundLevel >= 0 && soundLevel <= kMaxSoundLevel) data.SoundLevel = soundLevel;
+  if (in.Next(value)) data.AddText = value;
+  if (in.Next(value)) data.PlayerName = value;
+  for (THighScoreRow& row : data.HighScores.Rows) {
+    if (in.Next(value) && !value.empty()) row.NameText = value;
+    if (in.Next(value) && !value.empty()) row.ScoreText = value;
+  }
+  TPlayerTable& profiles = data.Profiles;
+  int32_t count = profiles.PlayerCount;
+  in.Number(count);
+  in.Number(profiles.PlayerIndex);
+  if (count < 0) count = 0;
+  if (count > TPlayerTable::kMaxPlayers) count = TPlayerTable::kMaxPlayers;
+  // Only the profiles the file really holds (two lines each).
+  const auto present = static_cast<int32_t>(in.Remaining() / 2);
+  if (count > present) count = present;
+  for (int32_t i = 0; i < count; ++i) {
+    if (in.Next(value)) profiles.Players[i].Name = value;
+    in.Number(profiles.Players[i].Value);
+  }
+  profiles.PlayerCount = count;
+  if (profiles.PlayerIndex < 0 || profiles.PlayerIndex >= count) profiles.PlayerIndex = 0;
+  profiles.PlayerCursor = profiles.PlayerIndex;
+}
+
+std::string FormatProgress(const TProgressData& data) {
+  LineWriter out;
+  out.Number(data.Score, kPadShort);
+  out.Number(data.TracksAvailable, kPadShort);
+  out.Number(data.TrucksAvailable, kPadShort);
+  out.Number(data.UnlockThreshold, kPadShort);
+  out.Number(data.UnlockStage, kPadShort);
+  for (const TBestTime& best : data.BestTimes) {
+    out.Number(best.Hundredths, kPadShort);
+    out.Number(best.Seconds, kPadShort);
+    out.Number(best.Minutes, kPadShort);
+  }
+  return std::move(out.Text());
+}
+
+void ParseProgress(const std::string& text, TProgressData& data) {
+  LineReader in(text);
+  in.Number(data.Score);
+  in.Number(data.TracksAvailable);
+  in.Number(data.TrucksAvailable);
+  in.Number(data.UnlockThreshold);
+  in.Number(data.UnlockStage);
+  for (TBestTime& best : data.BestTimes) {
+    in.Number(best.Hundredths);
+    in.Number(best.Seconds);
+    in.Number(best.Minutes);
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,190 @@
+// The settings and progress files: round trips, the padding rules, damaged files, safe writing.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "app/SettingsFiles.h"
+#include "engine/TextCodec.h"
+#include "platform/FileIo.h"
+
+namespace {
+
+using app::TProgressData;
+using app::TSettingsData;
+
+TSettingsData Sample() {
+  TSettingsData d;
+  d.FullScreenMode = true;
+  d.MusicEnabled = false;
+  d.SoundLevel = 4;
+  d.AddText = "hello";
+  d.PlayerName = "\xC2\xE0\xF1\xFF";  // Вася in code page 1251
+  d.HighScores.Record(1234, "\xC2\xE0\xF1\xFF");
+  d.Profiles.Add("\xC2\xE0\xF1\xFF");
+  d.Profiles.Add("Petr 2");
+  d.Profiles.Players[1].Value = -7;
+  d.Profiles.PlayerIndex = 1;
+  return d;
+}
+
+TEST(SettingsFile, WrittenAndReadBack) {
+  TSettingsData written = Sample();
+  const std::string text = app::FormatSettings(written);
+  EXPECT_NE(text.find("\r\n"), std::string::npos);
+  TSettingsData read;
+  app::ParseSettings(text, read);
+  EXPECT_TRUE(read.FullScreenMode);
+  EXPECT_FALSE(read.MusicEnabled);
+  EXPECT_EQ(read.SoundLevel, 4);
+  EXPECT_EQ(read.AddText, "hello");
+  EXPECT_EQ(read.PlayerName, written.PlayerName);
+  EXPECT_EQ(read.HighScores.Rows[0].NameText, written.PlayerName);
+  EXPECT_EQ(read.HighScores.Rows[0].ScoreText, "1234");
+  EXPECT_EQ(read.HighScores.Rows[9].ScoreText, "200");
+  EXPECT_EQ(read.Profiles.PlayerCount, 2);
+  EXPECT_EQ(read.Profiles.PlayerIndex, 1);
+  EXPECT_EQ(read.Profiles.Players[1].Name, "Petr 2");
+  EXPECT_EQ(read.Profiles.Players[1].Value, -7);
+}
+
+TEST(SettingsFile, PaddingRules) {
+  // "true" decodes to a zero byte and "true", which is not "false": full screen. "false" survives.
+  EXPECT_EQ(engine::DecodeValue(engine::EncodeValue("true", 0), false), std::string("\0true", 5));
+  TSettingsData d;
+  d.FullScreenMode = false;
+  TSettingsData read;
+  read.FullScreenMode = true;
+  app::ParseSettings(app::FormatSettings(d), read);
+  EXPECT_FALSE(read.FullScreenMode);
+
+  // Names ending in "%" lose them, in memory as well; a value of "%" only reads back empty.
+  TSettingsData percent;
+  percent.PlayerName = "Max%%";
+  percent.AddText = "%%%";
+  const std::string text = app::FormatSettings(percent);
+  EXPECT_EQ(percent.PlayerName, "Max");
+  EXPECT_EQ(percent.AddText, "");
+  TSettingsData back;
+  back.AddText = "start";
+  app::ParseSettings(text, back);
+  EXPECT_EQ(back.PlayerName, "Max");
+  EXPECT_EQ(back.AddText, "");
+  EXPECT_EQ(engine::DecodeValue(engine::EncodeValue("%%%%%", 5)), "");
+}
+
+TEST(SettingsFile, DamagedFilesKeepTheStartValuesTheyCannotRead) {
+  // A damaged or empty first line reads as full screen; a line that is not a number keeps the start
+  // value; a file that ends early keeps the rest.
+  std::string text = "garbage\r\n";
+  text += engine::EncodeValue("false", 0) + "\r\n";
+  text += engine::EncodeValue("abc", 10) + "\r\n";  // sound level: not a number
+  text += engine::EncodeValue("note", 5) + "\r\n";
+  TSettingsData d;
+  d.SoundLevel = 2;
+  app::ParseSettings(text, d);
+  EXPECT_TRUE(d.FullScreenMode);
+  EXPECT_FALSE(d.MusicEnabled);
+  EXPECT_EQ(d.SoundLevel, 2);
+  EXPECT_EQ(d.AddText, "note");
+  EXPECT_EQ(d.PlayerName, "");
+  EXPECT_EQ(d.HighScores.Rows[0].NameText, "Anonymous");
+  EXPECT_EQ(d.Profiles.PlayerCount, 0);
+
+  // A profile count of 57 is clamped to the profiles the file holds.
+  TSettingsData many = Sample();
+  std::string full = app::FormatSettings(many);
+  const std::string countLine = engine::EncodeValue("2", 10);
+  const size_t at = full.find(countLine + "\r\n" + engine::EncodeValue("1", 10));
+  ASSERT_NE(at, std::string::npos);
+  full.replace(at, countLine.size(), engine::EncodeValue("57", 10));
+  TSettingsData clamped;
+  app::ParseSettings(full, clamped);
+  EXPECT_EQ(clamped.Profiles.PlayerCount, 2);
+  EXPECT_EQ(clamped.Profiles.Players[1].Name, "Petr 2");
+
+  // Truncations and random bytes never crash and leave values in range.
+  const std::string good = app::FormatSettings(many);
+  std::mt19937 rng(7);
+  for (size_t cut = 0; cut <= good.size(); cut += 7) {
+    TSettingsData t;
+    app::ParseSettings(good.substr(0, cut), t);
+    EXPECT_LE(t.Profiles.PlayerCount, 2);
+    EXPECT_GE(t.SoundLevel, 0);
+  }
+  for (int i = 0; i < 300; ++i) {
+    std::string noise(rng() % 600, '\0');
+    for (char& c : noise) c = static_cast<char>(rng());
+    TSettingsData t;
+    app::ParseSettings(noise, t);
+    EXPECT_GE(t.Profiles.PlayerCount, 0);
+    EXPECT_LE(t.Profiles.PlayerCount, 10);
+    EXPECT_TRUE(t.Profiles.PlayerIndex == 0 || t.Profiles.PlayerIndex < t.Profiles.PlayerCount);
+    EXPECT_GE(t.SoundLevel, 0);
+    EXPECT_LE(t.SoundLevel, 5);
+    TProgressData p;
+    app::ParseProgress(noise, p);
+  }
+}
+
+TEST(ProgressFile, WrittenAndReadBackAndDefaultsForMissingLines) {
+  TProgressData d;
+  d.Score = 4321;
+  d.TracksAvailable = 7;
+  d.TrucksAvailable = 4;
+  d.UnlockThreshold = 1200;
+  d.UnlockStage = 2;
+  d.BestTimes[0] = {12, 34, 1};
+  d.BestTimes[24] = {99, 59, 9};
+  TProgressData read;
+  app::ParseProgress(app::FormatProgress(d), read);
+  EXPECT_EQ(read.Score, 4321);
+  EXPECT_EQ(read.TracksAvailable, 7);
+  EXPECT_EQ(read.UnlockStage, 2);
+  EXPECT_EQ(read.BestTimes[0].Seconds, 34);
+  EXPECT_EQ(read.BestTimes[24].Minutes, 9);
+
+  const std::string text = app::FormatProgress(d);
+  TProgressData partial;
+  app::ParseProgress(text.substr(0, text.find("\r\n") + 2), partial);  // the score line only
+  EXPECT_EQ(partial.Score, 4321);
+  EXPECT_EQ(partial.TracksAvailable, 3);
+  EXPECT_EQ(partial.UnlockThreshold, 300);
+}
+
+TEST(SafeWrite, AFailedOrInterruptedWriteLeavesTheOldFileWhole) {
+  const auto dir = std::filesystem::temp_directory_path() / "kartova_safe_write";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "Config.cfg").string();
+  std::string error;
+  ASSERT_TRUE(platform::WriteFileAtomically(path, "old contents", error)) << error;
+
+  // A crash while writing leaves a partial temporary file; the real file is untouched.
+  {
+    std::ofstream partial(path + ".tmp", std::ios::binary);
+    partial << "half";
+  }
+  std::string contents;
+  ASSERT_TRUE(platform::ReadWholeFile(path, contents));
+  EXPECT_EQ(contents, "old contents");
+
+  // A write that cannot be done reports why and keeps the old file.
+  std::filesystem::remove(path + ".tmp");
+  std::filesystem::create_directory(path + ".tmp");  // the temporary name is taken by a folder
+  EXPECT_FALSE(platform::WriteFileAtomically(path, "new contents", error));
+  EXPECT_FALSE(error.empty());
+  ASSERT_TRUE(platform::ReadWholeFile(path, contents));
+  EXPECT_EQ(contents, "old contents");
+
+  std::filesystem::remove(path + ".tmp");
+  ASSERT_TRUE(platform::WriteFileAtomically(path, "new contents", error));
+  ASSERT_TRUE(platform::ReadWholeFile(path, contents));
+  EXPECT_EQ(contents, "new contents");
+  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
