@@ -1,9 +1,12 @@
 #include "app/Form1.h"
 
+#include <cstdio>
+
 #include "app/JsonWriter.h"
 #include "app/PictureNames.h"
 #include "engine/Random.h"
 #include "engine/SoundLists.h"
+#include "online/GoToLink.h"
 #include "platform/AudioOutput.h"
 
 namespace app {
@@ -60,6 +63,8 @@ TForm1::TForm1(engine::TApplication& application, TFormOptions options)
   Sound3D = std::make_unique<engine::TOmegaSound3D>(std::move(output),
                                                     [&backend] { return backend.Milliseconds(); });
   engine::DefineGameSoundLists(*Sound3D);
+
+  ScoreSubmission = std::make_unique<online::TScoreSubmission>();
 
   Application.OnFormEvent = [this](const platform::Event& e) { HandleEvent(e); };
 }
@@ -125,6 +130,17 @@ void TForm1::FormCreate() {
   MenuSlideFrame = 0;
   // 23.
   Sound3D->CreateAudioPaths();
+  // 24. The exit screen and its pictures.
+  ExitScreen = std::make_unique<online::TShareScreen>(ShareList.get(), OmegaFont4.get());
+  ExitScreen->OnClose = [this] { Close(); };
+  ExitScreen->LoadConfig();
+  // The score server: defaults, then the environment, then the command line.
+  std::string error;
+  if (!online::ApplyScoreServerEnvironment(ScoreSubmission->Settings, &error)) {
+    std::fprintf(stderr, "Kartova: %s\n", error.c_str());
+  }
+  if (options_.scoreServerHost) online::SetScoreServerHost(ScoreSubmission->Settings, *options_.scoreServerHost);
+  if (options_.scoreKeyMarker) online::SetScoreKeyMarker(ScoreSubmission->Settings, *options_.scoreKeyMarker);
 }
 
 void TForm1::FormShow() {
@@ -137,6 +153,8 @@ void TForm1::FormShow() {
 void TForm1::OmegaTimer1Timer() {
   ++FrameCount;
   if (MusicEnabled) OmegaMusic1->Service();
+  // A score sent earlier may have failed meanwhile: its message comes on whatever screen is showing.
+  ScoreSubmission->PollAndReport();
   StateFrame(ScreenState);
 }
 
@@ -162,11 +180,14 @@ void TForm1::FormKeyUp(int key) {
   KeysDown[key] = false;
 }
 
-void TForm1::FormMouseDown(platform::MouseButton, int, int) {
+void TForm1::FormMouseDown(platform::MouseButton button, int, int) {
   // Only the exit screen takes clicks here; everywhere else the GUI's message hook has them.
+  if (ScreenState == ssExitScreen && button == platform::MouseButton::Left && ExitScreen) {
+    ExitScreen->ActivateHovered();
+  }
 }
 
-bool TForm1::FormCloseQuery() { return ScreenState == ssExitScreen; }
+bool TForm1::FormCloseQuery() { return ScreenState == ssExitScreen && ExitScreen && ExitScreen->HoldFrames == 0; }
 
 void TForm1::Close() {
   if (closed_ || !FormCloseQuery()) return;
@@ -191,6 +212,8 @@ void TForm1::FormDestroy() {
       engine::ShowMessage(e.what(), "Error", platform::MessageBoxKind::Error);
     }
   }
+  // A link file left beside the game for its end.
+  online::OpenPlayLink();
 }
 
 void TForm1::HandleEvent(const platform::Event& event) {

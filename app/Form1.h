@@ -22,6 +22,8 @@
 #include "engine/OmegaSprite.h"
 #include "engine/OmegaTimer.h"
 #include "engine/Timer.h"
+#include "online/ScoreSubmission.h"
+#include "online/ShareScreen.h"
 
 namespace app {
 
@@ -30,6 +32,9 @@ class JsonWriter;
 struct TFormOptions {
   // Fixes the random seed (tests, replays); without it the clock seeds the generator.
   std::optional<uint64_t> seed;
+  // Score server settings given on the command line (they win over the environment).
+  std::optional<std::string> scoreServerHost;
+  std::optional<std::string> scoreKeyMarker;
 };
 
 class TForm1 {
@@ -99,6 +104,10 @@ class TForm1 {
   std::unique_ptr<engine::TTimer> Timer2;  // never used
   std::unique_ptr<engine::TOmegaMusic> OmegaMusic1;  // song list, empty
   std::unique_ptr<engine::TOmegaSound3D> Sound3D;
+  // The score-server client (requests run off the frame loop; outcomes are shown when they arrive).
+  std::unique_ptr<online::TScoreSubmission> ScoreSubmission;
+  // The closing screen with its links.
+  std::unique_ptr<online::TShareScreen> ExitScreen;
 
   // Plays the named effect / starts or stops the named song.
   void PlaySound(const char* name);
@@ -153,6 +162,8 @@ class TForm1 {
   void EnterMainMenu();
   void MainMenuFrame();
   void LeaveMainMenu();
+  void EnterExitScreen();
+  void ExitScreenFrame();
 
   TFormOptions options_;
   bool closed_ = false;

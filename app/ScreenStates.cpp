@@ -13,6 +13,7 @@ const TForm1::HandlerTables& TForm1::Tables() {
     set(ssIntro, &TForm1::EnterIntro, &TForm1::IntroFrame, &TForm1::LeaveIntro);
     set(ssFirstPlayer, &TForm1::EnterFirstPlayer, &TForm1::FirstPlayerFrame, &TForm1::LeaveFirstPlayer);
     set(ssMainMenu, &TForm1::EnterMainMenu, &TForm1::MainMenuFrame, &TForm1::LeaveMainMenu);
+    set(ssExitScreen, &TForm1::EnterExitScreen, &TForm1::ExitScreenFrame, nullptr);
     return t;
   }();
   return tables;
