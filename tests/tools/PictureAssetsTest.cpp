@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/ImageArchive.h"
+#include "engine/OmegaImageList.h"
 #include "platform/ImageCodec.h"
 #include "tests/engine/ArchiveFixtures.h"
 #include "tools/pictures/RoadGeometry.h"
@@ -175,6 +176,21 @@ TEST(PictureArchives, EveryPictureIsAPngWithRealAlphaAndWholeTiles) {
       ASSERT_FALSE(e.image.Empty());
       EXPECT_EQ(e.image.width % e.tileWidth, 0);
       EXPECT_EQ(e.image.height % e.tileHeight, 0);
+    }
+  }
+}
+
+// The game's own image list loads both archives and finds every name it asks for, with a picture.
+TEST(PictureArchives, TheGamesImageListFindsEveryName) {
+  const std::pair<const char*, std::vector<TNeed>> archives[] = {{"data1.oil", MenuNeeds()},
+                                                                 {"data2.oil", RaceNeeds()}};
+  for (const auto& [file, needs] : archives) {
+    engine::TImageListCollection list;
+    ASSERT_TRUE(list.LoadFromFile((kGame / "Data" / file).string())) << file;
+    for (const TNeed& need : needs) {
+      const engine::TImageListItem* item = list.Find(need.name);
+      ASSERT_NE(item, nullptr) << file << ": " << need.name;
+      EXPECT_TRUE(item->Picture().HasGraphic()) << file << ": " << need.name;
     }
   }
 }

@@ -221,8 +221,7 @@ std::vector<TPicture> Pictures() {
 
 }  // namespace
 
-bool WriteExitScreen(const std::string& gameDir, const TPictureBook& menu, const TPictureBook& race) {
-  (void)menu;
+bool WriteExitScreen(const std::string& gameDir, const TPictureBook& race) {
   const fs::path dir = fs::path(gameDir) / kFolder;
   std::error_code error;
   fs::create_directories(dir / "manual", error);

@@ -8,7 +8,8 @@
 
 namespace pictures {
 
-bool WriteExitScreen(const std::string& gameDir, const TPictureBook& menu, const TPictureBook& race);
+// Pickup pictures for the manual come from the race archive.
+bool WriteExitScreen(const std::string& gameDir, const TPictureBook& race);
 
 // The exit screen as the game shows it during its countdown, showing the given number.
 void DrawExitScreenPreview(cairo_t* cr, int countdown);

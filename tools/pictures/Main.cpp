@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
 
   bool ok = Publish(game / "Data" / "data1.oil", ArchiveOf(menu)) &&
             Publish(game / "Data" / "data2.oil", ArchiveOf(race)) &&
-            WriteExitScreen(game.string(), menu, race);
+            WriteExitScreen(game.string(), race);
   ok = ok &&
        Publish(game / "Data" / "contact_sheet_data1.png",
                EncodePng(ContactSheet(menu, "Data/data1.oil: menu pictures").get())) &&

@@ -142,24 +142,27 @@ std::vector<std::string> FontCharacters() {
   return chars;
 }
 
-constexpr int kGlyphWidth = 16;
-constexpr int kGlyphHeight = 24;
+constexpr int kGlyphWidth = 18;
+constexpr int kGlyphHeight = 26;
 constexpr int kGlyphColumns = 16;
+constexpr double kGlyphSize = 17;
+constexpr double kGlyphBaseline = 20;
 
 TPicture BitmapFont() {
   const std::vector<std::string> chars = FontCharacters();
   return MakeSheet("font", kGlyphWidth, kGlyphHeight, static_cast<int>(chars.size()), kGlyphColumns,
                    [&](cairo_t* cr, int tile) {
-                     // White glyphs: the game tints them with the font colour.
+                     // White glyphs (the game tints them with the font colour); wide letters are
+                     // narrowed rather than shrunk, so capitals keep their height.
                      const std::string& c = chars[tile];
-                     SelectFont(cr, TFont::SansBold, 16);
+                     SelectFont(cr, TFont::SansBold, kGlyphSize);
                      cairo_text_extents_t ext;
                      cairo_text_extents(cr, c.c_str(), &ext);
-                     double size = 16;
-                     if (ext.x_advance > kGlyphWidth - 1) size = 16 * (kGlyphWidth - 1) / ext.x_advance;
-                     SelectFont(cr, TFont::SansBold, size);
-                     cairo_text_extents(cr, c.c_str(), &ext);
-                     cairo_move_to(cr, (kGlyphWidth - ext.x_advance) / 2, 18);
+                     const double room = kGlyphWidth - 1.5;
+                     const double squeeze = ext.x_advance > room ? room / ext.x_advance : 1.0;
+                     cairo_translate(cr, (kGlyphWidth - ext.x_advance * squeeze) / 2, kGlyphBaseline);
+                     cairo_scale(cr, squeeze, 1);
+                     cairo_move_to(cr, 0, 0);
                      SetColor(cr, Rgb(0xFFFFFF));
                      cairo_show_text(cr, c.c_str());
                    });

@@ -105,29 +105,52 @@ TPicture RoadPiece(int kind) {
 }
 
 // A wall segment: the body of a run-off barrier beside the road. Both long sides meet the road in
-// one layout or another, so the picture is the same from either side: kerbs on both faces, gravel,
-// and a double row of tyres down the middle.
+// one layout or another, so the picture is the same from either side: kerbs on both faces, a gravel
+// trap, a grass bank and a double row of tyres along the middle.
 TPicture Wall(const char* name, int width, int height) {
   return MakeSingle(name, width, height, [&](cairo_t* cr) {
     TRandom random(name);
     constexpr double kKerb = 11;
     constexpr double kBlock = 15;
-    // Gravel bed.
+    constexpr double kGravel = 38;
+    const double mid = width / 2.0;
+    // Grass bank in the middle, gravel traps towards both faces.
     cairo_rectangle(cr, 0, 0, width, height);
     SetLinear(cr, 0, 0, width, 0,
-              {{0, Rgb(0xCFC3A8)}, {0.5, Rgb(0xBDB093)}, {1, Rgb(0xCFC3A8)}});
+              {{0, Rgb(0x5DAE3F)}, {0.5, Rgb(0x4C9A35)}, {1, Rgb(0x5DAE3F)}});
     cairo_fill(cr);
-    for (int i = 0; i < width * height / 30; ++i) {
-      const double x = random.Range(0, width), y = random.Range(0, height);
-      SetColor(cr, random.Unit() < 0.5 ? Rgb(0x9C8E70, 0.6) : Rgb(0xEDE4CF, 0.7));
-      Circle(cr, x, y, random.Range(0.6, 1.6));
+    for (int i = 0; i < width * height / 60; ++i) {
+      const double x = random.Range(kKerb + kGravel, width - kKerb - kGravel), y = random.Range(0, height);
+      cairo_move_to(cr, x, y);
+      cairo_line_to(cr, x + random.Range(-1.5, 1.5), y - random.Range(3, 6));
+      SetColor(cr, random.Unit() < 0.5 ? Rgb(0x2F7D22, 0.7) : Rgb(0x8BD060, 0.7));
+      cairo_set_line_width(cr, 1.2);
+      cairo_stroke(cr);
+    }
+    for (double x : {kKerb, width - kKerb - kGravel}) {
+      cairo_rectangle(cr, x, 0, kGravel, height);
+      SetColor(cr, Rgb(0xD3C7AB));
+      cairo_fill(cr);
+      // Soft grass edge.
+      const double edge = x == kKerb ? x + kGravel : x;
+      cairo_rectangle(cr, edge - 3, 0, 6, height);
+      SetLinear(cr, edge - 3, 0, edge + 3, 0,
+                {{0, x == kKerb ? Rgb(0xD3C7AB, 0) : Rgb(0x4C9A35, 0)}, {0.5, Rgb(0x7A8F55, 0.6)},
+                 {1, x == kKerb ? Rgb(0x4C9A35, 0) : Rgb(0xD3C7AB, 0)}});
+      cairo_fill(cr);
+    }
+    for (int i = 0; i < height * 2 * kGravel / 14; ++i) {
+      const bool left = random.Unit() < 0.5;
+      const double x = left ? random.Range(kKerb, kKerb + kGravel) : random.Range(width - kKerb - kGravel, width - kKerb);
+      const double y = random.Range(0, height);
+      SetColor(cr, random.Unit() < 0.5 ? Rgb(0x9C8E70, 0.7) : Rgb(0xF2EBDA, 0.8));
+      Circle(cr, x, y, random.Range(0.6, 1.5));
       cairo_fill(cr);
     }
     // Kerbs: red and white blocks with a bevel.
     for (double side : {0.0, width - kKerb}) {
       for (int i = 0; i * kBlock < height; ++i) {
-        const double y = i * kBlock;
-        cairo_rectangle(cr, side, y, kKerb, kBlock);
+        cairo_rectangle(cr, side, i * kBlock, kKerb, kBlock);
         SetColor(cr, i % 2 == 0 ? Rgb(0xE8362F) : Rgb(0xF7F7F2));
         cairo_fill(cr);
       }
@@ -138,15 +161,13 @@ TPicture Wall(const char* name, int width, int height) {
       SetColor(cr, Rgb(0xFFFFFF, 0.35));
       cairo_fill(cr);
     }
-    // Tyre stacks: two staggered rows along the middle, every third one painted.
+    // Tyre wall: two staggered rows along the middle, every third stack painted.
     const double tyre = 13;
-    const double mid = width / 2.0;
     const int count = static_cast<int>(height / (tyre * 2)) + 1;
     const double step = static_cast<double>(height) / count;
-    // Soft shadow under the tyres.
-    cairo_rectangle(cr, mid - 2.2 * tyre, 0, 4.4 * tyre, height);
+    cairo_rectangle(cr, mid - 2.4 * tyre, 0, 4.8 * tyre, height);
     SetLinear(cr, mid - 2.4 * tyre, 0, mid + 2.4 * tyre, 0,
-              {{0, Rgb(0x000000, 0)}, {0.5, Rgb(0x000000, 0.28)}, {1, Rgb(0x000000, 0)}});
+              {{0, Rgb(0x000000, 0)}, {0.5, Rgb(0x000000, 0.3)}, {1, Rgb(0x000000, 0)}});
     cairo_fill(cr);
     for (int row = 0; row < 2; ++row) {
       const double x = mid + (row == 0 ? -tyre * 0.95 : tyre * 0.95);

@@ -16,17 +16,17 @@ namespace {
 
 constexpr TButtonState kStates[3] = {TButtonState::Normal, TButtonState::Over, TButtonState::Greyed};
 
-struct TButtonSpec {
+struct TButtonDef {
   const char* name;
   const char* label;
   int width;
   int height;
 };
 
-TPicture Button(const TButtonSpec& spec) {
-  const double size = spec.height >= 56 ? 26 : spec.height >= 40 ? 20 : 13;
-  return MakeSheet(spec.name, spec.width, spec.height, 3, 0, [&](cairo_t* cr, int tile) {
-    LabelledButton(cr, spec.width, spec.height, spec.label, kStates[tile], size);
+TPicture Button(const TButtonDef& def) {
+  const double size = def.height >= 56 ? 26 : def.height >= 40 ? 20 : 13;
+  return MakeSheet(def.name, def.width, def.height, 3, 0, [&](cairo_t* cr, int tile) {
+    LabelledButton(cr, def.width, def.height, def.label, kStates[tile], size);
   });
 }
 
@@ -200,31 +200,31 @@ TPicture ValueBar() {
 }  // namespace
 
 void AddMenuWidgets(TPictureBook& menu) {
-  const TButtonSpec main[] = {
+  const TButtonDef main[] = {
       {"b_stgame", "Start game", 220, 60}, {"b_opt", "Options", 160, 46},   {"b_hiscr", "High scores", 180, 46},
       {"b_help", "Help", 96, 46},         {"b_visit", "More games", 156, 46}, {"b_exit", "Exit", 130, 46},
   };
-  for (const TButtonSpec& spec : main) menu.Add(Button(spec));
+  for (const TButtonDef& def : main) menu.Add(Button(def));
   menu.Add(LogoButton());
   menu.Add(Button({"b_presshere", "Players", 170, 46}));
-  const TButtonSpec others[] = {
+  const TButtonDef others[] = {
       {"b_back", "Back", 160, 44},         {"b_next", "Next", 160, 44},          {"b_prev", "Previous", 160, 44},
       {"b_apply", "Apply", 170, 44},       {"b_cancel", "Cancel", 170, 44},
   };
-  for (const TButtonSpec& spec : others) menu.Add(Button(spec));
+  for (const TButtonDef& def : others) menu.Add(Button(def));
   menu.Add(ArrowButton("b_menuleft", 28, 28, TArrow::Left));
   menu.Add(ArrowButton("b_menuright", 28, 28, TArrow::Right));
-  const TButtonSpec more[] = {
+  const TButtonDef more[] = {
       {"b_clrhiscr", "Clear table", 150, 20}, {"b_viewwhiscr", "Online scores", 150, 20},
       {"b_yes", "Yes", 120, 44},              {"b_no", "No", 120, 44},
       {"b_add", "Add", 140, 44},
   };
-  for (const TButtonSpec& spec : more) menu.Add(Button(spec));
+  for (const TButtonDef& def : more) menu.Add(Button(def));
   menu.Add(ArrowButton("b_up", 28, 40, TArrow::Up));
   menu.Add(ArrowButton("b_down", 28, 40, TArrow::Down));
-  const TButtonSpec last[] = {
+  const TButtonDef last[] = {
       {"b_delete", "Delete", 140, 44}, {"b_back2", "Back", 140, 44}, {"b_select", "Select", 140, 44}};
-  for (const TButtonSpec& spec : last) menu.Add(Button(spec));
+  for (const TButtonDef& def : last) menu.Add(Button(def));
   menu.Add(ArrowButton("bc_next", 52, 52, TArrow::Right));
   menu.Add(ArrowButton("bc_prev", 52, 52, TArrow::Left));
   menu.Add(RaceButton());
