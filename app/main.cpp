@@ -11,6 +11,7 @@
 #include "app/Form1.h"
 #include "app/GameHarness.h"
 #include "engine/Application.h"
+#include "online/ScoreServerSettings.h"
 #include "platform/InputScript.h"
 #include "platform/SdlBackend.h"
 
@@ -24,13 +25,15 @@ struct CommandLine {
   std::string screenshots;
   std::string screenshotDir = ".";
   std::string dump;
+  std::optional<std::string> scoreHost;
+  std::optional<std::string> scoreKey;
 };
 
 void Usage() {
   std::fprintf(stderr,
-               "usage: kartova [--seed N]\n"
+               "usage: kartova [--seed N] [--score-host HOST[:PORT]] [--score-key C]\n"
                "       kartova --headless --frames N [--seed N] [--script FILE] [--screenshot F1,F2,...]\n"
-               "               [--screenshot-dir DIR] [--dump FILE]\n");
+               "               [--screenshot-dir DIR] [--dump FILE] [--score-host HOST[:PORT]] [--score-key C]\n");
 }
 
 bool ParseNumber(const char* text, int64_t& value) {
@@ -71,6 +74,12 @@ bool Parse(int argc, char** argv, CommandLine& cl) {
     } else if (arg == "--dump") {
       if (!next(value)) return false;
       cl.dump = value;
+    } else if (arg == "--score-host") {
+      if (!next(value)) return false;
+      cl.scoreHost = value;
+    } else if (arg == "--score-key") {
+      if (!next(value)) return false;
+      cl.scoreKey = value;
     } else {
       return false;
     }
@@ -78,12 +87,32 @@ bool Parse(int argc, char** argv, CommandLine& cl) {
   return true;
 }
 
+app::TFormOptions FormOptions(const CommandLine& cl) {
+  app::TFormOptions options;
+  options.seed = cl.seed;
+  options.scoreServerHost = cl.scoreHost;
+  options.scoreKeyMarker = cl.scoreKey;
+  return options;
+}
+
+// Settings that would change what a request means are refused here rather than ignored later.
+bool ValidScoreOptions(const CommandLine& cl) {
+  online::TScoreServerSettings probe;
+  if (cl.scoreHost && !online::SetScoreServerHost(probe, *cl.scoreHost)) {
+    std::fprintf(stderr, "kartova: --score-host wants a host name or address, optionally with :PORT\n");
+    return false;
+  }
+  if (cl.scoreKey && !online::SetScoreKeyMarker(probe, *cl.scoreKey)) {
+    std::fprintf(stderr, "kartova: --score-key wants one printable character other than '|'\n");
+    return false;
+  }
+  return true;
+}
+
 int RunWindowed(const CommandLine& cl) {
   platform::SdlBackend backend;
   engine::TApplication application(backend);
-  app::TFormOptions options;
-  options.seed = cl.seed;
-  app::TForm1 form(application, options);
+  app::TForm1 form(application, FormOptions(cl));
   try {
     form.FormCreate();
     form.FormShow();
@@ -107,9 +136,7 @@ int RunHeadless(const CommandLine& cl) {
     }
     backendOptions.screenshotFrames.insert(f);
   }
-  app::TFormOptions formOptions;
-  formOptions.seed = cl.seed;
-  app::GameHarness game(backendOptions, formOptions);
+  app::GameHarness game(backendOptions, FormOptions(cl));
   if (!cl.script.empty()) {
     std::ifstream in(cl.script, std::ios::binary);
     if (!in) {
@@ -147,5 +174,6 @@ int main(int argc, char** argv) {
     Usage();
     return 2;
   }
+  if (!ValidScoreOptions(cl)) return 2;
   return cl.headless ? RunHeadless(cl) : RunWindowed(cl);
 }

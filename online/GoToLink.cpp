@@ -11,14 +11,18 @@ namespace fs = std::filesystem;
 
 bool OpenLink(const std::string& fileName) {
   if (fileName.empty()) return false;
+  // The name must stay inside the game folder as written: no absolute paths, no "..". Links placed
+  // in the game folder by whoever installed it are followed like any file.
+  const fs::path name = fs::path(fileName).lexically_normal();
+  if (name.empty() || name.is_absolute() || name.has_root_name()) return false;
+  for (const fs::path& part : name) {
+    if (part == "..") return false;
+  }
   std::error_code ec;
-  const fs::path folder = fs::canonical(fs::current_path(ec), ec);
+  const fs::path folder = fs::current_path(ec);
   if (ec) return false;
-  // canonical resolves "..", symbolic links and all, so what is checked is what gets opened.
-  const fs::path target = fs::canonical(folder / fs::path(fileName), ec);
-  if (ec || !fs::is_regular_file(target, ec)) return false;
-  const fs::path inside = target.lexically_relative(folder);
-  if (inside.empty() || *inside.begin() == "..") return false;
+  const fs::path target = folder / name;
+  if (!fs::is_regular_file(target, ec)) return false;
   return OpenWithShell(target.string());
 }
 

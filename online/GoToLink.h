@@ -12,7 +12,7 @@ inline constexpr char kMoreGamesLinkFile[] = "moregames.url";
 inline constexpr char kWebsiteLinkFile[] = "website.url";
 
 // Opens a file of the game folder (the current directory) when it exists; anything else (a missing
-// file, a folder, a path that leads out of the game folder) does nothing. The opener gets the full
+// file, a folder, an absolute name or one with "..") does nothing. The opener gets the full
 // path, so a name can never be taken for one of its options. Returns whether the opener was asked.
 bool OpenLink(const std::string& fileName);
 
