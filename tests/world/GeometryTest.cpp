@@ -1,0 +1,93 @@
+#include "world/Geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using game::CornerAnglesFor;
+using game::Corners;
+using game::PointInQuad;
+using game::QuadsOverlap;
+using game::RectQuad;
+using game::RoundHalfEven;
+using game::TPoint;
+using game::TQuad;
+
+TEST(PointInQuadTest, InsideEdgeCornerOutside) {
+  const TQuad square = RectQuad(0, 0, 10, 10);
+  const TQuad reversed = {square[3], square[2], square[1], square[0]};
+  const TQuad diamond = {TPoint{5, 0}, TPoint{10, 5}, TPoint{5, 10}, TPoint{0, 5}};
+  struct Case {
+    const char* what;
+    TQuad quad;
+    TPoint p;
+    bool inside;
+  } cases[] = {
+      {"centre", square, {5, 5}, true},
+      {"centre, other winding", reversed, {5, 5}, true},
+      {"on an edge", square, {0, 5}, true},
+      {"on a corner", square, {0, 0}, false},
+      {"on another corner", square, {10, 10}, false},
+      {"just inside a corner", square, {0.001, 0.001}, true},
+      // The 355-degree rule lets a point a hair outside an edge count (here up to about 0.1).
+      {"a hair outside an edge", square, {-0.05, 5}, true},
+      {"outside an edge", square, {-0.5, 5}, false},
+      {"far away", square, {50, -30}, false},
+      {"rotated quad, inside", diamond, {5, 2}, true},
+      {"rotated quad, in its bounding box only", diamond, {1, 1}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PointInQuad(c.p, c.quad), c.inside) << c.what;
+}
+
+TEST(QuadsOverlapTest, CornerInsideCountsCrossingDoesNot) {
+  const TQuad a = RectQuad(0, 0, 10, 10);
+  struct Case {
+    const char* what;
+    TQuad b;
+    bool overlap;
+  } cases[] = {
+      {"one corner of b inside a", RectQuad(8, 8, 10, 10), true},
+      {"b holds a completely", RectQuad(-5, -5, 20, 20), true},
+      {"a holds b completely", RectQuad(2, 2, 3, 3), true},
+      {"a plus sign: edges cross, no corner inside", RectQuad(3, -5, 4, 20), false},
+      {"apart", RectQuad(20, 0, 5, 5), false},
+      {"sharing only an edge's corners", RectQuad(10, 0, 10, 10), false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(QuadsOverlap(a, c.b), c.overlap) << c.what;
+    EXPECT_EQ(QuadsOverlap(c.b, a), c.overlap) << c.what << " (swapped)";
+  }
+}
+
+TEST(CornersTest, RotatedRectangleCorners) {
+  // A 40 x 20 rectangle about (100, 50).
+  const auto angles = CornerAnglesFor(40, 20);
+  const double r = std::sqrt(20.0 * 20.0 + 10.0 * 10.0);
+  const TQuad flat = Corners(100, 50, r, 0, angles);
+  const TPoint expectedFlat[4] = {{80, 60}, {80, 40}, {120, 40}, {120, 60}};
+  const TQuad turned = Corners(100, 50, r, 90, angles);  // clockwise on screen
+  const TPoint expectedTurned[4] = {{90, 30}, {110, 30}, {110, 70}, {90, 70}};
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_NEAR(flat[k].X, expectedFlat[k].X, 1e-9) << k;
+    EXPECT_NEAR(flat[k].Y, expectedFlat[k].Y, 1e-9) << k;
+    EXPECT_NEAR(turned[k].X, expectedTurned[k].X, 1e-9) << k;
+    EXPECT_NEAR(turned[k].Y, expectedTurned[k].Y, 1e-9) << k;
+  }
+  EXPECT_TRUE(PointInQuad({100, 50}, turned));
+  EXPECT_FALSE(PointInQuad({85, 50}, turned));  // inside the unrotated rectangle only
+}
+
+TEST(RoundHalfEvenTest, TiesGoToTheEvenNeighbour) {
+  struct Case {
+    double v;
+    int32_t expected;
+  } cases[] = {{0.5, 0},  {1.5, 2},   {2.5, 2},         {7.5, 8},   {-2.5, -2}, {-3.5, -4},
+               {2.4999, 2}, {2.5001, 3}, {1.0 / 3 * 6, 2}, {1e12, INT32_MAX}, {-1e12, INT32_MIN},
+               {std::numeric_limits<double>::quiet_NaN(), 0}};
+  for (const Case& c : cases) EXPECT_EQ(RoundHalfEven(c.v), c.expected) << c.v;
+}
+
+}  // namespace

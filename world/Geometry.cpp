@@ -1,0 +1,79 @@
+#include "world/Geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+namespace {
+
+// Angle sum from which a point counts as inside: 360 in exact arithmetic, with room for rounding.
+constexpr double kInsideAngleSum = 355.0;
+
+}  // namespace
+
+bool PointInQuad(const TPoint& p, const TQuad& q) {
+  std::array<TPoint, 4> unit;
+  for (int k = 0; k < 4; ++k) {
+    const double dx = q[k].X - p.X;
+    const double dy = q[k].Y - p.Y;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    // On a corner the direction is undefined: the point counts as outside.
+    if (length == 0.0) return false;
+    unit[k] = {dx / length, dy / length};
+  }
+  double sum = 0;
+  for (int k = 0; k < 4; ++k) {
+    const TPoint& a = unit[k];
+    const TPoint& b = unit[(k + 1) % 4];
+    // Unit vectors can give a dot product a hair beyond +-1; keep the arc cosine defined.
+    const double dot = std::clamp(a.X * b.X + a.Y * b.Y, -1.0, 1.0);
+    sum += std::acos(dot);
+  }
+  return RadToDeg(sum) >= kInsideAngleSum;
+}
+
+bool QuadsOverlap(const TQuad& a, const TQuad& b) {
+  for (const TPoint& corner : b) {
+    if (PointInQuad(corner, a)) return true;
+  }
+  for (const TPoint& corner : a) {
+    if (PointInQuad(corner, b)) return true;
+  }
+  return false;
+}
+
+std::array<double, 4> CornerAnglesFor(double width, double height) {
+  const double alpha = RadToDeg(std::atan2(height, width));
+  return {180.0 - alpha, alpha - 180.0, -alpha, alpha};
+}
+
+TQuad Corners(double centerX, double centerY, double radius, double angle,
+              const std::array<double, 4>& cornerAngles) {
+  TQuad quad;
+  for (int k = 0; k < 4; ++k) {
+    const double a = DegToRad(angle + cornerAngles[k]);
+    quad[k] = {centerX + radius * std::cos(a), centerY + radius * std::sin(a)};
+  }
+  return quad;
+}
+
+TQuad RectQuad(double left, double top, double width, double height) {
+  return {TPoint{left, top}, TPoint{left, top + height}, TPoint{left + width, top + height},
+          TPoint{left + width, top}};
+}
+
+TQuad SquareAround(double x, double y, double half) {
+  return {TPoint{x - half, y - half}, TPoint{x - half, y + half}, TPoint{x + half, y + half},
+          TPoint{x + half, y - half}};
+}
+
+int32_t RoundHalfEven(double v) {
+  if (std::isnan(v)) return 0;
+  const double r = std::nearbyint(v);  // default rounding mode: to nearest, ties to even
+  if (r >= 2147483647.0) return INT32_MAX;
+  if (r <= -2147483648.0) return INT32_MIN;
+  return static_cast<int32_t>(r);
+}
+
+}  // namespace game
