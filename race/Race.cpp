@@ -1,0 +1,45 @@
+#include "race/Race.h"
+
+#include "engine/OmegaSound3D.h"
+#include "engine/Timer.h"
+
+namespace game {
+
+TRace::TRace() {
+  Catalogues.InitTrackCatalogue();
+  Catalogues.InitTruckCatalogue();
+  Catalogues.ResetProgress();
+  Catalogues.ApplyAvailability();
+}
+
+TEnemyCar* TRace::Enemy(int32_t i) const {
+  if (i < 0 || i >= EnemyCount || i >= kEnemySlots) return nullptr;
+  return Enemies[i];
+}
+
+void TRace::PlaySound(const char* name) const {
+  if (!Sound3D) return;
+  if (engine::TSoundListItem* sound = Sound3D->SoundList.Find(name)) sound->Play();
+}
+
+bool TRace::SoundPlaying(const char* name) const {
+  if (!Sound3D) return false;
+  const engine::TSoundListItem* sound = Sound3D->SoundList.Find(name);
+  return sound && sound->IsPlaying();
+}
+
+void TRace::SetRaceTimer(bool enabled) const {
+  if (RaceTimer) RaceTimer->SetEnabled(enabled);
+}
+
+TRaceTime TRace::ElapsedTime() const {
+  const TRaceTime limit{TimeLimitMinutes, TimeLimitSeconds, TimeLimitHundredths};
+  return FromHundredths(ToHundredths(limit) + ClockBonusHundredths - ToHundredths(ClockTime()));
+}
+
+const TCheckpoint* TRace::Checkpoint(int32_t k) const {
+  if (k < 1 || k > CheckpointCount || k > kMaxCheckpoints) return nullptr;
+  return &Checkpoints[k];
+}
+
+}  // namespace game

@@ -1,0 +1,180 @@
+#pragma once
+// The race context: everything a race shares between the objects it is made of.
+//
+// Design. The main form owns one TRace for the whole run and hands every race object a reference
+// to it; there is no mutable global, so several games can live in one process (tests do that).
+// TRace holds
+//   - plain pointers to the form's engine components (sprite manager, the two image lists, the
+//     sound component, the race clock's timer, the form's screen state and key flags); the form
+//     owns them and sets these pointers once;
+//   - the catalogues and progress values (they live as long as the form);
+//   - the career values, the running race's clock and results, and the finishers table;
+//   - the world's movement of the current frame (ScrollX/ScrollY/PushX/PushY, written by the
+//     player's truck, added by every world object to its own position);
+//   - the road (plan, build cursor, newest piece, checkpoints and their distances) and the trucks
+//     (player, opponents, progress values).
+// Sprites belong to the sprite manager; the pointers held here never own them. LeaveRace (race
+// control) kills the race's sprites and clears these pointers.
+//
+// race/ and world/ are one layer: world objects include this header and the truck headers, and
+// the race building includes the world objects. Keep the references between them plain fields.
+
+#include <array>
+#include <cstdint>
+
+#include "race/Catalogues.h"
+#include "race/RoadPlan.h"
+
+namespace engine {
+class TOmegaSprite;
+class TOmegaImageList;
+class TImageListItem;
+class TOmegaSound3D;
+class TTimer;
+}  // namespace engine
+
+namespace game {
+
+class TPlayer;
+class TEnemyCar;
+class TRoadPart;
+class TBegArrows;
+
+// Screen states that the race objects look at (the form's codes).
+constexpr uint8_t kStateRace = 12;
+constexpr uint8_t kStateTruckWrecked = 27;
+
+constexpr int32_t kKeyCount = 256;
+constexpr int32_t kEnemySlots = 11;
+// Bonuses and walls keep one contact flag per opponent slot.
+constexpr int32_t kHitFlagSlots = 18;
+constexpr int32_t kGridSlots = 21;
+constexpr int32_t kFinisherSlots = 8;
+// Checkpoints run on beyond the road's end.
+constexpr int32_t kExtraCheckpoints = 8;
+constexpr int32_t kMaxCheckpoints = kMaxPieceTotal + kExtraCheckpoints;  // 279
+
+// The world's screen area in which sounds of opponents are heard: -100 < Y < 600.
+constexpr double kAudibleTop = -100;
+constexpr double kScreenBottom = 600;
+
+struct TGridSlot {
+  double DX = 0;
+  double DY = 0;
+};
+
+struct TCheckpoint {
+  double X = 0;
+  double Y = 0;
+  int32_t Number = 0;  // equal to its index
+};
+
+// An opponent's crossing of the finish line: its number and the race time at that moment.
+struct TFinisher {
+  int32_t CarNumber = 0;
+  int32_t Hundredths = 0;
+  int32_t Seconds = 0;
+  int32_t Minutes = 0;
+};
+
+class TRace {
+ public:
+  TRace();
+
+  // --- Engine components (the form's; not owned) ---
+  engine::TOmegaSprite* OmegaSprite1 = nullptr;
+  engine::TOmegaImageList* GameImageList = nullptr;    // race pictures
+  engine::TOmegaImageList* OmegaImageList1 = nullptr;  // menu pictures
+  engine::TOmegaSound3D* Sound3D = nullptr;            // may stay null: the race is then silent
+  engine::TTimer* RaceTimer = nullptr;                 // the race clock's 10 ms timer; may be null
+  const uint8_t* ScreenState = nullptr;                // the form's; null reads as kStateRace
+  const std::array<bool, kKeyCount>* KeysDown = nullptr;
+  std::array<bool, kKeyCount>* KeysReleased = nullptr;
+
+  // --- Catalogues and progress ---
+  TCatalogues Catalogues;
+
+  // --- Career values (a new career's values; race control raises them from race to race) ---
+  int32_t Level = 1;
+  int32_t Lives = 3;
+  int32_t Score = 0;
+  int32_t ScoreAtResults = 0;
+  int32_t OpponentCount = 3;
+  int32_t RoadLength = 90;
+  int32_t BonusBase = 500;
+  int32_t CurveRunMin = 5;
+  int32_t CurveRunMax = 10;
+  int32_t CoinLimit = 200;
+  int32_t HazardLimit = 400;
+  int32_t TimeLimitMinutes = 1;
+  int32_t TimeLimitSeconds = 0;
+  int32_t TimeLimitHundredths = 0;
+  int32_t TruckPattern = 0;  // tile of the player's truck picture for the whole career
+
+  // --- The running race ---
+  int32_t ClockMinutes = 0;  // counting down
+  int32_t ClockSeconds = 0;
+  int32_t ClockHundredths = 0;
+  // Hundredths added to the clock by extra-time bonuses in this race, so that the time the player
+  // took stays right when the clock has been wound forward.
+  int32_t ClockBonusHundredths = 0;
+  bool RaceFinished = false;
+  bool CrashPending = false;
+  int32_t EndFrame = 0;
+  int32_t FinishPlace = 0;
+  int32_t FinishMinutes = 0;  // the clock at the player's finish
+  int32_t FinishSeconds = 0;
+  int32_t FinishHundredths = 0;
+  std::array<TFinisher, kFinisherSlots + 1> Finishers{};  // slots 1..8
+  int32_t NextFinishSlot = 1;
+  int32_t RaceBonus = 0;
+  TBegArrows* StartArrows = nullptr;
+
+  // --- This frame's world movement (the player's truck writes it) ---
+  double ScrollX = 0;
+  double ScrollY = 0;
+  double PushX = 0;
+  double PushY = 0;
+  double LastPushX = 0;  // the push of the previous frame (background tiles use it)
+  double LastPushY = 0;
+
+  // --- The road ---
+  TRoadPlan Road;
+  int32_t PieceIndex = 0;  // next piece to build; the pieces read its ground zone while built
+  double RoadCursorX = 0;  // entry X of the next piece while building
+  double RoadCursorY = 0;  // bottom edge of the next piece while building
+  TRoadPart* LastPiece = nullptr;
+  std::array<TGridSlot, kGridSlots + 1> StartGrid{};  // slots 1..21
+  int32_t CarCount = 0;
+  std::array<TCheckpoint, kMaxCheckpoints + 1> Checkpoints{};  // 1..CheckpointCount
+  int32_t CheckpointCount = 0;
+  std::array<double, kMaxCheckpoints + 1> CheckpointDistance{};  // pixels / 10 from checkpoint 1
+
+  // --- Trucks ---
+  TPlayer* Player = nullptr;
+  std::array<TEnemyCar*, kEnemySlots> Enemies{};
+  int32_t EnemyCount = 0;  // opponents created so far (slots 0..EnemyCount-1)
+  double PlayerProgress = 0;
+  std::array<double, kEnemySlots> EnemyProgress{};
+
+  // The form's screen state (kStateRace when none is attached).
+  uint8_t CurrentScreenState() const { return ScreenState ? *ScreenState : kStateRace; }
+  // Opponent i, or null outside 0..EnemyCount-1.
+  TEnemyCar* Enemy(int32_t i) const;
+  // A race picture by name (null when the list or the picture is missing).
+  engine::TImageListItem* RaceImage(const char* name) const;
+  engine::TImageListItem* MenuImage(const char* name) const;
+  // Plays an effect by name; nothing when there is no sound component or no such sound.
+  void PlaySound(const char* name) const;
+  bool SoundPlaying(const char* name) const;
+  // Starts or stops the race clock's timer, when there is one.
+  void SetRaceTimer(bool enabled) const;
+
+  // The time the player has taken so far: time limit plus bonus time minus the clock.
+  TRaceTime ElapsedTime() const;
+  TRaceTime ClockTime() const { return {ClockMinutes, ClockSeconds, ClockHundredths}; }
+  // Checkpoint k when 1 <= k <= CheckpointCount, else null.
+  const TCheckpoint* Checkpoint(int32_t k) const;
+};
+
+}  // namespace game
