@@ -1,5 +1,6 @@
 #include "race/Race.h"
 
+#include "engine/OmegaImageList.h"
 #include "engine/OmegaSound3D.h"
 #include "engine/Timer.h"
 
@@ -15,6 +16,14 @@ TRace::TRace() {
 TEnemyCar* TRace::Enemy(int32_t i) const {
   if (i < 0 || i >= EnemyCount || i >= kEnemySlots) return nullptr;
   return Enemies[i];
+}
+
+engine::TImageListItem* TRace::RaceImage(const char* name) const {
+  return GameImageList ? GameImageList->ImageList().Find(name) : nullptr;
+}
+
+engine::TImageListItem* TRace::MenuImage(const char* name) const {
+  return OmegaImageList1 ? OmegaImageList1->ImageList().Find(name) : nullptr;
 }
 
 void TRace::PlaySound(const char* name) const {
@@ -35,6 +44,11 @@ void TRace::SetRaceTimer(bool enabled) const {
 TRaceTime TRace::ElapsedTime() const {
   const TRaceTime limit{TimeLimitMinutes, TimeLimitSeconds, TimeLimitHundredths};
   return FromHundredths(ToHundredths(limit) + ClockBonusHundredths - ToHundredths(ClockTime()));
+}
+
+void TRace::RecordBestTime() {
+  if (!RaceFinished) return;
+  Catalogues.UpdateBestTime(Catalogues.TrackIndex, PlayerTime);
 }
 
 const TCheckpoint* TRace::Checkpoint(int32_t k) const {

@@ -125,6 +125,8 @@ class TRace {
   int32_t FinishMinutes = 0;  // the clock at the player's finish
   int32_t FinishSeconds = 0;
   int32_t FinishHundredths = 0;
+  // The time the player took, from the start to the finish line (set with the finish).
+  TRaceTime PlayerTime{};
   std::array<TFinisher, kFinisherSlots + 1> Finishers{};  // slots 1..8
   int32_t NextFinishSlot = 1;
   int32_t RaceBonus = 0;
@@ -173,6 +175,9 @@ class TRace {
   // The time the player has taken so far: time limit plus bonus time minus the clock.
   TRaceTime ElapsedTime() const;
   TRaceTime ClockTime() const { return {ClockMinutes, ClockSeconds, ClockHundredths}; }
+  // The results screen's best-time update for the selected track: the player's race time, when the
+  // player crossed the finish line (a race ended by the Enter key records nothing).
+  void RecordBestTime();
   // Checkpoint k when 1 <= k <= CheckpointCount, else null.
   const TCheckpoint* Checkpoint(int32_t k) const;
 };

@@ -3,8 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/OmegaSprite.h"
+#include "engine/Random.h"
+#include "race/EnemyCar.h"
+#include "race/Player.h"
 #include "race/Race.h"
+#include "world/Bar.h"
+#include "world/FinishLine.h"
+#include "world/Panel.h"
+#include "world/RadarArrow.h"
 #include "world/RoadGeometry.h"
+#include "world/RoadPaint.h"
+#include "world/RoadPart.h"
+#include "world/SpeedArrow.h"
 
 namespace game {
 
@@ -21,6 +32,24 @@ constexpr double kHalfPiece = kPieceHeight / 2;
 constexpr int32_t kFinishPiecesBeyond = 9;  // pieces PieceTotal - 8 .. PieceTotal lie past the line
 constexpr double kFinishLineBack = 450;
 constexpr double kDistanceUnit = 10;
+
+// The race's HUD and the player's truck on the screen.
+constexpr double kSpeedometerX = 0;
+constexpr double kSpeedometerY = 431;
+constexpr double kRadarStripX = 746;
+constexpr double kRadarStripY = 100;
+constexpr double kPlayerX = 396;
+constexpr double kPlayerY = 460;
+constexpr double kHeadingUp = -90;
+constexpr double kHealthBarX = 206;
+constexpr double kHealthBarY = 581;
+constexpr double kNeedleX = 683;
+constexpr double kNeedleY = 463;
+constexpr double kReverseLampX = 660;
+constexpr double kReverseLampY = 579;
+constexpr int32_t kTruckTypes = TCatalogues::kCarTypeCount;
+// StreamRoad adds a piece once the newest one's top edge is this far above the screen or lower.
+constexpr double kStreamAheadY = -300;
 
 }  // namespace
 
@@ -78,6 +107,137 @@ void MeasureCheckpoints(TRace& race) {
     const TCheckpoint& a = race.Checkpoints[i - 1];
     const TCheckpoint& b = race.Checkpoints[i];
     race.CheckpointDistance[i] = race.CheckpointDistance[i - 1] + std::hypot(b.X - a.X, b.Y - a.Y) / kDistanceUnit;
+  }
+}
+
+void PlaceFinishLine(TRace& race) {
+  if (!race.OmegaSprite1) return;
+  const TPoint p = FinishLinePoint(race);
+  race.OmegaSprite1->Make<TFinishLine>(race, p.X, p.Y, 0.0);
+}
+
+void BuildRace(TRace& race) {
+  engine::TOmegaSprite* sprites = race.OmegaSprite1;
+  if (!sprites) return;
+
+  // 1. HUD panels.
+  sprites->Make<TPanel>(race, kSpeedometerX, kSpeedometerY, TPanel::kSpeedometer);
+  sprites->Make<TPanel>(race, kRadarStripX, kRadarStripY, TPanel::kRadar);
+
+  // 2. Grid and bonus.
+  BuildStartGrid(race);
+  race.CarCount = std::clamp(race.OpponentCount, 0, kEnemySlots) + 1;
+  race.CarCount = std::min(race.CarCount, kGridSlots);
+  race.RaceBonus = race.BonusBase;
+
+  // 3. The player takes the rearmost slot, at (400, 460).
+  const TPoint origin = StartGridOrigin(race);
+  race.RoadCursorX = origin.X;
+  race.RoadCursorY = origin.Y;
+  const double x0 = origin.X;
+  const double y0 = origin.Y;
+
+  // 4. The clock starts at the career's time limit.
+  race.ClockMinutes = race.TimeLimitMinutes;
+  race.ClockSeconds = race.TimeLimitSeconds;
+  race.ClockHundredths = race.TimeLimitHundredths;
+  race.ClockBonusHundredths = 0;
+
+  // 5. The player's truck and its health bar.
+  const int32_t carType = std::clamp(race.Catalogues.CarIndex, 0, kTruckTypes - 1);
+  race.Player = sprites->Make<TPlayer>(race, kPlayerX, kPlayerY, carType, kHeadingUp, false);
+  race.Player->HealthBar = sprites->Make<TBar>(race, kHealthBarX, kHealthBarY);
+
+  // 6. Grid marks.
+  for (int32_t i = 1; i <= race.CarCount; ++i) {
+    sprites->Make<TRoadPaint>(race, x0 + race.StartGrid[i].DX, y0 + race.StartGrid[i].DY, 0.0,
+                              TRoadPaint::kGridMark, uint8_t{0});
+  }
+
+  // 7. Opponents in the slots ahead of the player.
+  race.EnemyCount = 0;
+  race.Enemies.fill(nullptr);
+  for (int32_t k = 0; k <= race.CarCount - 2; ++k) {
+    const TGridSlot& slot = race.StartGrid[k + 1];
+    const int32_t type = engine::Random(kTruckTypes);
+    race.Enemies[k] = sprites->Make<TEnemyCar>(race, x0 + slot.DX, y0 + slot.DY + kGridSlotToCentre, type, k,
+                                               kHeadingUp, false, k + 1);
+  }
+
+  // 8. The road's plan (the geometry table is fixed).
+  GenerateRoad(race.Road, race.RoadLength, race.CurveRunMin, race.CurveRunMax);
+  CloseRoad(race.Road);
+
+  // 9. The lead-in: straights under the grid and the screen below it.
+  race.PieceIndex = 0;
+  for (int32_t l = kLeadInFirst; l <= kLeadInLast; ++l) {
+    sprites->Make<TRoadPart>(race, static_cast<float>(x0), static_cast<float>(y0 + kPieceHeight * l),
+                             int32_t{kPieceStraight}, false);
+  }
+
+  // 10. The road goes on from the top of the lead-in.
+  race.RoadCursorY = y0 - kPieceHeight * (1 - kLeadInFirst);
+
+  // 11.
+  BuildCheckpoints(race);
+  PlaceFinishLine(race);
+
+  // 12. The start line.
+  sprites->Make<TRoadPaint>(race, x0, y0, 0.0, TRoadPaint::kStartLine, uint8_t{0});
+
+  // 13. The first generated pieces; the rest stream in while racing.
+  for (int32_t j = 0; j < kFirstBuiltPieces - 1; ++j) {
+    const uint8_t kind = race.Road.PieceKinds[j];
+    sprites->Make<TRoadPart>(race, static_cast<float>(race.RoadCursorX), static_cast<float>(race.RoadCursorY),
+                             int32_t{kind}, false);
+    race.RoadCursorY -= kPieceHeight;
+    race.RoadCursorX += RoadShift(kind);
+    ++race.PieceIndex;
+  }
+  race.LastPiece = sprites->Make<TRoadPart>(race, static_cast<float>(race.RoadCursorX),
+                                            static_cast<float>(race.RoadCursorY),
+                                            int32_t{race.Road.PieceKinds[kFirstBuiltPieces - 1]}, false);
+  race.PieceIndex = kFirstBuiltPieces;
+
+  // 14. Speed needle and reversing lamp.
+  sprites->Make<TSpeedArrow>(race, kNeedleX, kNeedleY, race.Player->MaxSpeed, race.Player->ReverseLimit);
+  sprites->Make<TRadarArrow>(race, kReverseLampX, kReverseLampY);
+
+  // 15.
+  MeasureCheckpoints(race);
+  race.RaceFinished = false;
+}
+
+void StreamRoad(TRace& race) {
+  const uint8_t state = race.CurrentScreenState();
+  if (state != kStateRace && state != kStateTruckWrecked) return;
+  TRoadPart* last = race.LastPiece;
+  if (!last || !race.OmegaSprite1) return;
+  if (last->Y() >= kStreamAheadY && race.PieceIndex <= race.Road.PieceTotal &&
+      race.PieceIndex < kPieceCapacity) {
+    const bool withBonus = race.PieceIndex < race.Road.PieceTotal - (kPiecesWithoutBonusAtEnd - 1);
+    race.LastPiece = race.OmegaSprite1->Make<TRoadPart>(
+        race, static_cast<float>(last->X() + last->ExitOffset), last->Y(),
+        int32_t{race.Road.PieceKinds[race.PieceIndex]}, withBonus);
+  }
+  if (race.PieceIndex <= race.Road.PieceTotal) ++race.PieceIndex;
+}
+
+void ShiftWorld(TRace& race, double dx, double dy) {
+  for (int32_t i = 0; i < race.EnemyCount; ++i) {
+    if (TEnemyCar* enemy = race.Enemy(i)) {
+      enemy->SetX(static_cast<float>(enemy->X() + dx));
+      enemy->SetY(static_cast<float>(enemy->Y() + dy));
+    }
+  }
+  const int32_t count = std::min(race.CheckpointCount, kMaxCheckpoints);
+  for (int32_t k = 1; k <= count; ++k) {
+    race.Checkpoints[k].X += dx;
+    race.Checkpoints[k].Y += dy;
+  }
+  if (!race.OmegaSprite1) return;
+  for (int32_t i = 0; i < race.OmegaSprite1->Count(); ++i) {
+    if (auto* sprite = dynamic_cast<TWorldSprite*>(race.OmegaSprite1->Items(i))) sprite->ShiftBy(dx, dy);
   }
 }
 

@@ -1,0 +1,97 @@
+#pragma once
+// The truck shared by the player's truck and the opponents: driving figures from the truck
+// catalogue, speed and the two angles of a top-down truck (where the body points, where it
+// travels), the collision quadrilateral, two ground sensors, shadow, hidden direction arrows and
+// the bonus effects. Angles are degrees, -90 pointing up the road; speeds are pixels per frame.
+//
+// Built here: creation (picture, size, corners, sensors, shadow, arrows), SetupPhysics and
+// UpdateCorners. The per-frame driving (controls, motion step, progress, driver) belongs to the
+// subclasses' Update and the shared steps they call.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "world/Geometry.h"
+#include "world/RaceSprite.h"
+
+namespace game {
+
+class TArrow;
+class TCarTen;
+class TGroundPoint;
+class TRadarCar;
+
+constexpr int32_t kTouchingSlots = 21;
+
+class TCar : public TRaceSprite {
+ public:
+  // (x, y) is the truck's centre; angle its heading. The picture comes from the menu image list
+  // when useMenuImages is set (trucks shown on menu screens), else from the race image list.
+  TCar(engine::TOmegaSprite* sprites, TRace& race, double x, double y, int32_t carType, const std::string& name,
+       double angle, bool useMenuImages, int32_t pattern);
+
+  // Speed := 0, Propulsion := 0, the catalogue's figures, and the fixed driving constants.
+  void SetupPhysics();
+  // Corners about the rotation centre for the current angle, and the ground sensors' points
+  // (front: 40 pixels ahead along the body; centre: the rotation centre).
+  void UpdateCorners();
+
+  double CentreX() const { return X() + Width() / 2.0; }
+  double CentreY() const { return Y() + Height() / 2.0; }
+  // The mean of the four corners.
+  TPoint CornerCentre() const;
+
+  int32_t Health = 100;  // 0..100
+  double Steering = 0;
+  double Grip = 0;
+  double SkidTurnFactor = 0.5;
+  double Braking = 0.011;
+  double Speed = 0;  // along MoveAngle; negative when reversing
+  double MaxSpeed = 0;
+  double ReverseLimit = -2.0;
+  double Acceleration = 0;
+  double BrakeRate = 0.03;
+  double Propulsion = 0;
+  double BodyAngle = 0;  // where the body points
+  double MoveAngle = 0;  // where the truck travels
+  double Drag = 0.003;
+  double SkidDrag = 0.008;
+  bool Skidding = false;
+  TArrow* BodyArrow = nullptr;
+  TArrow* MoveArrow = nullptr;
+  int32_t SmokeCounter = 0;
+  // Front-left, rear-left, rear-right, front-right for a truck pointing up.
+  TQuad Corners{};
+  std::array<double, 4> CornerRadius{};
+  std::array<double, 4> CornerAngle{};
+  std::array<bool, kTouchingSlots> Touching{};
+  double SpinRate = 0;
+  double SpinDecay = 1.0;
+  std::array<TGroundPoint*, 2> GroundPoints{};  // front, centre
+  double Traction = 0;
+  double Progress = 0;
+  int32_t Place = 0;
+  int32_t FinishCount = 0;
+  int32_t CarType = 0;
+  bool Racing = true;
+  double SmokeRadius = 0;
+  double SmokeAngleLeft = 0;
+  double SmokeAngleRight = 0;
+  bool UseMenuImages = false;
+  TCarTen* Shadow = nullptr;
+  bool Spinning = false;
+  bool Slowed = false;
+  bool NitroOn = false;
+  int32_t SlowFrames = 0;
+  int32_t NitroFrames = 0;
+  TRadarCar* RadarMarker = nullptr;
+
+  // The rotation centre as a fraction of the height, while driving and while spinning.
+  static constexpr float kDrivingPivotY = 0.3f;
+  static constexpr float kSpinPivot = 0.5f;
+  // Sets the truck's and its shadow's rotation centre (a spin turns them about their middle).
+  void SetPivot(float x, float y);
+};
+
+}  // namespace game

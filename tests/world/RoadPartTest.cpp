@@ -1,0 +1,192 @@
+#include "world/RoadPart.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/Random.h"
+#include "race/EnemyCar.h"
+#include "race/Player.h"
+#include "tests/support/RaceFixture.h"
+#include "world/Bonus.h"
+#include "world/GroundPoint.h"
+#include "world/RoadBack.h"
+#include "world/RoadPaint.h"
+#include "world/RoadRock.h"
+
+namespace {
+
+using game::TRoadPart;
+using test_support::RaceFixture;
+
+template <class T>
+std::vector<T*> SpritesOf(engine::TOmegaSprite& sprites) {
+  std::vector<T*> out;
+  for (int32_t i = 0; i < sprites.Count(); ++i) {
+    if (auto* s = dynamic_cast<T*>(sprites.Items(i))) out.push_back(s);
+  }
+  return out;
+}
+
+TEST(RoadPartTest, StraightPieceAtEntry400x600) {
+  RaceFixture f;
+  TRoadPart* piece = f.sprites.Make<TRoadPart>(f.race, 400.0f, 600.0f, 0, false);
+  EXPECT_FLOAT_EQ(piece->X(), 258);
+  EXPECT_FLOAT_EQ(piece->Y(), 300);
+  EXPECT_EQ(piece->Width(), 284);
+  EXPECT_EQ(piece->Height(), 300);
+  EXPECT_EQ(piece->Image(), f.Picture("r_str"));
+  EXPECT_EQ(piece->Z(), 20);
+
+  const auto tiles = SpritesOf<game::TRoadBack>(f.sprites);
+  ASSERT_EQ(tiles.size(), 2u);
+  std::vector<std::pair<float, float>> corners;
+  for (auto* t : tiles) corners.emplace_back(t->X(), t->Y());
+  EXPECT_NE(std::find(corners.begin(), corners.end(), std::make_pair(-400.0f, 300.0f)), corners.end());
+  EXPECT_NE(std::find(corners.begin(), corners.end(), std::make_pair(400.0f, 300.0f)), corners.end());
+
+  // Four walls, their centres on the layout: right side at +250, left at -250.
+  const auto walls = SpritesOf<game::TRoadRock>(f.sprites);
+  ASSERT_EQ(walls.size(), 4u);
+  int right = 0;
+  for (auto* w : walls) {
+    const float cx = w->X() + w->Width() / 2.0f;
+    const float cy = w->Y() + w->Height() / 2.0f;
+    EXPECT_TRUE(cx == 650 || cx == 150) << cx;
+    EXPECT_TRUE(cy == 525 || cy == 375) << cy;
+    right += cx == 650 ? 1 : 0;
+  }
+  EXPECT_EQ(right, 2);
+  EXPECT_EQ(SpritesOf<game::TRoadPaint>(f.sprites).size(), 4u);
+  EXPECT_TRUE(SpritesOf<game::TBonus>(f.sprites).empty());
+}
+
+TEST(RoadPartTest, BonusOnlyWhenAsked) {
+  RaceFixture f;
+  engine::RandSeed(5);
+  for (int i = 0; i < 60; ++i) f.sprites.Make<TRoadPart>(f.race, 400.0f, 600.0f, i % 7, false);
+  EXPECT_TRUE(SpritesOf<game::TBonus>(f.sprites).empty());
+  for (int i = 0; i < 60; ++i) f.sprites.Make<TRoadPart>(f.race, 400.0f, 600.0f, i % 7, true);
+  const size_t bonuses = SpritesOf<game::TBonus>(f.sprites).size();
+  EXPECT_GT(bonuses, 10u);  // 14 in 30 on average: 28 expected
+  EXPECT_LT(bonuses, 50u);
+}
+
+// Trucks stand still here; only their sensors matter.
+struct GroundFixture : RaceFixture {
+  GroundFixture() {
+    piece = sprites.Make<TRoadPart>(race, 400.0f, 600.0f, 0, false);
+    race.Player = sprites.Make<game::TPlayer>(race, 400, 450, 0, -90, false);
+  }
+  void PlaceSensor(game::TGroundPoint* p, float x, float y) {
+    p->SetX(x);
+    p->SetY(y);
+    p->OnRoad = false;
+  }
+  TRoadPart* piece;
+};
+
+TEST(RoadPartTest, SensorOnTheRoadEdgeCounts) {
+  // The straight's road area runs from x 250 to 550 between y 300 and 600.
+  struct Case {
+    float x;
+    float y;
+    bool onRoad;
+  } cases[] = {
+      {400, 450, true},  // middle
+      {250, 450, true},  // exactly on the left edge: two probe corners inside
+      {552, 450, true},  // two pixels out: the probe's edge still reaches in
+      {240, 450, false},
+      {400, 290, false},  // above the piece
+      {400, 601, true},   // a pixel below: the probe reaches in
+  };
+  for (const Case& c : cases) {
+    GroundFixture f;
+    f.PlaceSensor(f.race.Player->GroundPoints[0], c.x, c.y);
+    f.PlaceSensor(f.race.Player->GroundPoints[1], -1000, -1000);
+    f.piece->Update(0);
+    EXPECT_EQ(f.race.Player->GroundPoints[0]->OnRoad, c.onRoad) << c.x << ", " << c.y;
+    EXPECT_FALSE(f.race.Player->GroundPoints[1]->OnRoad);
+  }
+}
+
+TEST(RoadPartTest, OpponentsBelowTheScreenCountAsOnTheRoad) {
+  GroundFixture f;
+  auto* below = f.sprites.Make<game::TEnemyCar>(f.race, -3000, 700, 1, 0, -90, false, 1);
+  auto* above = f.sprites.Make<game::TEnemyCar>(f.race, -3000, 100, 1, 1, -90, false, 2);
+  f.race.Enemies[0] = below;
+  f.race.Enemies[1] = above;
+  ASSERT_EQ(f.race.EnemyCount, 2);
+  ASSERT_GE(below->Y(), 600);
+  f.piece->Update(0);
+  EXPECT_TRUE(below->GroundPoints[0]->OnRoad);
+  EXPECT_TRUE(below->GroundPoints[1]->OnRoad);
+  EXPECT_FALSE(above->GroundPoints[0]->OnRoad);  // far beside the road and tested like the player's
+  EXPECT_FALSE(above->GroundPoints[1]->OnRoad);
+}
+
+TEST(RoadPartTest, RemovalBelowTheScreen) {
+  struct Case {
+    const char* what;
+    float y;
+    bool piece;
+    bool tile;
+    bool paint;
+  } cases[] = {
+      {"on screen", 500, false, false, false},
+      {"at 2000", 2000, false, false, false},
+      {"just past 2000", 2000.5f, false, false, true},
+      {"at 3000", 3000, false, false, true},
+      {"just past 3000", 3000.5f, true, true, true},
+  };
+  for (const Case& c : cases) {
+    RaceFixture f;
+    auto* piece = f.sprites.Make<TRoadPart>(f.race, 0.0f, 0.0f, 0, false);
+    auto* tile = f.sprites.Make<game::TRoadBack>(f.race, 0, 0, uint8_t{0});
+    auto* paint = f.sprites.Make<game::TRoadPaint>(f.race, 0, 0, 0, 0, uint8_t{0});
+    piece->SetY(c.y);
+    tile->SetY(c.y);
+    paint->SetY(c.y);
+    piece->Update(0);
+    tile->Update(0);
+    paint->Update(0);
+    EXPECT_EQ(piece->Dead(), c.piece) << c.what;
+    EXPECT_EQ(tile->Dead(), c.tile) << c.what;
+    EXPECT_EQ(paint->Dead(), c.paint) << c.what;
+  }
+}
+
+TEST(RoadPartTest, WorldObjectsMoveByScrollAndPushTilesByLastPush) {
+  RaceFixture f;
+  auto* piece = f.sprites.Make<TRoadPart>(f.race, 400.0f, 600.0f, 0, false);
+  auto* tile = SpritesOf<game::TRoadBack>(f.sprites).front();
+  const float pieceY = piece->Y();
+  const float tileY = tile->Y();
+  f.race.ScrollY = 5;
+  f.race.PushY = 2;
+  f.race.LastPushY = -1;
+  piece->Update(0);
+  tile->Update(0);
+  EXPECT_FLOAT_EQ(piece->Y(), pieceY + 7);
+  EXPECT_FLOAT_EQ(tile->Y(), tileY + 4);
+}
+
+TEST(RoadPartTest, KindsOutsideTheTablesAreHarmless) {
+  RaceFixture f;
+  auto* piece = f.sprites.Make<TRoadPart>(f.race, 400.0f, 600.0f, 9, true);
+  auto* tile = f.sprites.Make<game::TRoadBack>(f.race, 0, 0, uint8_t{4});
+  auto* paint = f.sprites.Make<game::TRoadPaint>(f.race, 0, 0, 0, 7, uint8_t{0});
+  EXPECT_EQ(piece->Image(), nullptr);
+  EXPECT_EQ(tile->Image(), nullptr);
+  EXPECT_EQ(paint->Image(), nullptr);
+  EXPECT_TRUE(SpritesOf<game::TRoadRock>(f.sprites).empty());
+  EXPECT_TRUE(SpritesOf<game::TRoadBack>(f.sprites).size() == 1u);
+  f.race.Player = f.sprites.Make<game::TPlayer>(f.race, 400, 450, 0, -90, false);
+  f.sprites.UpdateAll(0);
+  EXPECT_FALSE(f.race.Player->GroundPoints[0]->OnRoad);
+  EXPECT_FLOAT_EQ(piece->X(), 400);
+  EXPECT_FLOAT_EQ(piece->Y(), 300);
+}
+
+}  // namespace

@@ -1,0 +1,355 @@
+#include "world/Bonus.h"
+
+#include <cmath>
+
+#include "engine/Random.h"
+#include "race/EnemyCar.h"
+#include "race/Player.h"
+#include "world/CarTen.h"
+#include "world/Explose.h"
+
+namespace game {
+
+namespace {
+
+constexpr int32_t kBonusZ = 31;
+constexpr double kRemoveBelowY = 2000;
+constexpr double kOpponentReach = 150;
+
+// Placement.
+constexpr int32_t kPlacementRolls = 30;
+constexpr int32_t kNoBonusUpTo = 15;
+constexpr int32_t kScatter = 100;
+constexpr int32_t kLotteryRange = 600;
+constexpr int32_t kCoinRange = 310;
+constexpr int32_t kHazardRange = 250;
+constexpr int32_t kAidRange = 225;
+
+// Pictures drawn by lot.
+constexpr int32_t kPuddleRolls = 100;
+constexpr int32_t kPuddleBelow = 34;      // "luga"
+constexpr int32_t kSlickManholeBelow = 71;  // "kolodec2"; above: "kolodec1", harmless
+constexpr int32_t kBarrierRolls = 50;
+constexpr int32_t kBarrierBelow = 25;  // "barier"; above: "boxes"
+constexpr int32_t kBombTiltRolls = 40;
+constexpr int32_t kBombTiltShift = 20;
+
+// Effects.
+constexpr int32_t kCoinPoints[3] = {10, 20, 30};
+constexpr int32_t kSkidRolls = 20;
+constexpr double kSkidShift = 10;
+constexpr int32_t kBombDamage = 40;
+constexpr int32_t kRepairAmount = 30;
+constexpr int32_t kBarrierDamage = 15;
+constexpr double kBarrierSlowdown = 0.8;
+constexpr int32_t kSlowFrames = 400;
+constexpr int32_t kMoreSlowFrames = 300;
+constexpr int32_t kNitroFrames = 300;
+constexpr int32_t kMoreNitroFrames = 200;
+constexpr double kNitroHandling = 0.1;
+constexpr double kSlowGripFactor = 3;
+constexpr int32_t kSpinSideRolls = 10;
+constexpr int32_t kSpinLeftUpTo = 5;
+constexpr double kSpinBase = 10;
+constexpr int32_t kSpinSpread = 5;
+constexpr int32_t kExplosionKind = 1;
+constexpr double kPlayerScreenX = 396;  // the player's truck as drawn
+constexpr double kPlayerScreenY = 450;
+constexpr int32_t kPlayerOwner = -1;
+constexpr int32_t kSecondsPerExtraTime = 5;
+constexpr int32_t kLastSecondWithoutCarry = 55;
+
+const char* FixedPicture(uint32_t kind) {
+  switch (kind) {
+    case kCoin10: return "bonus1";
+    case kCoin20: return "bonus2";
+    case kCoin30: return "bonus3";
+    case kBomb: return "bomb";
+    case kRepair: return "repair";
+    case kExtraLife: return "life";
+    case kExtraTime: return "time";
+    case kSpikes: return "shipi";
+    case kNitro: return "speedup";
+    default: return nullptr;
+  }
+}
+
+// Nitro ends at once: the doubled limits are halved again.
+void EndNitro(TCar& truck) {
+  truck.MaxSpeed /= 2;
+  truck.Acceleration /= 2;
+  truck.Traction -= kNitroHandling;
+  truck.Speed /= 2;
+  truck.NitroOn = false;
+  truck.NitroFrames = 0;
+  truck.Steering -= kNitroHandling;
+}
+
+void StartNitro(TCar& truck) {
+  truck.NitroOn = true;
+  truck.NitroFrames = kNitroFrames;
+  truck.MaxSpeed *= 2;
+  truck.Acceleration *= 2;
+  truck.Steering += kNitroHandling;
+  truck.Traction += kNitroHandling;
+}
+
+void StartSlowdown(TCar& truck) {
+  truck.Slowed = true;
+  truck.SlowFrames = kSlowFrames;
+  truck.Speed /= 2;
+  truck.MaxSpeed /= 2;
+  truck.Acceleration /= 2;
+}
+
+void Spin(TCar& truck) {
+  truck.SetPivot(TCar::kSpinPivot, TCar::kSpinPivot);
+  const int32_t q = engine::Random(kSpinSideRolls);
+  const double rate = kSpinBase + engine::Random(kSpinSpread);
+  truck.SpinRate = q <= kSpinLeftUpTo ? -rate : rate;
+  truck.Spinning = true;
+}
+
+}  // namespace
+
+int32_t BonusGroupRange(int32_t r, int32_t coinLimit, int32_t hazardLimit) {
+  if (r < coinLimit) return kCoinRange;
+  if (r < hazardLimit) return kHazardRange;
+  return kAidRange;
+}
+
+uint32_t BonusKindFor(int32_t r, int32_t q, int32_t coinLimit, int32_t hazardLimit) {
+  if (r < coinLimit) {
+    if (q <= 100) return kCoin10;
+    if (q <= 270) return kCoin20;
+    return kCoin30;
+  }
+  if (r < hazardLimit) {
+    if (q <= 100) return kPuddle;
+    if (q <= 150) return kSpikes;
+    if (q <= 200) return kBomb;
+    return kBarrier;
+  }
+  if (q <= 100) return kRepair;
+  if (q <= 170) return kNitro;
+  if (q <= 220) return kExtraTime;
+  return kExtraLife;
+}
+
+void PlaceBonus(TRace& race, double x, double y) {
+  if (!race.OmegaSprite1) return;
+  if (engine::Random(kPlacementRolls) <= kNoBonusUpTo) return;
+  const double cx = x - kScatter + engine::Random(2 * kScatter);
+  const double cy = y - kScatter + engine::Random(2 * kScatter);
+  const int32_t r = engine::Random(kLotteryRange);
+  const int32_t q = engine::Random(BonusGroupRange(r, race.CoinLimit, race.HazardLimit));
+  const uint32_t kind = BonusKindFor(r, q, race.CoinLimit, race.HazardLimit);
+  race.OmegaSprite1->Make<TBonus>(race, static_cast<float>(cx), static_cast<float>(cy), static_cast<int32_t>(kind));
+}
+
+void AddExtraTime(TRace& race) {
+  if (race.ClockSeconds < kLastSecondWithoutCarry) {
+    race.ClockSeconds += kSecondsPerExtraTime;
+  } else {
+    race.ClockMinutes += 1;
+    race.ClockSeconds -= kLastSecondWithoutCarry;
+  }
+  race.ClockBonusHundredths += kSecondsPerExtraTime * kHundredthsPerSecond;
+}
+
+TBonus::TBonus(engine::TOmegaSprite* sprites, TRace& race, float x, float y, int32_t kind)
+    : TWorldSprite(sprites, race) {
+  SetName("bonus");
+  SetPatternIndex(0);
+  Kind = static_cast<uint32_t>(kind);
+  Angle = 0;
+  const char* picture = FixedPicture(Kind);
+  if (Kind == kPuddle) {
+    const int32_t r = engine::Random(kPuddleRolls);
+    picture = r < kPuddleBelow ? "luga" : r < kSlickManholeBelow ? "kolodec2" : "kolodec1";
+    Slick = r < kSlickManholeBelow;
+  } else if (Kind == kBarrier) {
+    picture = engine::Random(kBarrierRolls) < kBarrierBelow ? "barier" : "boxes";
+  }
+  if (picture) UseImage(race.RaceImage(picture));
+  if (Kind == kBomb) Angle = static_cast<float>(engine::Random(kBombTiltRolls) - kBombTiltShift);
+  SetX(static_cast<float>(x - Width() / 2.0));
+  SetY(static_cast<float>(y - Height() / 2.0));
+  RotationCenterX = RotationCenterY = 0.5f;
+  SetZ(kBonusZ);
+  Corners = RectQuad(X(), Y(), Width(), Height());
+}
+
+bool TBonus::OnScreen() const { return Y() > kAudibleTop && Y() < kScreenBottom; }
+
+void TBonus::Update(float) {
+  // A bonus already used up in an earlier visit of this frame's pass must not act twice.
+  if (Dead()) return;
+
+  const double w = Width();
+  const double h = Height();
+  // The contact square stays upright whatever the picture's angle (a tilted bomb included).
+  static const std::array<double, 4> kSquareAngles = {135, -135, -45, 45};
+  Corners = game::Corners(X() + w / 2, Y() + h / 2, std::sqrt(w * w / 4 + h * h / 4), 0, kSquareAngles);
+
+  const int32_t opponents = std::min(Race.EnemyCount, kHitFlagSlots);
+  for (int32_t i = 0; i < opponents; ++i) {
+    HitFlags[i] = false;
+    const TEnemyCar* enemy = Race.Enemy(i);
+    if (!enemy) continue;
+    const double dx = X() - enemy->X() + enemy->Width() / 2.0;
+    const double dy = Y() - enemy->Y() + enemy->Height() / 2.0;
+    if (std::sqrt(dx * dx + dy * dy) < kOpponentReach) HitFlags[i] = QuadsOverlap(enemy->Corners, Corners);
+  }
+  for (int32_t i = 0; i < opponents; ++i) {
+    if (!HitFlags[i]) continue;
+    if (TEnemyCar* enemy = Race.Enemy(i)) ApplyToOpponent(*enemy, i);
+  }
+  TPlayer* player = Race.Player;
+  PlayerHit = player && QuadsOverlap(player->Corners, Corners);
+  if (PlayerHit && !player->Blinking) ApplyToPlayer(*player);
+
+  MoveWithWorld();
+  if (Y() > kRemoveBelowY) Kill();
+}
+
+void TBonus::Skid(TCar& truck) {
+  truck.Skidding = true;
+  truck.MoveAngle = truck.MoveAngle - kSkidShift + engine::Random(kSkidRolls);
+}
+
+void TBonus::Explode(TCar& truck, int32_t owner, double x, double y) {
+  if (engine::TOmegaSprite* sprites = Engine()) sprites->Make<TExplose>(Race, x, y, kExplosionKind, owner);
+  Spin(truck);
+}
+
+void TBonus::KnockOver(TCar& truck) {
+  SetPatternIndex(1);
+  truck.Speed *= kBarrierSlowdown;
+}
+
+void TBonus::ApplyToPlayer(TPlayer& player) {
+  switch (Kind) {
+    case kCoin10:
+    case kCoin20:
+    case kCoin30:
+      Race.PlaySound("coin");
+      Race.Score += kCoinPoints[Kind];
+      Kill();
+      break;
+    case kPuddle:
+      if (!Slick) break;
+      if (!Race.SoundPlaying("skid")) Race.PlaySound("skid");
+      Skid(player);
+      break;
+    case kBomb:
+      player.Damage(kBombDamage);
+      if (engine::TOmegaSprite* sprites = Engine()) {
+        sprites->Make<TExplose>(Race, kPlayerScreenX, kPlayerScreenY, kExplosionKind, kPlayerOwner);
+      }
+      Race.PlaySound("exp");
+      Spin(player);
+      Kill();
+      break;
+    case kRepair:
+      Race.PlaySound("repair");
+      player.Repair(kRepairAmount);
+      Kill();
+      break;
+    case kExtraLife:
+      Race.PlaySound("up");
+      Race.Lives += 1;
+      Kill();
+      break;
+    case kExtraTime:
+      Race.PlaySound("addtime");
+      AddExtraTime(Race);
+      Kill();
+      break;
+    case kSpikes:
+      if (player.NitroOn) {
+        EndNitro(player);
+      } else if (player.Slowed) {
+        player.SlowFrames += kMoreSlowFrames;
+      } else {
+        StartSlowdown(player);
+        player.Grip /= kSlowGripFactor;
+        Race.PlaySound("sweep");
+      }
+      Kill();
+      break;
+    case kNitro:
+      if (player.Slowed) {
+        player.MaxSpeed *= 2;
+        player.Acceleration *= 2;
+        player.Grip *= kSlowGripFactor;
+        player.Slowed = false;
+        player.SlowFrames = 0;
+      } else if (player.NitroOn) {
+        player.NitroFrames += kMoreNitroFrames;
+        Kill();
+      } else {
+        Race.PlaySound("nitro");
+        StartNitro(player);
+        Kill();
+      }
+      break;
+    case kBarrier:
+      if (PatternIndex() != 0) break;
+      KnockOver(player);
+      player.Damage(kBarrierDamage);
+      break;
+    default:
+      break;
+  }
+}
+
+void TBonus::ApplyToOpponent(TEnemyCar& enemy, int32_t slot) {
+  switch (Kind) {
+    case kPuddle:
+      if (!Slick) break;
+      if (OnScreen()) Race.PlaySound("skid");
+      Skid(enemy);
+      break;
+    case kBomb: {
+      if (OnScreen()) Race.PlaySound("exp");
+      const TPoint c = enemy.CornerCentre();
+      Explode(enemy, slot, c.X, c.Y);
+      Kill();
+      break;
+    }
+    case kSpikes:
+      if (enemy.NitroOn) {
+        EndNitro(enemy);
+      } else if (!enemy.Slowed) {
+        if (OnScreen()) Race.PlaySound("sweep");
+        StartSlowdown(enemy);
+      } else {
+        enemy.SlowFrames += kMoreSlowFrames;
+      }
+      Kill();
+      break;
+    case kNitro:
+      if (enemy.Slowed) {
+        enemy.MaxSpeed *= 2;
+        enemy.Acceleration *= 2;
+        enemy.Slowed = false;
+        enemy.SlowFrames = 0;
+      } else if (enemy.NitroOn) {
+        enemy.NitroFrames += kMoreNitroFrames;
+        Kill();
+      } else {
+        if (OnScreen()) Race.PlaySound("nitro");
+        StartNitro(enemy);
+        Kill();
+      }
+      break;
+    case kBarrier:
+      if (PatternIndex() == 0) KnockOver(enemy);
+      break;
+    default:
+      break;  // coins, repairs, lives and extra time are the player's
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,144 @@
+#include "world/RoadRock.h"
+
+#include <cmath>
+
+#include "race/EnemyCar.h"
+#include "race/Player.h"
+#include "race/RaceBuild.h"
+
+namespace game {
+
+namespace {
+
+constexpr int32_t kRoadRockZ = 28;
+constexpr double kRemoveBelowY = 3000;
+// Opponents further than this (measured between offset top-left corners) are not tested.
+constexpr double kOpponentReach = 150;
+constexpr double kDamagePerSpeed = 3;
+// The side sensors watch an 80 x 80 square.
+constexpr double kSensorHalf = 40;
+constexpr int32_t kWallSensors = 2;
+
+}  // namespace
+
+TWallHit WallResponse(const TPoint& truckCentre, double speed, double moveAngle, const TPoint& wallCentre,
+                      double wallAngle) {
+  const double s0 = speed;
+  const double a = DegToRad(moveAngle);
+  const double vx = std::cos(a) * s0;
+  const double vy = std::sin(a) * s0;
+
+  double nx = wallCentre.X - truckCentre.X;
+  double ny = wallCentre.Y - truckCentre.Y;
+  const double nl = std::sqrt(nx * nx + ny * ny);
+  if (nl == 0) {
+    nx = ny = 1;
+  } else {
+    nx /= nl;
+    ny /= nl;
+  }
+  double ux = 1, uy = 1;
+  if (s0 != 0) {
+    ux = vx / s0;
+    uy = vy / s0;
+  }
+
+  TWallHit hit;
+  hit.PushX = 2 * nx * (std::fabs(ux / 2) + 0.5);
+  hit.PushY = 2 * ny * (std::fabs(uy / 2) + 0.5);
+
+  const double w = DegToRad(wallAngle);
+  const double side = vx * std::sin(w) + vy * std::cos(w);
+  const double turn = 2 * (2 - 2 * (nx * uy - ny * ux));
+  hit.Turn = side >= 0 ? turn : -turn;
+
+  double s = s0 * ((0.5 - nx * ux - ny * uy) / 2 + 0.7);
+  if (s > s0) s = s0;
+  if (s0 < 0 && s < s0) s = s0;
+  hit.Speed = s;
+  hit.Damage = RoundHalfEven(s0 * kDamagePerSpeed);
+  return hit;
+}
+
+TRoadRock::TRoadRock(engine::TOmegaSprite* sprites, TRace& race, float x, float y, int32_t kind, double wallAngle)
+    : TWorldSprite(sprites, race) {
+  Kind = kind;
+  SetZ(kRoadRockZ);
+  SetName("roadrock");
+  WallAngle = wallAngle;
+  if (kind == kStraightWall) UseImage(race.RaceImage("wall1"));
+  if (kind == kDiagonalWall) UseImage(race.RaceImage("wall2"));
+  Angle = static_cast<float>(WallAngle);
+  SetPatternIndex(0);
+  SetX(static_cast<float>(x - Width() / 2.0));
+  SetY(static_cast<float>(y - Height() / 2.0));
+  Corners = RectQuad(X(), Y(), Width(), Height());
+  CornerAngles = CornerAnglesFor(Width(), Height());
+  RotationCenterX = RotationCenterY = 0.5f;
+}
+
+void TRoadRock::Update(float) {
+  MoveWithWorld();
+
+  const double w = Width();
+  const double h = Height();
+  const TPoint c = Centre();
+  Corners = game::Corners(c.X, c.Y, std::sqrt(w * w / 4 + h * h / 4), Angle, CornerAngles);
+
+  const int32_t opponents = std::min(Race.EnemyCount, kHitFlagSlots);
+  for (int32_t i = 0; i < opponents; ++i) {
+    HitFlags[i] = false;
+    const TEnemyCar* enemy = Race.Enemy(i);
+    if (!enemy) continue;
+    const double dx = X() - enemy->X() + enemy->Width() / 2.0;
+    const double dy = Y() - enemy->Y() + enemy->Height() / 2.0;
+    if (std::sqrt(dx * dx + dy * dy) < kOpponentReach) HitFlags[i] = QuadsOverlap(Corners, enemy->Corners);
+  }
+  for (int32_t i = 0; i < opponents; ++i) {
+    if (!HitFlags[i]) continue;
+    if (TEnemyCar* enemy = Race.Enemy(i)) HitOpponent(*enemy);
+  }
+  PlayerHit = Race.Player && QuadsOverlap(Corners, Race.Player->Corners);
+  if (PlayerHit) HitPlayer();
+
+  MarkSensors();
+
+  if (Y() > kRemoveBelowY) Kill();
+}
+
+void TRoadRock::HitOpponent(TCar& truck) {
+  const TWallHit hit = WallResponse({truck.CentreX(), truck.CentreY()}, truck.Speed, truck.MoveAngle, Centre(),
+                                    Angle);
+  truck.SetX(static_cast<float>(truck.X() - hit.PushX));
+  truck.SetY(static_cast<float>(truck.Y() - hit.PushY));
+  truck.MoveAngle += hit.Turn;
+  truck.BodyAngle += hit.Turn;
+  truck.Speed = hit.Speed;
+}
+
+void TRoadRock::HitPlayer() {
+  TPlayer& player = *Race.Player;
+  const TWallHit hit = WallResponse({player.CentreX(), player.CentreY()}, player.Speed, player.MoveAngle,
+                                    Centre(), Angle);
+  ShiftWorld(Race, hit.PushX, hit.PushY);
+  player.MoveAngle += hit.Turn;
+  player.BodyAngle += hit.Turn;
+  player.Speed = hit.Speed;
+  player.Damage(hit.Damage);
+}
+
+void TRoadRock::MarkSensors() {
+  // Walls only ever set the side sensors' flags; the driver clears what it has read, so a wall
+  // further down the sprite list cannot wipe out another wall's mark.
+  for (int32_t i = 0; i < Race.EnemyCount; ++i) {
+    TEnemyCar* enemy = Race.Enemy(i);
+    if (!enemy) continue;
+    for (int32_t k = 0; k < kWallSensors; ++k) {
+      TSensor& sensor = enemy->Sensors[k];
+      if (sensor.WallHit) continue;
+      if (QuadsOverlap(SquareAround(sensor.X, sensor.Y, kSensorHalf), Corners)) sensor.WallHit = true;
+    }
+  }
+}
+
+}  // namespace game
