@@ -69,9 +69,9 @@ struct TCheckpoint {
   int32_t Number = 0;  // equal to its index
 };
 
-// An opponent's crossing of the finish line: its number and the race time at that moment.
+// An opponent's crossing of the finish line: its slot in Enemies and the race time at that moment.
 struct TFinisher {
-  int32_t CarNumber = 0;
+  int32_t Slot = 0;
   int32_t Hundredths = 0;
   int32_t Seconds = 0;
   int32_t Minutes = 0;
