@@ -213,14 +213,13 @@ void StreamRoad(TRace& race) {
   if (state != kStateRace && state != kStateTruckWrecked) return;
   TRoadPart* last = race.LastPiece;
   if (!last || !race.OmegaSprite1) return;
-  if (last->Y() >= kStreamAheadY && race.PieceIndex <= race.Road.PieceTotal &&
-      race.PieceIndex < kPieceCapacity) {
-    const bool withBonus = race.PieceIndex < race.Road.PieceTotal - (kPiecesWithoutBonusAtEnd - 1);
-    race.LastPiece = race.OmegaSprite1->Make<TRoadPart>(
-        race, static_cast<float>(last->X() + last->ExitOffset), last->Y(),
-        int32_t{race.Road.PieceKinds[race.PieceIndex]}, withBonus);
-  }
-  if (race.PieceIndex <= race.Road.PieceTotal) ++race.PieceIndex;
+  if (last->Y() < kStreamAheadY) return;
+  if (race.PieceIndex > race.Road.PieceTotal || race.PieceIndex >= kPieceCapacity) return;
+  const bool withBonus = race.PieceIndex < race.Road.PieceTotal - (kPiecesWithoutBonusAtEnd - 1);
+  race.LastPiece = race.OmegaSprite1->Make<TRoadPart>(race, static_cast<float>(last->X() + last->ExitOffset),
+                                                      last->Y(), int32_t{race.Road.PieceKinds[race.PieceIndex]},
+                                                      withBonus);
+  ++race.PieceIndex;
 }
 
 void ShiftWorld(TRace& race, double dx, double dy) {
