@@ -10,6 +10,24 @@ namespace {
 // Angle sum from which a point counts as inside: 360 in exact arithmetic, with room for rounding.
 constexpr double kInsideAngleSum = 355.0;
 
+// Seen from a point at distance r from the centre c of a disk of radius R that holds all four
+// corners, consecutive corner directions differ by at most 2 asin(R / r) each, so the angle sum is
+// at most 8 asin(R / r). Reaching 355 degrees needs r <= R / sin(44.375 deg) = 1.4294 R; beyond
+// 1.5 R no point can count as inside, whatever the quad's shape.
+constexpr double kReachFactor = 1.5;
+
+struct Disk {
+  TPoint c;
+  double r;
+};
+
+Disk Enclosing(const TQuad& q) {
+  const TPoint c{(q[0].X + q[1].X + q[2].X + q[3].X) / 4, (q[0].Y + q[1].Y + q[2].Y + q[3].Y) / 4};
+  double r2 = 0;
+  for (const TPoint& p : q) r2 = std::max(r2, (p.X - c.X) * (p.X - c.X) + (p.Y - c.Y) * (p.Y - c.Y));
+  return {c, std::sqrt(r2)};
+}
+
 }  // namespace
 
 bool PointInQuad(const TPoint& p, const TQuad& q) {
@@ -34,6 +52,17 @@ bool PointInQuad(const TPoint& p, const TQuad& q) {
 }
 
 bool QuadsOverlap(const TQuad& a, const TQuad& b) {
+  // Quads too far apart for any corner of one to count as inside the other: skip the arc cosines.
+  const Disk da = Enclosing(a);
+  const Disk db = Enclosing(b);
+  const double reach = kReachFactor * (da.r + db.r);
+  const double dx = da.c.X - db.c.X;
+  const double dy = da.c.Y - db.c.Y;
+  if (dx * dx + dy * dy > reach * reach) return false;
+  return QuadsOverlapExhaustive(a, b);
+}
+
+bool QuadsOverlapExhaustive(const TQuad& a, const TQuad& b) {
   for (const TPoint& corner : b) {
     if (PointInQuad(corner, a)) return true;
   }

@@ -22,6 +22,8 @@ bool PointInQuad(const TPoint& p, const TQuad& q);
 // True when a corner of b lies in a or a corner of a lies in b. Two quads that cross without
 // either having a corner inside the other do not overlap: every contact in a race relies on it.
 bool QuadsOverlap(const TQuad& a, const TQuad& b);
+// The same answer from all eight point tests, without the distance shortcut QuadsOverlap takes.
+bool QuadsOverlapExhaustive(const TQuad& a, const TQuad& b);
 
 // The corner directions, seen from the centre, of an unrotated W x H rectangle:
 // 180 - a, a - 180, -a, a with a = atan(H / W) in degrees.

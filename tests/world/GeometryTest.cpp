@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -88,6 +89,33 @@ TEST(RoundHalfEvenTest, TiesGoToTheEvenNeighbour) {
                {2.4999, 2}, {2.5001, 3}, {1.0 / 3 * 6, 2}, {1e12, INT32_MAX}, {-1e12, INT32_MIN},
                {std::numeric_limits<double>::quiet_NaN(), 0}};
   for (const Case& c : cases) EXPECT_EQ(RoundHalfEven(c.v), c.expected) << c.v;
+}
+
+}  // namespace
+
+namespace {
+
+// The distance shortcut must never change an answer: random quads of every shape (convex,
+// concave, crossed) placed near, at and beyond the shortcut's reach.
+TEST(QuadsOverlapTest, ShortcutAgreesWithAllEightTests) {
+  std::mt19937 rng(12345);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  auto randomQuad = [&](double cx, double cy, double size) {
+    TQuad q;
+    for (auto& p : q) p = {cx + size * unit(rng), cy + size * unit(rng)};
+    return q;
+  };
+  int overlaps = 0;
+  for (int i = 0; i < 200000; ++i) {
+    const double size = 1 + 100 * (unit(rng) + 1);
+    const TQuad a = randomQuad(0, 0, size);
+    const double distance = size * 4 * (unit(rng) + 1);
+    const TQuad b = randomQuad(distance, distance * unit(rng), size * (unit(rng) + 1.1));
+    const bool exhaustive = game::QuadsOverlapExhaustive(a, b);
+    ASSERT_EQ(QuadsOverlap(a, b), exhaustive) << "case " << i;
+    overlaps += exhaustive ? 1 : 0;
+  }
+  EXPECT_GT(overlaps, 1000);
 }
 
 }  // namespace
