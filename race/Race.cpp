@@ -46,6 +46,16 @@ TRaceTime TRace::ElapsedTime() const {
   return FromHundredths(ToHundredths(limit) + ClockBonusHundredths - ToHundredths(ClockTime()));
 }
 
+bool TRace::RunUnlockCheck() { return Catalogues.CheckUnlock(ScoreAtResults, Score - ScoreAtResults); }
+
+void TRace::ForgetRaceSprites() {
+  Player = nullptr;
+  Enemies.fill(nullptr);
+  EnemyCount = 0;
+  LastPiece = nullptr;
+  StartArrows = nullptr;
+}
+
 void TRace::RecordBestTime() {
   if (!RaceFinished) return;
   Catalogues.UpdateBestTime(Catalogues.TrackIndex, PlayerTime);

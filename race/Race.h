@@ -175,9 +175,15 @@ class TRace {
   // The time the player has taken so far: time limit plus bonus time minus the clock.
   TRaceTime ElapsedTime() const;
   TRaceTime ClockTime() const { return {ClockMinutes, ClockSeconds, ClockHundredths}; }
+  // The results screen's unlock check: the gain is the race bonus counted into the score since the
+  // screen opened (Score - ScoreAtResults). Applies at most one stage per call.
+  bool RunUnlockCheck();
   // The results screen's best-time update for the selected track: the player's race time, when the
   // player crossed the finish line (a race ended by the Enter key records nothing).
   void RecordBestTime();
+  // Forgets the race's sprites (the race's clean-up kills them): player, opponents, newest piece,
+  // start arrows.
+  void ForgetRaceSprites();
   // Checkpoint k when 1 <= k <= CheckpointCount, else null.
   const TCheckpoint* Checkpoint(int32_t k) const;
 };

@@ -1,5 +1,7 @@
 #include "race/Catalogues.h"
 
+#include "race/Race.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -69,6 +71,20 @@ TEST(CataloguesTest, RepeatedChecksApplyEveryStageTheGainSpans) {
   EXPECT_EQ(applied, 3);  // 300, 700 and 1200 lie between 250 and 1250
   EXPECT_EQ(c.UnlockThreshold, 2200);
   EXPECT_EQ(c.UnlockStage, 3);
+}
+
+TEST(CataloguesTest, ResultsScreenCountsTheRaceBonusAsTheGain) {
+  game::TRace race;  // a new career: threshold 300, stage 0
+  race.ScoreAtResults = 250;
+  race.Score = 250;
+  EXPECT_FALSE(race.RunUnlockCheck());  // nothing counted yet
+  race.Score = 300;
+  EXPECT_FALSE(race.RunUnlockCheck());  // exactly on the threshold
+  race.Score = 301;
+  EXPECT_TRUE(race.RunUnlockCheck());
+  EXPECT_TRUE(race.Catalogues.Tracks[3].Available);
+  EXPECT_EQ(race.Catalogues.UnlockThreshold, 700);
+  EXPECT_FALSE(race.RunUnlockCheck());  // later frames of the same screen: 700 is not reached
 }
 
 TEST(CataloguesTest, StagesNeverLowerAvailability) {

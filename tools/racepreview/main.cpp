@@ -1,0 +1,123 @@
+// racepreview: builds a race exactly as the race screen's entry does (HUD, grid, trucks, road,
+// walls, scenery, finish line) from a race picture archive and writes its first frame as a PNG,
+// drawn headless through the offscreen renderer. For checking the pictures against the road's
+// geometry; the race screen's own texts (clock, place, start lights) are not part of it.
+//
+//   racepreview build/game/Data/data2.oil race.png [--seed N] [--opponents N] [--road-length N]
+//               [--scroll FRAMES]
+//
+// --scroll drives the view up the road at 9 pixels a frame for that many frames first, steering
+// toward the next checkpoint (road streaming in, the trucks left standing), to look at the bends.
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/Application.h"
+#include "engine/OmegaImageList.h"
+#include "engine/OmegaScreen.h"
+#include "engine/OmegaSprite.h"
+#include "engine/Random.h"
+#include "platform/HeadlessBackend.h"
+#include "race/Race.h"
+#include "race/RaceBuild.h"
+#include "world/RoadPart.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: racepreview RACE_ARCHIVE OUT.png [--seed N] [--opponents N] [--road-length N] "
+               "[--scroll FRAMES]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return Usage();
+  const std::string archive = argv[1];
+  const std::string out = argv[2];
+  uint64_t seed = 1;
+  int32_t opponents = 9;
+  int32_t roadLength = 90;
+  int32_t scrollFrames = 0;
+  for (int i = 3; i + 1 < argc; i += 2) {
+    const std::string option = argv[i];
+    const long value = std::strtol(argv[i + 1], nullptr, 10);
+    if (option == "--seed") {
+      seed = static_cast<uint64_t>(value);
+    } else if (option == "--opponents") {
+      opponents = static_cast<int32_t>(value);
+    } else if (option == "--scroll") {
+      scrollFrames = static_cast<int32_t>(value);
+    } else if (option == "--road-length") {
+      roadLength = static_cast<int32_t>(value);
+    } else {
+      return Usage();
+    }
+  }
+
+  platform::HeadlessOptions options;
+  options.rasterise = true;
+  platform::HeadlessBackend backend(options);
+  engine::TApplication app(backend);
+  engine::TOmegaScreen screen(&app);
+  screen.SetWindow(&backend);
+  screen.Initialize();
+  screen.SetLinearFilter(true);
+
+  engine::TOmegaImageList pictures;
+  if (!pictures.ImageList().LoadFromFile(archive)) {
+    std::fprintf(stderr, "racepreview: cannot read %s\n", archive.c_str());
+    return 1;
+  }
+  pictures.SetOmegaScreen(&screen);
+  pictures.BuildAll();
+
+  // Sprites go before the pictures they draw.
+  engine::TOmegaSprite sprites;
+  game::TRace race;
+  const uint8_t state = game::kStateRace;
+  race.OmegaSprite1 = &sprites;
+  race.GameImageList = &pictures;
+  race.OmegaImageList1 = &pictures;
+  race.ScreenState = &state;
+  race.OpponentCount = opponents;
+  race.RoadLength = roadLength;
+  engine::RandSeed(seed);
+  game::BuildRace(race);
+  constexpr double kScrollPerFrame = 9;
+  constexpr double kViewX = 396;
+  constexpr double kViewY = 460;
+  for (int32_t frame = 0; frame < scrollFrames; ++frame) {
+    sprites.FreeDead();
+    double aheadX = kViewX;
+    for (int32_t k = 1; k <= race.CheckpointCount; ++k) {
+      if (race.Checkpoints[k].Y < kViewY - 150) {
+        aheadX = race.Checkpoints[k].X;
+        break;
+      }
+    }
+    race.ScrollX = std::clamp(kViewX - aheadX, -kScrollPerFrame, kScrollPerFrame);
+    race.ScrollY = kScrollPerFrame;
+    sprites.UpdateAll(0);
+    game::StreamRoad(race);
+    game::ScrollCheckpoints(race);
+  }
+  race.ScrollX = race.ScrollY = 0;
+
+  screen.Clear(0, 0, 0, 255);
+  screen.BeginScene();
+  sprites.DrawAll();
+  const bool saved = backend.SaveScreenshot(out);
+  screen.EndScene();
+  if (!saved) {
+    std::fprintf(stderr, "racepreview: could not write %s\n", out.c_str());
+    return 1;
+  }
+  std::printf("%s: %d sprites, %d opponents, road of %d pieces\n", out.c_str(), sprites.Count(), race.EnemyCount,
+              race.Road.PieceTotal + 1);
+  return 0;
+}
