@@ -1,13 +1,13 @@
 #include "race/Car.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/OmegaImageList.h"
 #include "race/Race.h"
 #include "world/Arrow.h"
 #include "world/CarTen.h"
 #include "world/GroundPoint.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace game {
 
@@ -30,8 +30,8 @@ constexpr int32_t kMoveArrowTile = 1;
 
 }  // namespace
 
-TCar::TCar(engine::TOmegaSprite* sprites, TRace& race, double x, double y, int32_t carType, const std::string& name,
-           double angle, bool useMenuImages, int32_t pattern)
+TCar::TCar(engine::TOmegaSprite* sprites, TRace& race, double x, double y, int32_t carType,
+           const std::string& name, double angle, bool useMenuImages, int32_t pattern)
     : TRaceSprite(sprites, race) {
   CarType = std::clamp(carType, 0, TCatalogues::kCarTypeCount - 1);
   UseMenuImages = useMenuImages;
@@ -40,7 +40,8 @@ TCar::TCar(engine::TOmegaSprite* sprites, TRace& race, double x, double y, int32
 
   const double w = Width();
   const double h = Height();
-  SmokeRadius = std::sqrt(std::pow(kSmokeHeightShare * h, 2) + std::pow(0.5 * w, 2)) * 2 / 3 - kSmokeRadiusInset;
+  SmokeRadius =
+      std::sqrt(std::pow(kSmokeHeightShare * h, 2) + std::pow(0.5 * w, 2)) * 2 / 3 - kSmokeRadiusInset;
   const double t = RadToDeg(std::atan(kSmokeAngleShare * h / w * 0.5));
   SmokeAngleLeft = 360 - t;
   SmokeAngleRight = 180 + t;

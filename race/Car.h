@@ -8,12 +8,12 @@
 // UpdateCorners. The per-frame driving (controls, motion step, progress, driver) belongs to the
 // subclasses' Update and the shared steps they call.
 
+#include "world/Geometry.h"
+#include "world/RaceSprite.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
-
-#include "world/Geometry.h"
-#include "world/RaceSprite.h"
 
 namespace game {
 
@@ -28,8 +28,8 @@ class TCar : public TRaceSprite {
  public:
   // (x, y) is the truck's centre; angle its heading. The picture comes from the menu image list
   // when useMenuImages is set (trucks shown on menu screens), else from the race image list.
-  TCar(engine::TOmegaSprite* sprites, TRace& race, double x, double y, int32_t carType, const std::string& name,
-       double angle, bool useMenuImages, int32_t pattern);
+  TCar(engine::TOmegaSprite* sprites, TRace& race, double x, double y, int32_t carType,
+       const std::string& name, double angle, bool useMenuImages, int32_t pattern);
 
   // Speed := 0, Propulsion := 0, the catalogue's figures, and the fixed driving constants.
   void SetupPhysics();

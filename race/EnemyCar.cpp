@@ -1,11 +1,11 @@
 #include "race/EnemyCar.h"
 
-#include <cmath>
-
 #include "engine/Random.h"
 #include "race/Race.h"
 #include "world/Arrow.h"
 #include "world/RadarCar.h"
+
+#include <cmath>
 
 namespace game {
 
@@ -32,8 +32,8 @@ constexpr double kSensorBase = 0.7;
 
 }  // namespace
 
-TEnemyCar::TEnemyCar(engine::TOmegaSprite* sprites, TRace& race, double x, double y, int32_t carType, int32_t slot,
-                     double angle, bool useMenuImages, int32_t number)
+TEnemyCar::TEnemyCar(engine::TOmegaSprite* sprites, TRace& race, double x, double y, int32_t carType,
+                     int32_t slot, double angle, bool useMenuImages, int32_t number)
     : TCar(sprites, race, x, y, carType, "enemycar", angle, useMenuImages, engine::Random(kPatternCount)) {
   SetName("enemycar");
   ++race.EnemyCount;
@@ -41,7 +41,7 @@ TEnemyCar::TEnemyCar(engine::TOmegaSprite* sprites, TRace& race, double x, doubl
   Slot = slot;
   Number = number;
   TargetArrow = sprites->Make<TArrow>(race, CentreX() - kTargetArrowLeft, CentreY() - kTargetArrowUp,
-                                     kTargetArrowTile, useMenuImages);
+                                      kTargetArrowTile, useMenuImages);
   for (int32_t i = 0; i < kSensorCount; ++i) {
     Sensors[i] = TSensor{};
     Sensors[i].AngleOffset = kSensorRows[i].angleOffset;
@@ -54,7 +54,7 @@ TEnemyCar::TEnemyCar(engine::TOmegaSprite* sprites, TRace& race, double x, doubl
   Spinning = false;
   SpinDecay = kEnemySpinDecay;
   RadarMarker = sprites->Make<TRadarCar>(race, kRadarX + engine::Random(kRadarXSpread), kRadarStartY,
-                                        TRadarCar::kOpponentMarker);
+                                         TRadarCar::kOpponentMarker);
   PlaceSensors();
 }
 

@@ -5,10 +5,10 @@
 // PlaceSensors. The per-frame Update (lane changes, driver, avoidance scan, motion, collisions
 // with other trucks) belongs to the truck behaviour.
 
+#include "race/Car.h"
+
 #include <array>
 #include <cstdint>
-
-#include "race/Car.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #include "race/Player.h"
 
-#include <algorithm>
-
 #include "race/Race.h"
 #include "world/RadarCar.h"
+
+#include <algorithm>
 
 namespace game {
 
@@ -14,8 +14,8 @@ constexpr int32_t kFullHealth = 100;
 constexpr double kPlayerSpinDecay = 0.06;
 }  // namespace
 
-TPlayer::TPlayer(engine::TOmegaSprite* sprites, TRace& race, double x, double y, int32_t carType, double angle,
-                 bool useMenuImages)
+TPlayer::TPlayer(engine::TOmegaSprite* sprites, TRace& race, double x, double y, int32_t carType,
+                 double angle, bool useMenuImages)
     : TCar(sprites, race, x, y, carType, "player", angle, useMenuImages, race.TruckPattern) {
   SetName("player");
   FinishCount = 0;

@@ -6,9 +6,9 @@
 // per-frame Update (blinking, controls, motion, progress and place, collisions with opponents,
 // StreamRoad, wrong-way watch) belongs to the truck behaviour.
 
-#include <cstdint>
-
 #include "race/Car.h"
+
+#include <cstdint>
 
 namespace game {
 

@@ -46,7 +46,9 @@ TRaceTime TRace::ElapsedTime() const {
   return FromHundredths(ToHundredths(limit) + ClockBonusHundredths - ToHundredths(ClockTime()));
 }
 
-bool TRace::RunUnlockCheck() { return Catalogues.CheckUnlock(ScoreAtResults, Score - ScoreAtResults); }
+bool TRace::RunUnlockCheck() {
+  return Catalogues.CheckUnlock(ScoreAtResults, Score - ScoreAtResults);
+}
 
 void TRace::ForgetRaceSprites() {
   Player = nullptr;

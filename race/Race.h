@@ -19,11 +19,11 @@
 // race/ and world/ are one layer: world objects include this header and the truck headers, and
 // the race building includes the world objects. Keep the references between them plain fields.
 
-#include <array>
-#include <cstdint>
-
 #include "race/Catalogues.h"
 #include "race/RoadPlan.h"
+
+#include <array>
+#include <cstdint>
 
 namespace engine {
 class TOmegaSprite;

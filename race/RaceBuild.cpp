@@ -1,8 +1,5 @@
 #include "race/RaceBuild.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/OmegaSprite.h"
 #include "engine/Random.h"
 #include "race/EnemyCar.h"
@@ -16,6 +13,9 @@
 #include "world/RoadPaint.h"
 #include "world/RoadPart.h"
 #include "world/SpeedArrow.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace game {
 
@@ -106,7 +106,8 @@ void MeasureCheckpoints(TRace& race) {
   for (int32_t i = 2; i <= count; ++i) {
     const TCheckpoint& a = race.Checkpoints[i - 1];
     const TCheckpoint& b = race.Checkpoints[i];
-    race.CheckpointDistance[i] = race.CheckpointDistance[i - 1] + std::hypot(b.X - a.X, b.Y - a.Y) / kDistanceUnit;
+    race.CheckpointDistance[i] =
+        race.CheckpointDistance[i - 1] + std::hypot(b.X - a.X, b.Y - a.Y) / kDistanceUnit;
   }
 }
 
@@ -216,9 +217,9 @@ void StreamRoad(TRace& race) {
   if (last->Y() < kStreamAheadY) return;
   if (race.PieceIndex > race.Road.PieceTotal || race.PieceIndex >= kPieceCapacity) return;
   const bool withBonus = race.PieceIndex < race.Road.PieceTotal - (kPiecesWithoutBonusAtEnd - 1);
-  race.LastPiece = race.OmegaSprite1->Make<TRoadPart>(race, static_cast<float>(last->X() + last->ExitOffset),
-                                                      last->Y(), int32_t{race.Road.PieceKinds[race.PieceIndex]},
-                                                      withBonus);
+  race.LastPiece =
+      race.OmegaSprite1->Make<TRoadPart>(race, static_cast<float>(last->X() + last->ExitOffset), last->Y(),
+                                         int32_t{race.Road.PieceKinds[race.PieceIndex]}, withBonus);
   ++race.PieceIndex;
 }
 

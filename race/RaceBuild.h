@@ -2,9 +2,9 @@
 // Building a race: the start grid, the road's first pieces, the checkpoints along the road and the
 // finish line; and keeping the road and checkpoints going while the race runs.
 
-#include <cstdint>
-
 #include "world/Geometry.h"
+
+#include <cstdint>
 
 namespace game {
 

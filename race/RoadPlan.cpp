@@ -1,8 +1,8 @@
 #include "race/RoadPlan.h"
 
-#include <algorithm>
-
 #include "engine/Random.h"
+
+#include <algorithm>
 
 namespace game {
 

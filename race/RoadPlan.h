@@ -23,7 +23,7 @@ constexpr int32_t kMaxRoadLength = 250;
 constexpr int32_t kTailStraights = 20;
 constexpr int32_t kTailPieces = kTailStraights + 1;
 constexpr int32_t kMaxPieceTotal = kMaxRoadLength + kTailPieces;  // 271
-constexpr int32_t kPieceCapacity = kMaxPieceTotal + 1;             // indices 0..271
+constexpr int32_t kPieceCapacity = kMaxPieceTotal + 1;            // indices 0..271
 
 struct TRoadPlan {
   int32_t PieceTotal = 0;  // index of the last piece of the race

@@ -8,7 +8,8 @@ namespace {
 constexpr int32_t kArrowZ = 510;
 }
 
-TArrow::TArrow(engine::TOmegaSprite* sprites, TRace& race, double x, double y, int32_t tile, bool useMenuImages)
+TArrow::TArrow(engine::TOmegaSprite* sprites, TRace& race, double x, double y, int32_t tile,
+               bool useMenuImages)
     : TRaceSprite(sprites, race) {
   UseImage(useMenuImages ? race.MenuImage("arrows") : race.RaceImage("arrows"));
   SetName("arrow");

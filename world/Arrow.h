@@ -1,9 +1,9 @@
 #pragma once
 // A hidden direction arrow of a truck: the truck turns it to its body, travel or target angle.
 
-#include <cstdint>
-
 #include "world/RaceSprite.h"
+
+#include <cstdint>
 
 namespace game {
 

@@ -20,6 +20,8 @@ TBegArrows::TBegArrows(engine::TOmegaSprite* sprites, TRace& race, double x, dou
   SetZ(kArrowsZ);
 }
 
-void TBegArrows::Update(float) { Angle += kDegreesPerFrame; }
+void TBegArrows::Update(float) {
+  Angle += kDegreesPerFrame;
+}
 
 }  // namespace game

@@ -1,9 +1,9 @@
 #pragma once
 // The arrows turning over the start grid until the race starts (one degree a frame).
 
-#include <cstdint>
-
 #include "world/RaceSprite.h"
+
+#include <cstdint>
 
 namespace game {
 

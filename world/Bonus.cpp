@@ -1,12 +1,12 @@
 #include "world/Bonus.h"
 
-#include <cmath>
-
 #include "engine/Random.h"
 #include "race/EnemyCar.h"
 #include "race/Player.h"
 #include "world/CarTen.h"
 #include "world/Explose.h"
+
+#include <cmath>
 
 namespace game {
 
@@ -27,7 +27,7 @@ constexpr int32_t kAidRange = 225;
 
 // Pictures drawn by lot.
 constexpr int32_t kPuddleRolls = 100;
-constexpr int32_t kPuddleBelow = 34;      // "luga"
+constexpr int32_t kPuddleBelow = 34;        // "luga"
 constexpr int32_t kSlickManholeBelow = 71;  // "kolodec2"; above: "kolodec1", harmless
 constexpr int32_t kBarrierRolls = 50;
 constexpr int32_t kBarrierBelow = 25;  // "barier"; above: "boxes"
@@ -61,16 +61,26 @@ constexpr int32_t kLastSecondWithoutCarry = 55;
 
 const char* FixedPicture(uint32_t kind) {
   switch (kind) {
-    case kCoin10: return "bonus1";
-    case kCoin20: return "bonus2";
-    case kCoin30: return "bonus3";
-    case kBomb: return "bomb";
-    case kRepair: return "repair";
-    case kExtraLife: return "life";
-    case kExtraTime: return "time";
-    case kSpikes: return "shipi";
-    case kNitro: return "speedup";
-    default: return nullptr;
+    case kCoin10:
+      return "bonus1";
+    case kCoin20:
+      return "bonus2";
+    case kCoin30:
+      return "bonus3";
+    case kBomb:
+      return "bomb";
+    case kRepair:
+      return "repair";
+    case kExtraLife:
+      return "life";
+    case kExtraTime:
+      return "time";
+    case kSpikes:
+      return "shipi";
+    case kNitro:
+      return "speedup";
+    default:
+      return nullptr;
   }
 }
 
@@ -144,7 +154,8 @@ void PlaceBonus(TRace& race, double x, double y) {
   const int32_t r = engine::Random(kLotteryRange);
   const int32_t q = engine::Random(BonusGroupRange(r, race.CoinLimit, race.HazardLimit));
   const uint32_t kind = BonusKindFor(r, q, race.CoinLimit, race.HazardLimit);
-  race.OmegaSprite1->Make<TBonus>(race, static_cast<float>(cx), static_cast<float>(cy), static_cast<int32_t>(kind));
+  race.OmegaSprite1->Make<TBonus>(race, static_cast<float>(cx), static_cast<float>(cy),
+                                  static_cast<int32_t>(kind));
 }
 
 void AddExtraTime(TRace& race) {
@@ -180,7 +191,9 @@ TBonus::TBonus(engine::TOmegaSprite* sprites, TRace& race, float x, float y, int
   Corners = RectQuad(X(), Y(), Width(), Height());
 }
 
-bool TBonus::OnScreen() const { return Y() > kAudibleTop && Y() < kScreenBottom; }
+bool TBonus::OnScreen() const {
+  return Y() > kAudibleTop && Y() < kScreenBottom;
+}
 
 void TBonus::Update(float) {
   // A bonus already used up in an earlier visit of this frame's pass must not act twice.

@@ -3,12 +3,12 @@
 // time, spikes, nitro and barriers. Each tests its contact with every truck each frame and applies
 // its effect to the trucks touching it.
 
-#include <array>
-#include <cstdint>
-
 #include "race/Race.h"
 #include "world/Geometry.h"
 #include "world/RaceSprite.h"
+
+#include <array>
+#include <cstdint>
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include "world/CarTen.h"
 
-#include <string>
-
 #include "race/Race.h"
+
+#include <string>
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #pragma once
 // A truck's shadow; the truck keeps it 2 pixels right of and below itself, at its own angle.
 
-#include <cstdint>
-
 #include "world/RaceSprite.h"
+
+#include <cstdint>
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #pragma once
 // The pulsing highlight bar of the player list (a menu screen): it sits on the chosen row.
 
-#include <cstdint>
-
 #include "world/RaceSprite.h"
+
+#include <cstdint>
 
 namespace game {
 

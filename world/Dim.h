@@ -1,9 +1,9 @@
 #pragma once
 // A smoke puff behind a sliding truck: five tiles, fading, one every three frames.
 
-#include <cstdint>
-
 #include "world/RaceSprite.h"
+
+#include <cstdint>
 
 namespace game {
 

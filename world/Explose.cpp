@@ -17,7 +17,8 @@ constexpr double kPlayerScreenX = 396;
 constexpr double kPlayerScreenY = 450;
 }  // namespace
 
-TExplose::TExplose(engine::TOmegaSprite* sprites, TRace& race, double x, double y, int32_t kind, int32_t owner)
+TExplose::TExplose(engine::TOmegaSprite* sprites, TRace& race, double x, double y, int32_t kind,
+                   int32_t owner)
     : TRaceSprite(sprites, race) {
   const bool known = kind >= 0 && kind < 3;
   if (known) UseImage(race.RaceImage(kPictures[kind]));

@@ -1,9 +1,9 @@
 #pragma once
 // An explosion: eight tiles, one every four frames, following the truck it belongs to.
 
-#include <cstdint>
-
 #include "world/RaceSprite.h"
+
+#include <cstdint>
 
 namespace game {
 

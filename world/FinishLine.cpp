@@ -1,10 +1,10 @@
 #include "world/FinishLine.h"
 
-#include <cmath>
-
 #include "race/EnemyCar.h"
 #include "race/Player.h"
 #include "race/Race.h"
+
+#include <cmath>
 
 namespace game {
 

@@ -2,11 +2,11 @@
 // The finish line: an invisible turned rectangle across the road near its end. It records every
 // truck that crosses it; its picture (TFLineImage) is kept centred on it.
 
-#include <array>
-#include <cstdint>
-
 #include "world/Geometry.h"
 #include "world/RaceSprite.h"
+
+#include <array>
+#include <cstdint>
 
 namespace game {
 

@@ -46,7 +46,11 @@ TQuad SquareAround(double x, double y, double half);
 int32_t RoundHalfEven(double v);
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double DegToRad(double degrees) { return degrees * (kPi / 180.0); }
-constexpr double RadToDeg(double radians) { return radians * (180.0 / kPi); }
+constexpr double DegToRad(double degrees) {
+  return degrees * (kPi / 180.0);
+}
+constexpr double RadToDeg(double radians) {
+  return radians * (180.0 / kPi);
+}
 
 }  // namespace game

@@ -2,9 +2,9 @@
 // A menu light: dark for a random while, then it brightens over 255 frames, dims over 255 frames
 // and starts again.
 
-#include <cstdint>
-
 #include "world/RaceSprite.h"
+
+#include <cstdint>
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #pragma once
 // A fixed HUD panel: the speedometer strip along the bottom, the radar strip, or a spare panel.
 
-#include <cstdint>
-
 #include "world/RaceSprite.h"
+
+#include <cstdint>
 
 namespace game {
 

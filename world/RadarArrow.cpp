@@ -20,6 +20,8 @@ TRadarArrow::TRadarArrow(engine::TOmegaSprite* sprites, TRace& race, double x, d
   Visible = true;
 }
 
-void TRadarArrow::Update(float) { Visible = Race.Player && Race.Player->Speed < 0; }
+void TRadarArrow::Update(float) {
+  Visible = Race.Player && Race.Player->Speed < 0;
+}
 
 }  // namespace game

@@ -1,9 +1,9 @@
 #pragma once
 // A truck's marker on the radar strip; its truck moves it up as it gets along the road.
 
-#include <cstdint>
-
 #include "world/RaceSprite.h"
+
+#include <cstdint>
 
 namespace game {
 

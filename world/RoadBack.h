@@ -1,9 +1,9 @@
 #pragma once
 // A background tile (ground) under the road, 800 x 300, drawn 10 % taller so that rows overlap.
 
-#include <cstdint>
-
 #include "world/RaceSprite.h"
+
+#include <cstdint>
 
 namespace game {
 

@@ -17,8 +17,8 @@ constexpr int32_t kJitter = 20;
 
 }  // namespace
 
-TRoadPaint::TRoadPaint(engine::TOmegaSprite* sprites, TRace& race, double x, double y, double angle, int32_t kind,
-                       uint8_t background)
+TRoadPaint::TRoadPaint(engine::TOmegaSprite* sprites, TRace& race, double x, double y, double angle,
+                       int32_t kind, uint8_t background)
     : TWorldSprite(sprites, race) {
   switch (kind) {
     case kGridMark:

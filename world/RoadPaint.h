@@ -2,9 +2,9 @@
 // A flat decoration on the ground: a start-grid mark, the start line, or roadside scenery (trees,
 // desert, houses), turned by an angle about its centre.
 
-#include <cstdint>
-
 #include "world/RaceSprite.h"
+
+#include <cstdint>
 
 namespace game {
 

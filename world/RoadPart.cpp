@@ -1,7 +1,5 @@
 #include "world/RoadPart.h"
 
-#include <algorithm>
-
 #include "engine/Random.h"
 #include "race/EnemyCar.h"
 #include "race/Player.h"
@@ -12,6 +10,8 @@
 #include "world/RoadGeometry.h"
 #include "world/RoadPaint.h"
 #include "world/RoadRock.h"
+
+#include <algorithm>
 
 namespace game {
 
@@ -25,7 +25,8 @@ constexpr int32_t kStraightSceneryRolls = 10;
 
 }  // namespace
 
-TRoadPart::TRoadPart(engine::TOmegaSprite* sprites, TRace& race, float x, float y, int32_t kind, bool withBonus)
+TRoadPart::TRoadPart(engine::TOmegaSprite* sprites, TRace& race, float x, float y, int32_t kind,
+                     bool withBonus)
     : TWorldSprite(sprites, race) {
   Kind = static_cast<uint32_t>(kind);
   SetZ(kRoadPartZ);
@@ -44,7 +45,8 @@ TRoadPart::TRoadPart(engine::TOmegaSprite* sprites, TRace& race, float x, float 
     HalfWidth = g->HalfWidth;
 
     for (const TWallPlacement& w : g->Walls) {
-      sprites->Make<TRoadRock>(race, static_cast<float>(x + w.DX), static_cast<float>(y + w.DY), w.Kind, w.Angle);
+      sprites->Make<TRoadRock>(race, static_cast<float>(x + w.DX), static_cast<float>(y + w.DY), w.Kind,
+                               w.Angle);
     }
 
     TSceneryPlacement scenery[4];
@@ -59,7 +61,8 @@ TRoadPart::TRoadPart(engine::TOmegaSprite* sprites, TRace& race, float x, float 
     }
     for (int32_t i = 0; i < count; ++i) {
       const double angle = engine::Random(kSceneryAngles);
-      sprites->Make<TRoadPaint>(race, x + scenery[i].DX, y + scenery[i].DY, angle, TRoadPaint::kScenery, ground);
+      sprites->Make<TRoadPaint>(race, x + scenery[i].DX, y + scenery[i].DY, angle, TRoadPaint::kScenery,
+                                ground);
     }
   }
 

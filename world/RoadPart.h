@@ -3,10 +3,10 @@
 // scenery and, when asked, a bonus; each of those then moves and dies by itself. Every frame the
 // piece marks the trucks' ground sensors that lie on its road area.
 
-#include <cstdint>
-
 #include "world/Geometry.h"
 #include "world/RaceSprite.h"
+
+#include <cstdint>
 
 namespace game {
 

@@ -1,10 +1,10 @@
 #include "world/RoadRock.h"
 
-#include <cmath>
-
 #include "race/EnemyCar.h"
 #include "race/Player.h"
 #include "race/RaceBuild.h"
+
+#include <cmath>
 
 namespace game {
 
@@ -60,7 +60,8 @@ TWallHit WallResponse(const TPoint& truckCentre, double speed, double moveAngle,
   return hit;
 }
 
-TRoadRock::TRoadRock(engine::TOmegaSprite* sprites, TRace& race, float x, float y, int32_t kind, double wallAngle)
+TRoadRock::TRoadRock(engine::TOmegaSprite* sprites, TRace& race, float x, float y, int32_t kind,
+                     double wallAngle)
     : TWorldSprite(sprites, race) {
   Kind = kind;
   SetZ(kRoadRockZ);
@@ -107,8 +108,8 @@ void TRoadRock::Update(float) {
 }
 
 void TRoadRock::HitOpponent(TCar& truck) {
-  const TWallHit hit = WallResponse({truck.CentreX(), truck.CentreY()}, truck.Speed, truck.MoveAngle, Centre(),
-                                    Angle);
+  const TWallHit hit =
+      WallResponse({truck.CentreX(), truck.CentreY()}, truck.Speed, truck.MoveAngle, Centre(), Angle);
   truck.SetX(static_cast<float>(truck.X() - hit.PushX));
   truck.SetY(static_cast<float>(truck.Y() - hit.PushY));
   truck.MoveAngle += hit.Turn;
@@ -118,8 +119,8 @@ void TRoadRock::HitOpponent(TCar& truck) {
 
 void TRoadRock::HitPlayer() {
   TPlayer& player = *Race.Player;
-  const TWallHit hit = WallResponse({player.CentreX(), player.CentreY()}, player.Speed, player.MoveAngle,
-                                    Centre(), Angle);
+  const TWallHit hit =
+      WallResponse({player.CentreX(), player.CentreY()}, player.Speed, player.MoveAngle, Centre(), Angle);
   ShiftWorld(Race, hit.PushX, hit.PushY);
   player.MoveAngle += hit.Turn;
   player.BodyAngle += hit.Turn;

@@ -3,12 +3,12 @@
 // turns it and slows it; for the player's truck the whole world moves instead, and the player takes
 // damage by the speed of the hit. It also tells the opponents' side sensors about itself.
 
-#include <array>
-#include <cstdint>
-
 #include "race/Race.h"
 #include "world/Geometry.h"
 #include "world/RaceSprite.h"
+
+#include <array>
+#include <cstdint>
 
 namespace game {
 
@@ -18,8 +18,8 @@ class TCar;
 struct TWallHit {
   double PushX = 0;  // the truck moves by minus this (the player: the world by plus this)
   double PushY = 0;
-  double Turn = 0;   // added to both of the truck's angles (negative: turned the other way)
-  double Speed = 0;  // the truck's speed afterwards
+  double Turn = 0;     // added to both of the truck's angles (negative: turned the other way)
+  double Speed = 0;    // the truck's speed afterwards
   int32_t Damage = 0;  // what the player is asked to take: 3 x the speed before, ties to even
 };
 

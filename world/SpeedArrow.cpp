@@ -1,9 +1,9 @@
 #include "world/SpeedArrow.h"
 
-#include <cmath>
-
 #include "race/Player.h"
 #include "race/Race.h"
+
+#include <cmath>
 
 namespace game {
 

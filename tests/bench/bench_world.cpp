@@ -4,13 +4,13 @@
 // with the opponents standing in the picture so that the walls and bonuses near them are tested.
 // The frame budget at 90 frames a second is 11.1 ms; the world should take a small part of it.
 
-#include <benchmark/benchmark.h>
-
-#include <memory>
+#include "tests/support/RaceFixture.h"
 
 #include "engine/Random.h"
 #include "race/RaceBuild.h"
-#include "tests/support/RaceFixture.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
 

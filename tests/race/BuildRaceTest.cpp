@@ -1,12 +1,9 @@
-#include <gtest/gtest.h>
-
-#include <vector>
+#include "tests/support/RaceFixture.h"
 
 #include "engine/Random.h"
 #include "race/EnemyCar.h"
 #include "race/Player.h"
 #include "race/RaceBuild.h"
-#include "tests/support/RaceFixture.h"
 #include "world/Bar.h"
 #include "world/Bonus.h"
 #include "world/FinishLine.h"
@@ -16,6 +13,9 @@
 #include "world/RoadPart.h"
 #include "world/RoadRock.h"
 #include "world/SpeedArrow.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -124,7 +124,7 @@ void PullRoadDown(game::TRace& race) {
 TEST(StreamRoadTest, OnePiecePerFrameNeverPastTheEndAndNoBonusesOnTheLastTwelve) {
   RaceFixture f;
   engine::RandSeed(4);
-  f.race.RoadLength = 0;  // the shortest road: the closing piece and the tail
+  f.race.RoadLength = 0;   // the shortest road: the closing piece and the tail
   f.race.CoinLimit = 600;  // every bonus a coin: nothing spins the trucks
   game::BuildRace(f.race);
   ASSERT_EQ(f.race.Road.PieceTotal, 21);
@@ -179,7 +179,8 @@ TEST(ShiftWorldTest, MovesOpponentsCheckpointsAndGroundObjectsOnly) {
   f.sprites.Make<game::TBonus>(f.race, 100.0f, 100.0f, 0);
 
   std::vector<std::pair<engine::TSprite*, float>> before;
-  for (int32_t i = 0; i < f.sprites.Count(); ++i) before.emplace_back(f.sprites.Items(i), f.sprites.Items(i)->X());
+  for (int32_t i = 0; i < f.sprites.Count(); ++i)
+    before.emplace_back(f.sprites.Items(i), f.sprites.Items(i)->X());
   const double checkpointX = f.race.Checkpoints[5].X;
   game::ShiftWorld(f.race, 3, 0);
   EXPECT_DOUBLE_EQ(f.race.Checkpoints[5].X, checkpointX + 3);

@@ -1,5 +1,4 @@
 #include "race/Catalogues.h"
-
 #include "race/Race.h"
 
 #include <gtest/gtest.h>
@@ -95,11 +94,10 @@ TEST(CataloguesTest, StagesNeverLowerAvailability) {
     int32_t trucksAfter;
     int32_t tracksAfter;
   } cases[] = {
-      {5, 3, 1, 5, 3},    // the start-up default keeps all five trucks
-      {2, 3, 1, 3, 3},    // an older progress file gains the third truck
-      {3, 9, 2, 3, 9},    // tracks beyond the stage's count stay
-      {3, 3, 0, 3, 5},
-      {4, 12, 5, 5, 12},
+      {5, 3, 1, 5, 3},  // the start-up default keeps all five trucks
+      {2, 3, 1, 3, 3},  // an older progress file gains the third truck
+      {3, 9, 2, 3, 9},  // tracks beyond the stage's count stay
+      {3, 3, 0, 3, 5}, {4, 12, 5, 5, 12},
   };
   for (const Case& k : cases) {
     TCatalogues c = FreshCatalogues();
@@ -142,11 +140,8 @@ TEST(CataloguesTest, BestTimeKeepsTheSmallerTime) {
     bool notBetter;
   } cases[] = {
       {{1, 10, 50}, {1, 10, 50}, true},  // equal: the stored time stays
-      {{1, 10, 50}, {1, 10, 49}, false},
-      {{1, 10, 50}, {1, 9, 99}, false},
-      {{1, 10, 50}, {2, 0, 0}, true},
-      {{0, 59, 99}, {1, 0, 0}, true},
-      {{1000, 0, 0}, {9, 59, 99}, false},  // no best time yet
+      {{1, 10, 50}, {1, 10, 49}, false}, {{1, 10, 50}, {1, 9, 99}, false},   {{1, 10, 50}, {2, 0, 0}, true},
+      {{0, 59, 99}, {1, 0, 0}, true},    {{1000, 0, 0}, {9, 59, 99}, false},  // no best time yet
   };
   for (const Case& k : cases) {
     EXPECT_EQ(TimeNotBetter(k.stored, k.candidate), k.notBetter)

@@ -1,12 +1,11 @@
 // The race layout that needs no sprites: grid, checkpoints, finish position, distances, scrolling.
-#include <gtest/gtest.h>
-
-#include <cmath>
-
 #include "engine/Random.h"
 #include "race/Race.h"
 #include "race/RaceBuild.h"
 #include "world/RoadGeometry.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 

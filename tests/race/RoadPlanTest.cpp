@@ -1,8 +1,7 @@
+#include "engine/Random.h"
 #include "race/RoadPlan.h"
 
 #include <gtest/gtest.h>
-
-#include "engine/Random.h"
 
 namespace {
 
@@ -10,7 +9,9 @@ using game::CloseRoad;
 using game::GenerateRoad;
 using game::TRoadPlan;
 
-bool IsTransition(uint8_t kind) { return kind >= game::kPieceStraightIntoRight; }
+bool IsTransition(uint8_t kind) {
+  return kind >= game::kPieceStraightIntoRight;
+}
 
 // Every complete run (from one entry or exit piece to the next) is runMin + 2 .. runMax + 1 pieces
 // long, curves hold one direction and are left the way they were entered.

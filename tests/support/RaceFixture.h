@@ -3,12 +3,12 @@
 // every picture the race asks for (plain coloured tiles of plausible sizes, made in memory), and a
 // TRace wired to them. No screen: nothing is drawn, everything else runs as in the game.
 
-#include <cstdint>
-#include <string>
-
 #include "engine/OmegaImageList.h"
 #include "engine/OmegaSprite.h"
 #include "race/Race.h"
+
+#include <cstdint>
+#include <string>
 
 namespace test_support {
 

@@ -1,12 +1,12 @@
-#include "world/Bonus.h"
-
-#include <gtest/gtest.h>
+#include "tests/support/RaceFixture.h"
 
 #include "engine/Random.h"
 #include "race/EnemyCar.h"
 #include "race/Player.h"
-#include "tests/support/RaceFixture.h"
+#include "world/Bonus.h"
 #include "world/Explose.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -36,7 +36,7 @@ TEST(BonusTest, PlayerPickups) {
     int32_t lives;
     int32_t health;
   } cases[] = {
-      {game::kCoin10, 10, 3, 50}, {game::kCoin20, 20, 3, 50},     {game::kCoin30, 30, 3, 50},
+      {game::kCoin10, 10, 3, 50}, {game::kCoin20, 20, 3, 50},   {game::kCoin30, 30, 3, 50},
       {game::kRepair, 0, 3, 80},  {game::kExtraLife, 0, 4, 50},
   };
   for (const Case& c : cases) {
@@ -271,9 +271,10 @@ TEST(BonusLotteryTest, GroupsAndKinds) {
     int32_t r, q;
     uint32_t kind;
   } cases[] = {
-      {0, 0, game::kCoin10},     {199, 100, game::kCoin10},  {199, 101, game::kCoin20}, {0, 270, game::kCoin20},
-      {0, 271, game::kCoin30},   {200, 100, game::kPuddle},  {399, 101, game::kSpikes}, {200, 150, game::kSpikes},
-      {200, 151, game::kBomb},   {200, 201, game::kBarrier}, {400, 100, game::kRepair}, {599, 101, game::kNitro},
+      {0, 0, game::kCoin10},        {199, 100, game::kCoin10},    {199, 101, game::kCoin20},
+      {0, 270, game::kCoin20},      {0, 271, game::kCoin30},      {200, 100, game::kPuddle},
+      {399, 101, game::kSpikes},    {200, 150, game::kSpikes},    {200, 151, game::kBomb},
+      {200, 201, game::kBarrier},   {400, 100, game::kRepair},    {599, 101, game::kNitro},
       {400, 171, game::kExtraTime}, {400, 221, game::kExtraLife}, {400, 224, game::kExtraLife},
   };
   for (const Case& c : cases) EXPECT_EQ(game::BonusKindFor(c.r, c.q, 200, 400), c.kind) << c.r << "/" << c.q;

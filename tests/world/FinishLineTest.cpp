@@ -1,11 +1,11 @@
-#include "world/FinishLine.h"
-
-#include <gtest/gtest.h>
+#include "tests/support/RaceFixture.h"
 
 #include "engine/Timer.h"
 #include "race/EnemyCar.h"
 #include "race/Player.h"
-#include "tests/support/RaceFixture.h"
+#include "world/FinishLine.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,8 +1,7 @@
 #include "world/Geometry.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <random>
 
@@ -85,9 +84,10 @@ TEST(RoundHalfEvenTest, TiesGoToTheEvenNeighbour) {
   struct Case {
     double v;
     int32_t expected;
-  } cases[] = {{0.5, 0},  {1.5, 2},   {2.5, 2},         {7.5, 8},   {-2.5, -2}, {-3.5, -4},
-               {2.4999, 2}, {2.5001, 3}, {1.0 / 3 * 6, 2}, {1e12, INT32_MAX}, {-1e12, INT32_MIN},
-               {std::numeric_limits<double>::quiet_NaN(), 0}};
+  } cases[] = {{0.5, 0},          {1.5, 2},           {2.5, 2},
+               {7.5, 8},          {-2.5, -2},         {-3.5, -4},
+               {2.4999, 2},       {2.5001, 3},        {1.0 / 3 * 6, 2},
+               {1e12, INT32_MAX}, {-1e12, INT32_MIN}, {std::numeric_limits<double>::quiet_NaN(), 0}};
   for (const Case& c : cases) EXPECT_EQ(RoundHalfEven(c.v), c.expected) << c.v;
 }
 

@@ -1,10 +1,9 @@
 // Timing and instruments of the HUD and effect sprites, and the menu light.
-#include <gtest/gtest.h>
+#include "tests/support/RaceFixture.h"
 
 #include "engine/OmegaImageList.h"
 #include "race/EnemyCar.h"
 #include "race/Player.h"
-#include "tests/support/RaceFixture.h"
 #include "world/Bar.h"
 #include "world/BegArrows.h"
 #include "world/ChooseLine.h"
@@ -13,6 +12,8 @@
 #include "world/Light.h"
 #include "world/RadarArrow.h"
 #include "world/SpeedArrow.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -117,12 +118,9 @@ TEST(SpeedArrowTest, NeedleAngles) {
     double speed;
     double angle;
   } cases[] = {
-      {0, -495},
-      {9, 197 - 495},                   // top speed
-      {4.5, 98.5 - 495},
-      {9 * 1.36, 267.92 - 495},         // the stop
-      {30, 267.92 - 495},
-      {-1, 98.5 - 495},                 // half the reverse limit of -2
+      {0, -495},          {9, 197 - 495},            // top speed
+      {4.5, 98.5 - 495},  {9 * 1.36, 267.92 - 495},  // the stop
+      {30, 267.92 - 495}, {-1, 98.5 - 495},          // half the reverse limit of -2
       {-2, 197 - 495},
   };
   for (const Case& c : cases) {

@@ -1,8 +1,7 @@
 #include "world/RoadGeometry.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -38,7 +37,8 @@ TEST(RoadGeometryTest, MirroredKindsHaveMirroredWalls) {
 
 TEST(RoadGeometryTest, ShiftsAndUnknownKinds) {
   const double shifts[] = {0, -299, 299, 140, -138, 138, -140};
-  for (int kind = 0; kind < game::kRoadKindCount; ++kind) EXPECT_DOUBLE_EQ(game::RoadShift(kind), shifts[kind]);
+  for (int kind = 0; kind < game::kRoadKindCount; ++kind)
+    EXPECT_DOUBLE_EQ(game::RoadShift(kind), shifts[kind]);
   for (int kind : {-1, 7, 255}) {
     EXPECT_EQ(RoadGeometryFor(kind), nullptr) << kind;
     EXPECT_DOUBLE_EQ(game::RoadShift(kind), 0) << kind;

@@ -1,19 +1,18 @@
-#include "world/RoadPart.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <vector>
+#include "tests/support/RaceFixture.h"
 
 #include "engine/Random.h"
 #include "race/EnemyCar.h"
 #include "race/Player.h"
-#include "tests/support/RaceFixture.h"
 #include "world/Bonus.h"
 #include "world/GroundPoint.h"
 #include "world/RoadBack.h"
 #include "world/RoadPaint.h"
+#include "world/RoadPart.h"
 #include "world/RoadRock.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -94,12 +93,11 @@ TEST(RoadPartTest, SensorOnTheRoadEdgeCounts) {
     float y;
     bool onRoad;
   } cases[] = {
-      {400, 450, true},  // middle
-      {250, 450, true},  // exactly on the left edge: two probe corners inside
-      {552, 450, true},  // two pixels out: the probe's edge still reaches in
-      {240, 450, false},
-      {400, 290, false},  // above the piece
-      {400, 601, true},   // a pixel below: the probe reaches in
+      {400, 450, true},                      // middle
+      {250, 450, true},                      // exactly on the left edge: two probe corners inside
+      {552, 450, true},                      // two pixels out: the probe's edge still reaches in
+      {240, 450, false}, {400, 290, false},  // above the piece
+      {400, 601, true},                      // a pixel below: the probe reaches in
   };
   for (const Case& c : cases) {
     GroundFixture f;
@@ -134,10 +132,8 @@ TEST(RoadPartTest, RemovalBelowTheScreen) {
     bool tile;
     bool paint;
   } cases[] = {
-      {"on screen", 500, false, false, false},
-      {"at 2000", 2000, false, false, false},
-      {"just past 2000", 2000.5f, false, false, true},
-      {"at 3000", 3000, false, false, true},
+      {"on screen", 500, false, false, false},         {"at 2000", 2000, false, false, false},
+      {"just past 2000", 2000.5f, false, false, true}, {"at 3000", 3000, false, false, true},
       {"just past 3000", 3000.5f, true, true, true},
   };
   for (const Case& c : cases) {

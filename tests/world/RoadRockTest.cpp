@@ -1,15 +1,14 @@
-#include "world/RoadRock.h"
-
-#include <gtest/gtest.h>
-
-#include <cmath>
+#include "tests/support/RaceFixture.h"
 
 #include "race/EnemyCar.h"
 #include "race/Player.h"
 #include "race/RaceBuild.h"
-#include "tests/support/RaceFixture.h"
 #include "world/Panel.h"
 #include "world/RoadPaint.h"
+#include "world/RoadRock.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -9,11 +9,6 @@
 // --scroll drives the view up the road at 9 pixels a frame for that many frames first, steering
 // toward the next checkpoint (road streaming in, the trucks left standing), to look at the bends.
 
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-
 #include "engine/Application.h"
 #include "engine/OmegaImageList.h"
 #include "engine/OmegaScreen.h"
@@ -23,6 +18,11 @@
 #include "race/Race.h"
 #include "race/RaceBuild.h"
 #include "world/RoadPart.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "racepreview: could not write %s\n", out.c_str());
     return 1;
   }
-  std::printf("%s: %d sprites, %d opponents, road of %d pieces\n", out.c_str(), sprites.Count(), race.EnemyCount,
-              race.Road.PieceTotal + 1);
+  std::printf("%s: %d sprites, %d opponents, road of %d pieces\n", out.c_str(), sprites.Count(),
+              race.EnemyCount, race.Road.PieceTotal + 1);
   return 0;
 }
