@@ -10,7 +10,8 @@ TRace::TRace() {
   Catalogues.InitTrackCatalogue();
   Catalogues.InitTruckCatalogue();
   Catalogues.ResetProgress();
-  Catalogues.ApplyAvailability();
+  // Availability is marked once the progress file has been read (ApplyAvailability): until then
+  // every track and truck stays unavailable, so that a smaller stored count is honoured.
 }
 
 TEnemyCar* TRace::Enemy(int32_t i) const {

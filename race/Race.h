@@ -79,6 +79,7 @@ struct TFinisher {
 
 class TRace {
  public:
+  // Fills the catalogues and the start-up progress values; availability is not marked yet.
   TRace();
 
   // --- Engine components (the form's; not owned) ---

@@ -72,6 +72,19 @@ TEST(CataloguesTest, RepeatedChecksApplyEveryStageTheGainSpans) {
   EXPECT_EQ(c.UnlockStage, 3);
 }
 
+TEST(CataloguesTest, AvailabilityFollowsTheStoredCounts) {
+  game::TRace race;  // as at start-up, before the progress file is read
+  for (const auto& t : race.Catalogues.CarTypes) EXPECT_FALSE(t.Available);
+  race.Catalogues.TrucksAvailable = 3;  // read from an older progress file
+  race.Catalogues.TracksAvailable = 7;
+  race.Catalogues.ApplyAvailability();
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(race.Catalogues.CarTypes[i].Available, i < 3) << i;
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(race.Catalogues.Tracks[i].Available, i < 7) << i;
+  race.Catalogues.TrucksAvailable = 99;  // a damaged file marks what exists
+  race.Catalogues.ApplyAvailability();
+  EXPECT_TRUE(race.Catalogues.CarTypes[4].Available);
+}
+
 TEST(CataloguesTest, ResultsScreenCountsTheRaceBonusAsTheGain) {
   game::TRace race;  // a new career: threshold 300, stage 0
   race.ScoreAtResults = 250;
