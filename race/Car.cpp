@@ -15,7 +15,8 @@ namespace {
 
 constexpr int32_t kCarZ = 50;
 constexpr double kCornerInset = 3;
-constexpr double kFrontShare = 0.3;  // the pivot lies 30 % of the height behind the front edge
+// The pivot lies 30 % of the picture's height below its top edge (the tail, on the screen).
+constexpr double kFrontShare = 0.3;
 constexpr double kRearShare = 1.0 - kFrontShare;
 constexpr double kSmokeHeightShare = 0.3;
 constexpr double kSmokeAngleShare = 0.37;

@@ -61,7 +61,9 @@ class TCar : public TRaceSprite {
   TArrow* BodyArrow = nullptr;
   TArrow* MoveArrow = nullptr;
   int32_t SmokeCounter = 0;
-  // Front-left, rear-left, rear-right, front-right for a truck pointing up.
+  // In cyclic order: the two corners on the picture's top side (0.3 of the height from the pivot),
+  // then the two on its bottom side. The picture faces down and is drawn half turned, so on the
+  // screen the top side is the truck's tail.
   TQuad Corners{};
   std::array<double, 4> CornerRadius{};
   std::array<double, 4> CornerAngle{};
