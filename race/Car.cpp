@@ -16,8 +16,8 @@ namespace {
 constexpr int32_t kCarZ = 50;
 constexpr double kCornerInset = 3;
 // The pivot lies 30 % of the picture's height below its top edge (the tail, on the screen).
-constexpr double kFrontShare = 0.3;
-constexpr double kRearShare = 1.0 - kFrontShare;
+constexpr double kPivotShare = 0.3;
+constexpr double kFarShare = 1.0 - kPivotShare;
 constexpr double kSmokeHeightShare = 0.3;
 constexpr double kSmokeAngleShare = 0.37;
 constexpr double kSmokeRadiusInset = 5;
@@ -55,11 +55,11 @@ TCar::TCar(engine::TOmegaSprite* sprites, TRace& race, double x, double y, int32
   RotationCenterX = 0.5f;
   RotationCenterY = kDrivingPivotY;
 
-  const double front = std::hypot(w / 2 - kCornerInset, kFrontShare * h - kCornerInset);
-  const double rear = std::hypot(w / 2 - kCornerInset, kRearShare * h - kCornerInset);
-  CornerRadius = {front, rear, rear, front};
-  const double a = RadToDeg(std::atan(0.5 * w / (kFrontShare * h)));
-  const double b = RadToDeg(std::atan(0.5 * w / (kRearShare * h)));
+  const double nearSide = std::hypot(w / 2 - kCornerInset, kPivotShare * h - kCornerInset);
+  const double farSide = std::hypot(w / 2 - kCornerInset, kFarShare * h - kCornerInset);
+  CornerRadius = {nearSide, farSide, farSide, nearSide};
+  const double a = RadToDeg(std::atan(0.5 * w / (kPivotShare * h)));
+  const double b = RadToDeg(std::atan(0.5 * w / (kFarShare * h)));
   CornerAngle = {270 - a, 90 + b, 90 - b, 270 + a};
 
   SetZ(kCarZ);
