@@ -16,6 +16,11 @@
 // Sprites belong to the sprite manager; the pointers held here never own them. LeaveRace (race
 // control) kills the race's sprites and clears these pointers.
 //
+// Race sprites derive from TRaceSprite (world/RaceSprite.h), which keeps a reference to this
+// context; the objects lying on the ground (pieces, tiles, decorations, walls, bonuses, the finish
+// line) derive from TWorldSprite, the set ShiftWorld moves. They are made through the manager:
+// race.OmegaSprite1->Make<TRoadPart>(race, x, y, kind, withBonus).
+//
 // race/ and world/ are one layer: world objects include this header and the truck headers, and
 // the race building includes the world objects. Keep the references between them plain fields.
 
