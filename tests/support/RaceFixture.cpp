@@ -6,7 +6,7 @@ namespace test_support {
 
 namespace {
 
-struct PictureSpec {
+struct PictureRow {
   const char* name;
   int32_t width;
   int32_t height;
@@ -14,7 +14,7 @@ struct PictureSpec {
   uint32_t argb;
 };
 
-constexpr PictureSpec kRacePictures[] = {
+constexpr PictureRow kRacePictures[] = {
     {"r_str", 284, 300, 1, 0xFF505050},
     {"r_left", 705, 300, 1, 0xFF505050},
     {"r_right", 705, 300, 1, 0xFF505050},
@@ -75,7 +75,7 @@ constexpr PictureSpec kRacePictures[] = {
     {"car5", kTruckWidth, kTruckHeight, 3, 0xFFD020D0},
 };
 
-constexpr PictureSpec kMenuPictures[] = {
+constexpr PictureRow kMenuPictures[] = {
     {"light1", 80, 40, 1, 0xFFFFFFA0},
     {"light2", 80, 40, 1, 0xFFFFFFA0},
     {"chooseline", 330, 20, 1, 0xFF4060FF},
@@ -119,8 +119,8 @@ void RaceFixture::AddPicture(engine::TOmegaImageList& list, const std::string& n
 }
 
 void RaceFixture::AddRacePictures(engine::TOmegaImageList& race, engine::TOmegaImageList& menu) {
-  for (const PictureSpec& p : kRacePictures) AddPicture(race, p.name, p.width, p.height, p.tiles, p.argb);
-  for (const PictureSpec& p : kMenuPictures) AddPicture(menu, p.name, p.width, p.height, p.tiles, p.argb);
+  for (const PictureRow& p : kRacePictures) AddPicture(race, p.name, p.width, p.height, p.tiles, p.argb);
+  for (const PictureRow& p : kMenuPictures) AddPicture(menu, p.name, p.width, p.height, p.tiles, p.argb);
 }
 
 }  // namespace test_support
