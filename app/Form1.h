@@ -23,6 +23,7 @@
 #include "engine/OmegaTimer.h"
 #include "engine/Timer.h"
 #include "online/ScoreSubmission.h"
+#include "race/Race.h"
 #include "online/ShareScreen.h"
 
 namespace app {
@@ -76,6 +77,10 @@ class TForm1 {
   // when the profile and option screens are left and when the game is left.
   void ReadSettings();
   void WriteSettings();
+  // The progress file (score, unlock state, best times): read at start-up, written when the game
+  // is left through the exit confirmation.
+  void ReadProgress();
+  void WriteProgress();
 
   // Observable state for the headless runner's dump.
   void DumpState(JsonWriter& json) const;
@@ -108,6 +113,9 @@ class TForm1 {
   std::unique_ptr<online::TScoreSubmission> ScoreSubmission;
   // The closing screen with its links.
   std::unique_ptr<online::TShareScreen> ExitScreen;
+  // Everything a race is made of and shares: catalogues and progress, career values, the running
+  // race. Lives as long as the form; after the sprite manager and image lists it points into.
+  std::unique_ptr<game::TRace> Race;
 
   // Plays the named effect / starts or stops the named song.
   void PlaySound(const char* name);

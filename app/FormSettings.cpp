@@ -1,6 +1,7 @@
 // The main form's side of the settings and progress files.
 
-#include <filesystem>
+#include <algorithm>
+#include <limits>
 
 #include "app/Form1.h"
 #include "app/SettingsFiles.h"
@@ -49,6 +50,51 @@ void TForm1::WriteSettings() {
   std::string error;
   if (!platform::WriteFileAtomically(kSettingsFile, text, error)) {
     engine::ShowMessage(std::string("Could not save the settings in ") + kSettingsFile + ": " + error, "Error",
+                        platform::MessageBoxKind::Error);
+  }
+}
+
+void TForm1::ReadProgress() {
+  std::string text;
+  if (!platform::ReadWholeFile(kProgressFile, text)) return;
+  game::TCatalogues& c = Race->Catalogues;
+  TProgressData data;
+  data.Score = Race->Score;
+  data.TracksAvailable = c.TracksAvailable;
+  data.TrucksAvailable = c.TrucksAvailable;
+  data.UnlockThreshold = c.UnlockThreshold;
+  data.UnlockStage = c.UnlockStage;
+  for (int i = 0; i < TProgressData::kTrackSlots; ++i) {
+    data.BestTimes[i] = {c.Tracks[i].BestHundredths, c.Tracks[i].BestSeconds, c.Tracks[i].BestMinutes};
+  }
+  ParseProgress(text, data);
+  // A score beyond what the race keeps is taken as damage: the stored score is ignored.
+  if (data.Score >= 0 && data.Score <= std::numeric_limits<int32_t>::max()) Race->Score = static_cast<int32_t>(data.Score);
+  c.TracksAvailable = std::clamp(data.TracksAvailable, 0, game::TCatalogues::kTrackSlots);
+  c.TrucksAvailable = std::clamp(data.TrucksAvailable, 0, game::TCatalogues::kCarTypeCount);
+  c.UnlockThreshold = data.UnlockThreshold;
+  c.UnlockStage = data.UnlockStage;
+  for (int i = 0; i < TProgressData::kTrackSlots; ++i) {
+    c.Tracks[i].BestHundredths = data.BestTimes[i].Hundredths;
+    c.Tracks[i].BestSeconds = data.BestTimes[i].Seconds;
+    c.Tracks[i].BestMinutes = data.BestTimes[i].Minutes;
+  }
+}
+
+void TForm1::WriteProgress() {
+  const game::TCatalogues& c = Race->Catalogues;
+  TProgressData data;
+  data.Score = Race->Score;
+  data.TracksAvailable = c.TracksAvailable;
+  data.TrucksAvailable = c.TrucksAvailable;
+  data.UnlockThreshold = c.UnlockThreshold;
+  data.UnlockStage = c.UnlockStage;
+  for (int i = 0; i < TProgressData::kTrackSlots; ++i) {
+    data.BestTimes[i] = {c.Tracks[i].BestHundredths, c.Tracks[i].BestSeconds, c.Tracks[i].BestMinutes};
+  }
+  std::string error;
+  if (!platform::WriteFileAtomically(kProgressFile, FormatProgress(data), error)) {
+    engine::ShowMessage(std::string("Could not save the progress in ") + kProgressFile + ": " + error, "Error",
                         platform::MessageBoxKind::Error);
   }
 }
