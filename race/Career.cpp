@@ -1,0 +1,107 @@
+#include "race/Career.h"
+
+#include "engine/Random.h"
+#include "race/Race.h"
+
+namespace game {
+
+namespace {
+
+constexpr int32_t kStartLevel = 1;
+constexpr int32_t kStartLives = 3;
+constexpr int32_t kStartHazardLimit = 400;
+constexpr int32_t kStartCoinLimit = 200;
+constexpr int32_t kStartOpponents = 3;
+constexpr int32_t kStartRoadLength = 90;
+constexpr int32_t kStartCurveRunMin = 5;
+constexpr int32_t kStartCurveRunMax = 10;
+constexpr int32_t kStartBonusBase = 500;
+constexpr int32_t kStartMinutes = 1;
+constexpr int32_t kTruckPatterns = 3;
+
+constexpr int32_t kMaxOpponents = 9;
+constexpr int32_t kRoadLengthStep = 20;
+constexpr int32_t kBonusStep = 500;
+// Up to this level only the shortest curve run shortens; afterwards both do, down to their floors.
+constexpr int32_t kEarlyLevels = 3;
+constexpr int32_t kCurveRunMinFloor = 1;
+constexpr int32_t kCurveRunMaxFloor = 3;
+constexpr int32_t kMaxCoinLimit = 300;
+constexpr int32_t kMaxHazardLimit = 550;
+// The first levels add 10 - 2 * Level seconds, every later level 5.
+constexpr int32_t kEarlySecondsBase = 10;
+constexpr int32_t kEarlySecondsPerLevel = 2;
+constexpr int32_t kLaterSeconds = 5;
+constexpr int32_t kTimeStepLevels = 3;
+
+constexpr int32_t kLastHundredth = 99;
+constexpr int32_t kLastSecond = 59;
+constexpr int32_t kWarningSeconds = 10;
+
+}  // namespace
+
+void NewCareer(TRace& race) {
+  race.Level = kStartLevel;
+  race.Lives = kStartLives;
+  race.HazardLimit = kStartHazardLimit;
+  race.CoinLimit = kStartCoinLimit;
+  race.OpponentCount = kStartOpponents;
+  race.RoadLength = kStartRoadLength;
+  race.CurveRunMin = kStartCurveRunMin;
+  race.CurveRunMax = kStartCurveRunMax;
+  race.BonusBase = kStartBonusBase;
+  race.Score = 0;
+  race.TimeLimitHundredths = 0;
+  race.TimeLimitMinutes = kStartMinutes;
+  race.TimeLimitSeconds = 0;
+  race.TruckPattern = engine::Random(kTruckPatterns);
+}
+
+void RaiseDifficulty(TRace& race) {
+  if (race.OpponentCount < kMaxOpponents) ++race.OpponentCount;
+  if (race.RoadLength < kMaxRoadLength) race.RoadLength += kRoadLengthStep;
+  race.BonusBase += kBonusStep;
+  if (race.Level <= kEarlyLevels) {
+    --race.CurveRunMin;
+  } else {
+    if (race.CurveRunMin > kCurveRunMinFloor) --race.CurveRunMin;
+    if (race.CurveRunMax > kCurveRunMaxFloor) --race.CurveRunMax;
+  }
+  if (race.CoinLimit < kMaxCoinLimit) ++race.CoinLimit;
+  if (race.HazardLimit < kMaxHazardLimit) ++race.HazardLimit;
+  race.TimeLimitSeconds +=
+      race.Level < kTimeStepLevels ? kEarlySecondsBase - kEarlySecondsPerLevel * race.Level : kLaterSeconds;
+  // The seconds that overflow the minute are dropped, and exactly 60 stays: the clock counts 2:60
+  // down like 3:00.
+  if (race.TimeLimitSeconds > kSecondsPerMinute) {
+    race.TimeLimitSeconds = 0;
+    ++race.TimeLimitMinutes;
+  }
+}
+
+TClockTick TickRaceClock(TRace& race) {
+  if (race.ClockHundredths > 0) {
+    --race.ClockHundredths;
+    return TClockTick::Running;
+  }
+  TClockTick tick = TClockTick::Running;
+  if (race.ClockSeconds == 0) {
+    if (race.ClockMinutes == 0) return TClockTick::TimeUp;
+    --race.ClockMinutes;
+    race.ClockSeconds = kLastSecond;
+  } else {
+    if (race.ClockSeconds <= kWarningSeconds && race.ClockMinutes == 0) {
+      race.PlaySound("time");
+      tick = TClockTick::Warning;
+    }
+    --race.ClockSeconds;
+  }
+  race.ClockHundredths = kLastHundredth;
+  return tick;
+}
+
+int32_t BonusForPlace(int32_t bonus, int32_t place) {
+  return place >= 1 ? bonus / place : bonus;
+}
+
+}  // namespace game
