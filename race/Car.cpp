@@ -4,6 +4,7 @@
 #include "race/Race.h"
 #include "world/Arrow.h"
 #include "world/CarTen.h"
+#include "world/Dim.h"
 #include "world/GroundPoint.h"
 
 #include <algorithm>
@@ -28,6 +29,33 @@ constexpr double kFrontSensorOffset = 90;
 constexpr double kCentreSensorOffset = -90;
 constexpr int32_t kBodyArrowTile = 0;
 constexpr int32_t kMoveArrowTile = 1;
+
+// Steering: the travel direction is dragged along once the body leads it by more than the first
+// gap, and skids between the two.
+constexpr double kFollowGap = 70;
+constexpr double kSkidGap = 25;
+constexpr double kSteerLeftMinSpeed = 0.2;
+// Progress: the first nearest-checkpoint distance (squared pixels) and the tolerance under which a
+// stretch between two checkpoints counts as vertical or horizontal.
+constexpr double kFarAway = 6000000;
+constexpr double kStraightTolerance = 0.01;
+constexpr double kDistanceUnit = 10;
+// Motion.
+constexpr double kOpponentPropulsionFactor = 1.2;
+constexpr double kSmokeMinSpeed = 2;
+constexpr int32_t kSmokeEvery = 5;
+constexpr double kPlayerSmokeGap = 7;
+constexpr double kPlayerLargeGap = 10;
+constexpr double kPlayerLooseGrip = 0.2;
+constexpr double kOpponentLargeGap = 5;
+constexpr double kOpponentSmallStep = 1.1;
+constexpr double kSkidEndSpeed = 0.1;
+constexpr double kSkidEndGap = 0.1;
+constexpr double kSpinSpeedKeep = 0.9;
+constexpr double kSpinEndRate = 1;
+constexpr double kPlayerSlowGripFactor = 3;
+constexpr double kNitroHandling = 0.1;
+constexpr double kArrowLift = 5;
 
 }  // namespace
 
@@ -112,6 +140,209 @@ void TCar::UpdateCorners() {
     GroundPoints[1]->SetX(static_cast<float>(rx));
     GroundPoints[1]->SetY(static_cast<float>(ry));
   }
+}
+
+void TCar::Accelerate() {
+  if (Speed < MaxSpeed) Propulsion = Acceleration;
+  if (Speed > MaxSpeed) Speed = MaxSpeed;
+}
+
+void TCar::Brake() {
+  if (Speed > ReverseLimit) Propulsion = -BrakeRate;
+  if (Speed < ReverseLimit) Speed = ReverseLimit;
+}
+
+void TCar::SteerLeft() {
+  if (Speed < 0) {
+    BodyAngle += Steering;
+    const double gap = MoveAngle - BodyAngle;
+    if (gap > kFollowGap) {
+      MoveAngle += Steering;
+    } else if (gap > kSkidGap) {
+      MoveAngle += Steering * SkidTurnFactor;
+      Skidding = true;
+    }
+  } else if (Speed > kSteerLeftMinSpeed) {
+    BodyAngle -= Steering;
+    const double gap = MoveAngle - BodyAngle;
+    if (gap > kFollowGap) {
+      MoveAngle -= Steering;
+    } else if (gap > kSkidGap) {
+      MoveAngle -= Steering * SkidTurnFactor;
+      Skidding = true;
+    }
+  }
+}
+
+void TCar::SteerRight() {
+  if (Speed > 0) {
+    BodyAngle += Steering;
+    const double gap = BodyAngle - MoveAngle;
+    if (gap > kFollowGap) {
+      MoveAngle += Steering;
+    } else if (gap > kSkidGap) {
+      MoveAngle += Steering * SkidTurnFactor;
+      Skidding = true;
+    }
+  } else {
+    BodyAngle -= Steering;
+    const double gap = BodyAngle - MoveAngle;
+    if (gap > kFollowGap) {
+      MoveAngle -= Steering;
+    } else if (gap > kSkidGap) {
+      MoveAngle -= Steering * SkidTurnFactor;
+      Skidding = true;
+    }
+  }
+}
+
+void TCar::MeasureProgress() {
+  const int32_t count = std::min(Race.CheckpointCount, kMaxCheckpoints);
+  if (count < 1) return;
+  const double mx = CentreX();
+  const double my = CentreY();
+  int32_t n = 1;
+  double best = kFarAway;
+  for (int32_t k = 1; k <= count; ++k) {
+    const double dx = Race.Checkpoints[k].X - mx;
+    const double dy = Race.Checkpoints[k].Y - my;
+    const double d = dx * dx + dy * dy;
+    if (d < best) {
+      best = d;
+      n = k;
+    }
+  }
+  const TCheckpoint& p1 = Race.Checkpoints[n];
+  const TCheckpoint& p2 = Race.Checkpoints[n == count ? 1 : n + 1];
+  const auto between = [](double v, double a, double b) { return v >= std::min(a, b) && v <= std::max(a, b); };
+  double fx = 0;
+  double fy = 0;
+  bool within = false;
+  if (std::abs(p2.X - p1.X) < kStraightTolerance) {
+    fx = p1.X;
+    fy = my;
+    within = between(my, p1.Y, p2.Y);
+  } else if (std::abs(p2.Y - p1.Y) < kStraightTolerance) {
+    fx = mx;
+    fy = p1.Y;
+    within = between(mx, p1.X, p2.X);
+  } else {
+    // The foot of the perpendicular from M on the line through P1 and P2.
+    const double dx = p2.X - p1.X;
+    const double dy = p2.Y - p1.Y;
+    const double t = ((mx - p1.X) * dx + (my - p1.Y) * dy) / (dx * dx + dy * dy);
+    fx = p1.X + t * dx;
+    fy = p1.Y + t * dy;
+    within = between(fx, p1.X, p2.X) && between(fy, p1.Y, p2.Y);
+  }
+  const double along = std::hypot(fx - p1.X, fy - p1.Y) / kDistanceUnit;
+  Progress = Race.CheckpointDistance[n] + (within ? along : -along);
+}
+
+void TCar::DecaySpin() {
+  if (SpinRate > 0) {
+    SpinRate -= SpinDecay;
+  } else {
+    SpinRate += SpinDecay;
+  }
+}
+
+void TCar::MotionStep(TDriverKind driver) {
+  const bool player = driver == TDriverKind::Player;
+  // 1. Propulsion.
+  Speed += Propulsion * Traction * (player ? 1.0 : kOpponentPropulsionFactor);
+  // 2. Friction; a skidding truck in reverse stops at once.
+  if (Speed > 0) {
+    Speed -= Speed * Drag;
+    if (Skidding) {
+      const double skidded = Speed - Speed * SkidDrag;
+      Speed = skidded > 0 ? skidded : 0;
+    }
+  }
+  if (Speed < 0) {
+    Speed -= Speed * Drag;
+    if (Skidding) Speed = 0;
+  }
+  // 3.
+  Angle = static_cast<float>(BodyAngle - kSpriteAngleOffset);
+  // 4. Smoke behind a sliding truck. The puffs are made after the sprites' update pass: made
+  // during it they would come before this truck in the list and have it updated twice.
+  const bool sliding = player ? std::abs(MoveAngle - BodyAngle) > kPlayerSmokeGap : Skidding;
+  if (sliding && Speed > kSmokeMinSpeed) {
+    if (SmokeCounter % kSmokeEvery == 0) {
+      const double cx = CentreX();
+      const double cy = CentreY();
+      for (const double side : {SmokeAngleLeft, SmokeAngleRight}) {
+        const double a = DegToRad(Angle + side);
+        Race.PendingSmoke.push_back(
+            {cx + SmokeRadius * std::cos(a), cy + SmokeRadius * std::sin(a), player ? false : UseMenuImages});
+      }
+      SmokeCounter = 0;
+    }
+    ++SmokeCounter;
+  }
+  // 5. The travel direction follows the body (the whole step, even past it).
+  if (!Spinning) {
+    if (!Skidding && MoveAngle != BodyAngle) {
+      const double gap = std::abs(BodyAngle - MoveAngle);
+      double step = 0;
+      if (player) {
+        step = gap > kPlayerLargeGap ? Steering * (Grip + kPlayerLooseGrip * (1 - Grip)) : Steering * Grip;
+      } else {
+        step = gap > kOpponentLargeGap ? Steering * Grip : kOpponentSmallStep;
+      }
+      MoveAngle += MoveAngle < BodyAngle ? step : -step;
+    }
+    if (Speed < kSkidEndSpeed || Speed > kSkidEndSpeed || std::abs(BodyAngle - MoveAngle) < kSkidEndGap) {
+      Skidding = false;
+    }
+  }
+  // 6. A spin turns the body and bleeds speed until it runs out.
+  if (Spinning) {
+    BodyAngle += SpinRate;
+    Speed *= kSpinSpeedKeep;
+    DecaySpin();
+    if (std::abs(SpinRate) < kSpinEndRate) {
+      Spinning = false;
+      SetPivot(0.5f, kDrivingPivotY);
+      MoveAngle = BodyAngle;
+    }
+  }
+  // 7., 8. The ends of the slowing and nitro bonuses undo what they did.
+  if (Slowed) {
+    if (SlowFrames > 1) {
+      --SlowFrames;
+    } else {
+      MaxSpeed *= 2;
+      Acceleration *= 2;
+      if (player) Grip *= kPlayerSlowGripFactor;
+      Slowed = false;
+      SlowFrames = 0;
+    }
+  }
+  if (NitroOn) {
+    if (NitroFrames > 1) {
+      --NitroFrames;
+    } else {
+      MaxSpeed /= 2;
+      Acceleration /= 2;
+      Speed /= 2;
+      Steering -= kNitroHandling;
+      Traction -= kNitroHandling;
+      NitroOn = false;
+      NitroFrames = 0;
+    }
+  }
+  // 9.
+  for (TArrow* arrow : {BodyArrow, MoveArrow}) {
+    if (!arrow) continue;
+    arrow->SetX(static_cast<float>(CentreX()));
+    arrow->SetY(static_cast<float>(CentreY() - kArrowLift));
+  }
+  if (BodyArrow) BodyArrow->Angle = static_cast<float>(BodyAngle);
+  if (MoveArrow) MoveArrow->Angle = static_cast<float>(MoveAngle);
+  // 10.
+  UpdateCorners();
 }
 
 TPoint TCar::CornerCentre() const {

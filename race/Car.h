@@ -4,9 +4,9 @@
 // travels), the collision quadrilateral, two ground sensors, shadow, hidden direction arrows and
 // the bonus effects. Angles are degrees, -90 pointing up the road; speeds are pixels per frame.
 //
-// Built here: creation (picture, size, corners, sensors, shadow, arrows), SetupPhysics and
-// UpdateCorners. The per-frame driving (controls, motion step, progress, driver) belongs to the
-// subclasses' Update and the shared steps they call.
+// The subclasses run their own Update (the player reads the keys and moves the world, an opponent
+// drives itself and moves on the screen); the controls and the common motion step they share are
+// here. Where the two kinds of truck differ inside that step, MotionStep takes their rules.
 
 #include "world/Geometry.h"
 #include "world/RaceSprite.h"
@@ -31,11 +31,33 @@ class TCar : public TRaceSprite {
   TCar(engine::TOmegaSprite* sprites, TRace& race, double x, double y, int32_t carType,
        const std::string& name, double angle, bool useMenuImages, int32_t pattern);
 
+  // Who is driving: the player and the opponents move, turn and smoke by slightly different rules.
+  enum class TDriverKind : uint8_t { Player, Opponent };
+
   // Speed := 0, Propulsion := 0, the catalogue's figures, and the fixed driving constants.
   void SetupPhysics();
   // Corners about the rotation centre for the current angle, and the ground sensors' points
   // (front: 40 pixels ahead along the body; centre: the rotation centre).
   void UpdateCorners();
+
+  // Throttle: Propulsion := Acceleration below MaxSpeed; a speed above MaxSpeed is cut back to it.
+  // At exactly MaxSpeed the previous Propulsion stays.
+  void Accelerate();
+  // Brake (and reverse): Propulsion := -BrakeRate above ReverseLimit; a lower speed is raised to it.
+  void Brake();
+  // Steering turns the body; the travel direction follows at once only when the body has run far
+  // ahead of it (more than 70 degrees), partly while the gap lies between 25 and 70 (a skid).
+  // Reversing steers the other way round. SteerLeft does nothing from 0 up to 0.2 forward;
+  // SteerRight at a standstill turns as in reverse.
+  void SteerLeft();
+  void SteerRight();
+  // Progress := the distance along the road of the nearest checkpoint, plus or minus the distance
+  // from it along the road toward the next one (pixels / 10). Ties keep the lower checkpoint.
+  void MeasureProgress();
+  // The motion step both kinds of truck run each frame, from the speed change to the corners.
+  void MotionStep(TDriverKind driver);
+  // Moves SpinRate toward 0 by SpinDecay.
+  void DecaySpin();
 
   double CentreX() const { return X() + Width() / 2.0; }
   double CentreY() const { return Y() + Height() / 2.0; }

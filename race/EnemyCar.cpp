@@ -1,10 +1,14 @@
 #include "race/EnemyCar.h"
 
 #include "engine/Random.h"
+#include "race/Player.h"
 #include "race/Race.h"
 #include "world/Arrow.h"
+#include "world/CarTen.h"
+#include "world/GroundPoint.h"
 #include "world/RadarCar.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace game {
@@ -29,6 +33,64 @@ struct SensorRow {
 };
 constexpr SensorRow kSensorRows[TEnemyCar::kSensorCount] = {{75, 40}, {105, 40}, {90, 70}, {90, 20}};
 constexpr double kSensorBase = 0.7;
+
+// Far behind: below this Y and pointing down the screen (between the two angles) the truck is
+// turned back up the road.
+constexpr double kFarBehindY = 4000;
+constexpr double kDownMinAngle = 70;
+constexpr double kDownMaxAngle = 120;
+constexpr double kHeadingUp = -90;
+// Lanes after the first.
+constexpr int32_t kLaneWidth = 100;
+constexpr int32_t kLaneHalf = 50;
+constexpr int32_t kLanePeriodSpread = 1400;
+constexpr int32_t kLanePeriodMin = 900;
+// Not racing: coast to a stop, or creep on near the first checkpoint.
+constexpr double kGridReach = 100;
+constexpr double kCreep = 0.01;
+constexpr double kOnRoadTraction = 1.0;
+constexpr double kOtherStateTraction = 0.5;
+constexpr double kShadowOffset = 2;
+// The driver.
+constexpr double kSteerDeadband = 0.01;
+constexpr double kTargetReach = 200;
+constexpr double kBehindGap = 90;
+constexpr double kOnCourseGap = 10;
+constexpr double kSlowEnough = 2;
+constexpr double kCorneringSpeed = 6;
+constexpr double kCorneringSlack = 2;
+constexpr int32_t kFullTurn = 360;
+// Avoidance squares around sensors 3 (brake) and 2 (steer away): half their sides.
+constexpr double kBrakeSquareHalf = 20;
+constexpr double kSteerSquareHalf = 40;
+constexpr int32_t kBrakeSensor = 3;
+constexpr int32_t kSteerSensor = 2;
+constexpr int32_t kLeftWallSensor = 0;
+constexpr int32_t kRightWallSensor = 1;
+// Contacts.
+constexpr double kPushBase = 0.5;
+constexpr double kPushScale = 3;
+constexpr double kContactTurn = 1.5;
+// Radar marker (as the player's).
+constexpr double kRadarTopY = 168;
+constexpr double kRadarBottomY = 335;
+constexpr double kRadarTravel = 170;
+constexpr int32_t kRadarCheckpointsBeforeLast = 10;
+
+// Remainder with the sign of the dividend, after the game's rounding.
+int32_t RoundedMod360(double degrees) {
+  return RoundHalfEven(degrees) % kFullTurn;
+}
+
+// The direction from m to t in degrees (0 along +x, 90 down the screen).
+double Bearing(const TPoint& m, const TPoint& t) {
+  const double dx = t.X - m.X;
+  const double dy = t.Y - m.Y;
+  if (dx > 0) return RadToDeg(std::atan(dy / dx));
+  if (dx < 0) return RadToDeg(std::atan(dy / dx)) + (dy >= 0 ? 180 : -180);
+  // Straight above or below (only in frames whose steering is skipped): the plain direction.
+  return dy < 0 ? -90 : 90;
+}
 
 }  // namespace
 
@@ -66,6 +128,267 @@ void TEnemyCar::PlaceSensors() {
     s.X = rx + s.Radius * std::cos(a);
     s.Y = ry + s.Radius * std::sin(a);
   }
+}
+
+}  // namespace game
+
+namespace game {
+
+void TEnemyCar::Update(float) {
+  // 1. Far behind and facing down the screen: turn round and aim at the next checkpoint.
+  if (Y() > kFarBehindY && BodyAngle > kDownMinAngle && BodyAngle < kDownMaxAngle) {
+    BodyAngle = MoveAngle = kHeadingUp;
+    TargetCheckpoint = TargetCheckpoint >= Race.CheckpointCount ? 1 : TargetCheckpoint + 1;
+  }
+  // 2.
+  if (LaneTimer == LanePeriod) {
+    LaneOffset = engine::Random(kLaneWidth) - kLaneHalf;
+    LanePeriod = engine::Random(kLanePeriodSpread) + kLanePeriodMin;
+    LaneTimer = 1;
+  }
+  ++LaneTimer;
+  // 3. Carried by the world.
+  SetX(static_cast<float>(X() + Race.ScrollX));
+  SetY(static_cast<float>(Y() + Race.ScrollY));
+  SetX(static_cast<float>(X() + Race.PushX));
+  SetY(static_cast<float>(Y() + Race.PushY));
+  // 4.
+  if (Driving) {
+    if (!Spinning) Drive();
+  } else {
+    const TCheckpoint* first = Race.Checkpoint(1);
+    const bool nearStart = first && std::hypot(X() - first->X, Y() - first->Y) <= kGridReach;
+    if (nearStart) {
+      Propulsion = kCreep;
+    } else if (Speed > Braking / 2) {
+      Propulsion = -Braking / 2;
+    } else if (Speed < -Braking / 2) {
+      Propulsion = Braking / 2;
+    }
+  }
+  // 5.
+  MeasureProgress();
+  if (Slot >= 0 && Slot < kEnemySlots && Race.CheckpointCount >= 1 && Race.CheckpointCount <= kMaxCheckpoints) {
+    Race.EnemyProgress[Slot] = (FinishCount + 1) * Race.CheckpointDistance[Race.CheckpointCount] + Progress;
+  }
+  // 6.
+  if (Race.CurrentScreenState() == kStateRace) {
+    const bool onRoad =
+        (GroundPoints[0] && GroundPoints[0]->OnRoad) || (GroundPoints[1] && GroundPoints[1]->OnRoad) || Y() < 0;
+    if (onRoad) Traction = kOnRoadTraction;
+  } else {
+    Traction = kOtherStateTraction;
+  }
+  // 7. Move by the speed before this frame's change.
+  const double m = DegToRad(MoveAngle);
+  SetX(static_cast<float>(X() + std::cos(m) * Speed));
+  SetY(static_cast<float>(Y() + std::sin(m) * Speed));
+  // 8.
+  MotionStep(TDriverKind::Opponent);
+  // 9., 10.
+  PlaceSensors();
+  Collide();
+  // 11.
+  for (TGroundPoint* point : GroundPoints) {
+    if (point) point->OnRoad = false;
+  }
+  if (Shadow) {
+    Shadow->SetX(static_cast<float>(X() + kShadowOffset));
+    Shadow->SetY(static_cast<float>(Y() + kShadowOffset));
+    Shadow->Angle = Angle;
+  }
+  // 12.
+  if (RadarMarker && RadarMarker->Y() > kRadarTopY) {
+    const int32_t k = Race.CheckpointCount - kRadarCheckpointsBeforeLast;
+    if (k >= 1 && k <= kMaxCheckpoints && Race.CheckpointDistance[k] > 0) {
+      RadarMarker->SetY(static_cast<float>(kRadarBottomY - Progress / Race.CheckpointDistance[k] * kRadarTravel));
+    }
+  }
+}
+
+TEnemyCar::TRequests TEnemyCar::ChooseSpeed(double bearing) const {
+  TRequests r;
+  const int32_t q = BodyArrow ? RoundedMod360(BodyArrow->Angle) : RoundedMod360(BodyAngle);
+  const int32_t p = RoundedMod360(bearing);
+  const int32_t g1 = std::abs(p - q);
+  const int32_t g2 = std::abs(p + kFullTurn - q);
+  const int32_t g3 = std::abs(p - kFullTurn - q);
+  if (g1 > kBehindGap && g2 > kBehindGap && g3 > kBehindGap) {
+    (Speed > kSlowEnough ? r.Brake : r.Throttle) = true;
+  } else if (g1 > kOnCourseGap && g2 > kOnCourseGap && g3 > kOnCourseGap &&
+             Speed > kCorneringSpeed - kCorneringSlack * std::cos(DegToRad(g1))) {
+    r.Brake = true;
+  } else {
+    r.Throttle = true;
+  }
+  return r;
+}
+
+TEnemyCar::TRequests TEnemyCar::Drive() {
+  TRequests r;
+  // 1.
+  if (TargetArrow) {
+    TargetArrow->SetX(static_cast<float>(CentreX()));
+    TargetArrow->SetY(static_cast<float>(CentreY() - kTargetArrowUp));
+  }
+  // 2.
+  const TCheckpoint* target = Race.Checkpoint(TargetCheckpoint);
+  if (!target) return r;
+  const TPoint t{target->X + LaneOffset, target->Y};
+  const TPoint m{CentreX(), CentreY()};
+  // 3. Steer toward the target unless it lies in the truck's pixel column or row.
+  const int32_t tx = RoundHalfEven(t.X);
+  const int32_t ty = RoundHalfEven(t.Y);
+  const bool sameColumn = tx == RoundHalfEven(m.X) || tx == RoundHalfEven(m.X + 1) || tx == RoundHalfEven(m.X - 1);
+  const bool sameRow = ty == RoundHalfEven(m.Y + 1) || ty == RoundHalfEven(m.Y - 1) || ty == RoundHalfEven(m.Y);
+  if (!sameColumn && !sameRow) {
+    const int32_t rounded = RoundedMod360(BodyAngle);
+    const double a = DegToRad(rounded < 0 ? BodyAngle + kFullTurn : rounded);
+    double ux = m.X - t.X;
+    double uy = m.Y - t.Y;
+    const double len = std::hypot(ux, uy);
+    if (len > 0) {
+      ux /= len;
+      uy /= len;
+    } else {
+      ux = uy = 1;
+    }
+    const double k = ux * std::sin(a) - std::cos(a) * uy;
+    if (k > kSteerDeadband) r.Right = true;
+    if (k < -kSteerDeadband) r.Left = true;
+  }
+  // 4.
+  if (std::abs(t.X - m.X) < kTargetReach && std::abs(t.Y - m.Y) < kTargetReach) {
+    TargetCheckpoint = TargetCheckpoint == Race.CheckpointCount ? 1 : TargetCheckpoint + 1;
+  }
+  // 5., 6.
+  const double bearing = Bearing(m, t);
+  if (TargetArrow) TargetArrow->Angle = static_cast<float>(bearing);
+  const TRequests speed = ChooseSpeed(bearing);
+  r.Throttle = speed.Throttle;
+  r.Brake = speed.Brake;
+  const auto brakeIfFast = [this, &r] {
+    if (Speed > kSlowEnough) {
+      r.Brake = true;
+      r.Throttle = false;
+    }
+  };
+  // 7. Walls seen by the side sensors.
+  if (Sensors[kLeftWallSensor].WallHit) {
+    r.Right = true;
+    r.Left = false;
+    Sensors[kLeftWallSensor].WallHit = false;
+    brakeIfFast();
+  }
+  if (Sensors[kRightWallSensor].WallHit) {
+    r.Left = true;
+    r.Right = false;
+    Sensors[kRightWallSensor].WallHit = false;
+    brakeIfFast();
+  }
+  // 8. Trucks ahead.
+  ScanAhead();
+  TSensor& steer = Sensors[kSteerSensor];
+  if (steer.SteerAwayRight) {
+    r.Right = true;
+    r.Left = false;
+  }
+  if (steer.SteerAwayLeft) {
+    r.Left = true;
+    r.Right = false;
+  }
+  if (Sensors[kBrakeSensor].BrakeAhead) brakeIfFast();
+  steer.SteerAwayLeft = false;
+  steer.SteerAwayRight = false;
+  // 9.
+  if (r.Throttle) Accelerate();
+  if (r.Brake) Brake();
+  if (r.Left) SteerLeft();
+  if (r.Right) SteerRight();
+  return r;
+}
+
+void TEnemyCar::ScanAhead() {
+  TSensor& brake = Sensors[kBrakeSensor];
+  TSensor& steer = Sensors[kSteerSensor];
+  brake.BrakeAhead = false;
+  steer.SteerAwayLeft = false;
+  steer.SteerAwayRight = false;
+  const TQuad brakeSquare = SquareAround(brake.X, brake.Y, kBrakeSquareHalf);
+  const TQuad steerSquare = SquareAround(steer.X, steer.Y, kSteerSquareHalf);
+  const auto look = [&](const TCar& other) {
+    if (QuadsOverlap(other.Corners, brakeSquare)) brake.BrakeAhead = true;
+    if (!QuadsOverlap(other.Corners, steerSquare)) return;
+    const TPoint mine = CornerCentre();
+    const TPoint theirs = other.CornerCentre();
+    double dx = theirs.X - mine.X;
+    double dy = theirs.Y - mine.Y;
+    const double len = std::hypot(dx, dy);
+    if (len > 0) {
+      dx /= len;
+      dy /= len;
+    } else {
+      dx = dy = 1;
+    }
+    const double m = DegToRad(MoveAngle);
+    const double k = std::cos(m) * dy - std::sin(m) * dx;
+    if (k > 0) {
+      steer.SteerAwayLeft = true;
+      steer.SteerAwayRight = false;
+    } else if (k < 0) {
+      steer.SteerAwayRight = true;
+      steer.SteerAwayLeft = false;
+    }
+  };
+  if (Race.EnemyCount > 1) {
+    for (int32_t j = 0; j < Race.EnemyCount; ++j) {
+      const TEnemyCar* other = Race.Enemy(j);
+      if (other && other != this) look(*other);
+    }
+  }
+  if (Race.Player) look(*Race.Player);
+}
+
+void TEnemyCar::RespondTo(const TCar& other) {
+  const double s = Speed;
+  const double m = DegToRad(MoveAngle);
+  const double s2 = other.Speed;
+  const double m2 = DegToRad(other.MoveAngle);
+  double ux = CentreX() - other.CentreX();
+  double uy = CentreY() - other.CentreY();
+  const double len = std::hypot(ux, uy);
+  if (len > 0) {
+    ux /= len;
+    uy /= len;
+  } else {
+    ux = uy = 1;
+  }
+  const double hx = s != 0 ? std::cos(m) : 0;
+  const double hy = s != 0 ? std::sin(m) : 0;
+  SetX(static_cast<float>(X() + (std::abs(hx / 2) + kPushBase) * kPushScale * ux));
+  SetY(static_cast<float>(Y() + (std::abs(hy / 2) + kPushBase) * kPushScale * uy));
+  const double k = s * std::cos(m) * s2 * std::sin(m2) - s * std::sin(m) * s2 * std::cos(m2);
+  if (k > 0) {
+    MoveAngle += kContactTurn;
+    BodyAngle += kContactTurn;
+  } else if (k < 0) {
+    MoveAngle -= kContactTurn;
+    BodyAngle -= kContactTurn;
+  }
+}
+
+void TEnemyCar::Collide() {
+  if (Race.EnemyCount > 1) {
+    for (int32_t j = 0; j < Race.EnemyCount && j < kTouchingSlots; ++j) {
+      const TEnemyCar* other = Race.Enemy(j);
+      if (!other || other == this) continue;
+      Touching[j] = QuadsOverlap(Corners, other->Corners);
+      if (Touching[j]) RespondTo(*other);
+    }
+  }
+  const TPlayer* player = Race.Player;
+  TouchingPlayer = player && QuadsOverlap(Corners, player->Corners);
+  if (TouchingPlayer && !player->Blinking) RespondTo(*player);
 }
 
 }  // namespace game

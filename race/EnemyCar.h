@@ -1,9 +1,9 @@
 #pragma once
 // A computer-driven truck. It moves itself on the screen and is carried by the world scroll.
 //
-// Built here: creation (slot, number, target, lane, sensors, target arrow, radar marker) and
-// PlaceSensors. The per-frame Update (lane changes, driver, avoidance scan, motion, collisions
-// with other trucks) belongs to the truck behaviour.
+// Each frame it turns round when left far behind, changes lanes now and then, drives toward its
+// target checkpoint (or coasts when not racing), keeps its race distance, moves, and bumps away
+// from the trucks it touches. It takes no damage.
 
 #include "race/Car.h"
 
@@ -37,8 +37,30 @@ class TEnemyCar : public TCar {
   TEnemyCar(engine::TOmegaSprite* sprites, TRace& race, double x, double y, int32_t carType, int32_t slot,
             double angle, bool useMenuImages, int32_t number);
 
+  void Update(float moveCount) override;
+
   // Puts every sensor at the rotation centre plus its radius along sprite angle + its offset.
   void PlaceSensors();
+
+  // The driver's four requests of one frame.
+  struct TRequests {
+    bool Throttle = false;
+    bool Brake = false;
+    bool Left = false;
+    bool Right = false;
+  };
+  // Decides this frame's requests (steering toward the target, target advance, speed choice, walls
+  // and trucks ahead) and applies them through the shared controls.
+  TRequests Drive();
+  // Throttle or brake from the bearing to the target (degrees) and the body direction of the last
+  // frame: brake above speed 2 when the target is behind, brake when off course and too fast.
+  TRequests ChooseSpeed(double bearing) const;
+  // Marks sensor 3's BrakeAhead and sensor 2's SteerAway requests from the other trucks.
+  void ScanAhead();
+  // Touching flags and the bump away from every other opponent and the player (unless it blinks).
+  void Collide();
+  // One contact's answer: this truck moves itself 1.5 to 3 pixels per axis away and turns a little.
+  void RespondTo(const TCar& other);
 
   int32_t Slot = 0;  // index in Enemies
   int32_t TargetCheckpoint = 1;

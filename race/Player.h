@@ -2,9 +2,9 @@
 // The player's truck. It stays where it is drawn: each frame it publishes the world's scroll and
 // push in the race context (ScrollX/ScrollY/PushX/PushY), and every world object moves by them.
 //
-// Built here: creation, Damage, Repair and StartBlinking (walls and bonuses use them). The
-// per-frame Update (blinking, controls, motion, progress and place, collisions with opponents,
-// StreamRoad, wrong-way watch) belongs to the truck behaviour.
+// Each frame it blinks while protected, reads the keys, measures its progress and place, moves (by
+// moving the world), bumps the opponents it touches and watches for driving the wrong way. The
+// road ahead is streamed by the race's frame after the sprites' pass (see UpdateRaceWorld).
 
 #include "race/Car.h"
 
@@ -13,6 +13,7 @@
 namespace game {
 
 class TBar;
+class TEnemyCar;
 
 class TPlayer : public TCar {
  public:
@@ -22,12 +23,26 @@ class TPlayer : public TCar {
   TPlayer(engine::TOmegaSprite* sprites, TRace& race, double x, double y, int32_t carType, double angle,
           bool useMenuImages);
 
+  void Update(float moveCount) override;
+
   // Ignored when the amount is not positive, while blinking, outside the race state or after the
   // finish. A hit that would take Health to 0 or below leaves it and wrecks the truck instead.
   void Damage(int32_t amount);
   // Ignored under the same conditions; Health rises to at most 100.
   void Repair(int32_t amount);
   void StartBlinking();
+
+  // The controls from the race's key flags: throttle or brake, steering (right wins), handbrake,
+  // and the releases, each consumed.
+  void ReadControls();
+  // Marks the opponents whose quads overlap this truck's (centres less than 200 pixels apart) and,
+  // unless blinking, answers each contact: a push away, a little speed lost, a turn and, at a
+  // closing speed strictly between 4 and 10, damage.
+  void CollideWithOpponents();
+  // One opponent's contact: the push, slowdown, turn and damage of CollideWithOpponents.
+  void RespondTo(const TEnemyCar& opponent);
+  // Adds this frame's movement down the screen to WrongWay (never above 0).
+  void TrackWrongWay();
 
   bool ControlEnabled = false;  // false until the start signal, during a wreck and after the finish
   int32_t NextCheckpoint = 1;
@@ -41,6 +56,12 @@ class TPlayer : public TCar {
 
  private:
   bool Protected() const;
+  bool KeyDown(int key) const;
+  // True (and the release consumed) when the key was released since the controls were last read.
+  bool TakeRelease(int key);
+  void Blink();
+  void UpdatePlace();
+  void UpdateRadarMarker();
 };
 
 }  // namespace game

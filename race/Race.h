@@ -29,6 +29,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 class TOmegaSprite;
@@ -74,6 +75,13 @@ struct TCheckpoint {
   int32_t Number = 0;  // equal to its index
 };
 
+// A smoke puff a truck asked for during the sprites' update pass; it is made after the pass.
+struct TPendingPuff {
+  double X = 0;  // centre
+  double Y = 0;
+  bool UseMenuImages = false;
+};
+
 // An opponent's crossing of the finish line: its slot in Enemies and the race time at that moment.
 struct TFinisher {
   int32_t Slot = 0;
@@ -94,7 +102,7 @@ class TRace {
   engine::TOmegaSound3D* Sound3D = nullptr;            // may stay null: the race is then silent
   engine::TTimer* RaceTimer = nullptr;                 // the race clock's 10 ms timer; may be null
   const uint8_t* ScreenState = nullptr;                // the form's; null reads as kStateRace
-  const std::array<bool, kKeyCount>* KeysDown = nullptr;
+  std::array<bool, kKeyCount>* KeysDown = nullptr;  // the truck clears the entries of keys it has seen released
   std::array<bool, kKeyCount>* KeysReleased = nullptr;
 
   // --- Catalogues and progress ---
@@ -145,6 +153,9 @@ class TRace {
   double PushY = 0;
   double LastPushX = 0;  // the push of the previous frame (background tiles use it)
   double LastPushY = 0;
+  // Sprites made during the update pass go into the list before the running truck and would have
+  // it (and its neighbours) updated twice in that frame; the trucks leave their smoke here instead.
+  std::vector<TPendingPuff> PendingSmoke;
 
   // --- The road ---
   TRoadPlan Road;

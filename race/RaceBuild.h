@@ -39,11 +39,10 @@ void MeasureCheckpoints(TRace& race);
 
 // Appends at most one piece per frame once the newest piece's top edge has come down to 300
 // pixels above the screen; never beyond PieceTotal. Runs in the race and wreck states only.
-// Called inside UpdateAll (from the player's update), the new piece's sprites go in before the
-// pass's position, so the caller and the dozen sprites just before it are updated a second time in
-// that frame (the sprite manager's rule): the player's truck, the opponents and, in small fields,
-// the oldest decorations and bonuses then move twice. Called after UpdateAll it builds the same
-// road without that.
+// The race's frame calls it right after UpdateAll (UpdateRaceWorld). Called inside the pass (from
+// the player's update), the new piece's sprites would go in before the pass's position, so the
+// player's truck, the opponents and the dozen sprites just before them would be updated a second
+// time in that frame (the sprite manager's rule) and move twice.
 void StreamRoad(TRace& race);
 // Moves every checkpoint by this frame's scroll and push.
 void ScrollCheckpoints(TRace& race);

@@ -1,0 +1,210 @@
+#include "race/RaceControl.h"
+
+#include "engine/OmegaSprite.h"
+#include "race/Career.h"
+#include "race/EnemyCar.h"
+#include "race/Player.h"
+#include "race/Race.h"
+#include "race/RaceBuild.h"
+#include "world/Bar.h"
+#include "world/BegArrows.h"
+#include "world/Dim.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace game {
+
+namespace {
+
+constexpr double kStartArrowsX = 397;
+constexpr double kStartArrowsY = 423;
+constexpr int32_t kStartArrowsKind = 0;
+constexpr int32_t kArrowsFadeStep = 5;
+constexpr int32_t kFullHealth = 100;
+constexpr double kHeadingUp = -90;
+// A wrecked truck restarts this many checkpoints behind the nearest one.
+constexpr int32_t kRestartBack = 2;
+// Sprites the race's end leaves alone at first: the mouse pointer, and the health bar and the
+// player's truck, which go last.
+constexpr const char* kSparedNames[] = {"cursor", "gp", "healthbar", "player"};
+
+// Results screen.
+constexpr int32_t kLineInterval = 70;
+constexpr int32_t kResultLines = 4;
+constexpr int32_t kCountStartFrame = 350;
+constexpr int32_t kCounting = 1000;     // EndFrame above this: the bonus is being counted
+constexpr int32_t kCountPending = 2000;  // EndFrame when the screen opens
+constexpr int32_t kButtonDelay = 101;
+
+// Moves the player's truck (by moving the world) so that checkpoint k comes to its top-left corner.
+void BringCheckpointToPlayer(TRace& race, int32_t k) {
+  const TCheckpoint* c = race.Checkpoint(k);
+  if (!c || !race.Player) return;
+  ShiftWorld(race, race.Player->X() - c->X, race.Player->Y() - c->Y);
+}
+
+}  // namespace
+
+void BeginRace(TRace& race) {
+  race.NextFinishSlot = 1;
+  for (int32_t i = 1; i <= kFinisherSlots; ++i) race.Finishers[i] = TFinisher{};
+  // Nothing of the last race's final frame may carry over into the first frame of this one.
+  race.ScrollX = race.ScrollY = 0;
+  race.PushX = race.PushY = 0;
+  race.LastPushX = race.LastPushY = 0;
+  race.PlayerProgress = 0;
+  race.EnemyProgress.fill(0);
+  race.PendingSmoke.clear();
+  BuildRace(race);
+  if (race.Player) race.Player->Health = kFullHealth;
+  race.CrashPending = false;
+  if (race.OmegaSprite1) {
+    race.StartArrows =
+        race.OmegaSprite1->Make<TBegArrows>(race, kStartArrowsX, kStartArrowsY, kStartArrowsKind);
+  }
+}
+
+void ClearRace(TRace& race) {
+  engine::TOmegaSprite* sprites = race.OmegaSprite1;
+  if (sprites) {
+    TPlayer* player = race.Player;
+    TBar* bar = player ? player->HealthBar : nullptr;
+    if (bar) bar->RestoreFullWidth();
+    for (int32_t i = 0; i < sprites->Count(); ++i) {
+      engine::TSprite* sprite = sprites->Items(i);
+      const std::string& name = sprite->Name();
+      if (std::none_of(std::begin(kSparedNames), std::end(kSparedNames), [&](const char* n) { return name == n; })) {
+        sprite->Kill();
+      }
+    }
+    if (bar) bar->Kill();
+    if (player) player->Kill();
+    sprites->FreeDead();
+  }
+  race.ForgetRaceSprites();
+  race.PendingSmoke.clear();
+}
+
+void MakePendingSmoke(TRace& race) {
+  if (race.OmegaSprite1) {
+    for (const TPendingPuff& puff : race.PendingSmoke) {
+      race.OmegaSprite1->Make<TDim>(race, puff.X, puff.Y, puff.UseMenuImages);
+    }
+  }
+  race.PendingSmoke.clear();
+}
+
+void UpdateRaceWorld(TRace& race) {
+  if (!race.OmegaSprite1) return;
+  race.OmegaSprite1->UpdateAll(0);
+  MakePendingSmoke(race);
+  // Made during the pass (from the player's update), a new piece with its tiles, walls and
+  // decorations would go into the list before the trucks and have them updated twice.
+  StreamRoad(race);
+}
+
+int32_t StepStartSequence(TRace& race, int32_t f) {
+  if (f == kFirstLampFrame || f == kSecondLampFrame) race.PlaySound("svet1");
+  if (f == kStartSignalFrame) race.PlaySound("svet2");
+  if (f >= kStartSignalFrame && f < kStartOverFrame && race.StartArrows) {
+    race.StartArrows->SetAlpha(race.StartArrows->Alpha() - kArrowsFadeStep);
+  }
+  if (f < kStartSignalFrame) {
+    for (int32_t i = 0; i < race.EnemyCount; ++i) {
+      if (TEnemyCar* enemy = race.Enemy(i)) enemy->Speed = 0;
+    }
+  }
+  if (f == kStartSignalFrame) {
+    if (race.Player) race.Player->ControlEnabled = true;
+    race.SetRaceTimer(true);
+    for (int32_t i = 0; i < race.EnemyCount; ++i) {
+      if (TEnemyCar* enemy = race.Enemy(i)) enemy->Driving = true;
+    }
+  }
+  if (f == kStartOverFrame) {
+    if (race.StartArrows) race.StartArrows->Kill();
+    race.StartArrows = nullptr;
+    if (race.OmegaSprite1) race.OmegaSprite1->FreeDead();
+  }
+  return f >= 0 && f < kAfterStartFrame ? f + 1 : f;
+}
+
+void PutPlayerBackOnRoad(TRace& race) {
+  TPlayer* player = race.Player;
+  if (!player) return;
+  player->BodyAngle = player->MoveAngle = kHeadingUp;
+  player->Speed = 0;
+  player->NextCheckpoint = std::max(1, player->NextCheckpoint - 1);
+  BringCheckpointToPlayer(race, player->NextCheckpoint);
+  race.CrashPending = false;
+  player->ControlEnabled = true;
+  player->StartBlinking();
+  player->WrongWay = 0;
+}
+
+int32_t NearestCheckpoint(const TRace& race, double x, double y) {
+  int32_t nearest = 0;
+  double best = 0;
+  const int32_t count = std::min(race.CheckpointCount, kMaxCheckpoints);
+  for (int32_t k = 1; k <= count; ++k) {
+    const double d = std::hypot(race.Checkpoints[k].X - x, race.Checkpoints[k].Y - y);
+    if (nearest == 0 || d < best) {
+      nearest = k;
+      best = d;
+    }
+  }
+  return nearest;
+}
+
+int32_t RestartAfterWreck(TRace& race) {
+  TPlayer* player = race.Player;
+  if (!player) return 0;
+  const int32_t nearest = NearestCheckpoint(race, player->X(), player->Y());
+  const int32_t restart = std::max(nearest, 1 + kRestartBack) - kRestartBack;
+  player->BodyAngle = player->MoveAngle = kHeadingUp;
+  player->Speed = 0;
+  player->Health = kFullHealth;
+  BringCheckpointToPlayer(race, restart);
+  --race.Lives;
+  race.CrashPending = false;
+  player->ControlEnabled = true;
+  player->StartBlinking();
+  // A pause taken during the wreck stops the clock, and nothing else would start it again for the
+  // rest of the race.
+  if (!race.RaceFinished) race.SetRaceTimer(true);
+  return restart;
+}
+
+void OpenResults(TRace& race) {
+  race.RaceBonus = BonusForPlace(race.RaceBonus, race.FinishPlace);
+  race.EndFrame = kCountPending;
+  race.ScoreAtResults = race.Score;
+}
+
+TResultsFrame StepResults(TRace& race, int32_t& frame, int32_t resultsStep) {
+  TResultsFrame r;
+  r.ResultsStep = resultsStep;
+  for (int32_t line = 1; line <= kResultLines; ++line) {
+    if (frame == kLineInterval * line) r.ResultsStep = line;
+  }
+  if (frame > kCountStartFrame && race.EndFrame > kCounting) {
+    if (race.RaceBonus > 0) {
+      ++race.Score;
+      --race.RaceBonus;
+    } else {
+      race.EndFrame = 0;
+    }
+  }
+  if (race.EndFrame >= 0 && race.EndFrame < kButtonDelay) {
+    ++race.EndFrame;
+  } else if (race.EndFrame == kButtonDelay) {
+    r.ButtonShown = true;
+    r.Unlocked = race.RunUnlockCheck();
+  }
+  ++frame;
+  return r;
+}
+
+}  // namespace game

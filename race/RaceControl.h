@@ -1,0 +1,68 @@
+#pragma once
+// Race control as far as it is logic: starting and clearing a race, one update of the race world,
+// the start signal, putting the player's truck back on the road, the restart after a wreck, and
+// the results screen's count. The form's race screens call these and draw around them.
+
+#include <cstdint>
+
+namespace game {
+
+class TRace;
+
+// The frames of the start sequence: the red and yellow lamps light at 50 and 150, the start
+// signal comes at 250, the lamps and the start arrows are gone at 300.
+constexpr int32_t kFirstLampFrame = 50;
+constexpr int32_t kSecondLampFrame = 150;
+constexpr int32_t kStartSignalFrame = 250;
+constexpr int32_t kStartOverFrame = 300;
+// A restart sets the race's frame counter past the start sequence so that it never runs again.
+constexpr int32_t kAfterStartFrame = 301;
+// Frames from the finish to the results, and from a wreck to the restart.
+constexpr int32_t kFinishRunOnFrames = 150;
+constexpr int32_t kWreckFrames = 200;
+// Beyond these the race frame warns of, and then ends, driving the wrong way.
+constexpr double kWrongWayWarning = -300;
+constexpr double kWrongWayLimit = -1000;
+
+// A new race: the finishers table emptied, this frame's movement cleared, the race built, the
+// player's truck whole, the start arrows on the grid.
+void BeginRace(TRace& race);
+// The race's end: every race sprite killed and freed (the mouse pointer stays), the references
+// forgotten, the health bar's picture whole again for the next race.
+void ClearRace(TRace& race);
+
+// One update of every sprite, then what the update pass must not make during itself: the smoke
+// the trucks asked for and the next road piece.
+void UpdateRaceWorld(TRace& race);
+// Makes the smoke puffs the trucks asked for since the last call.
+void MakePendingSmoke(TRace& race);
+
+// The start sequence's logic for the race frame counter f (sounds, opponents held on the grid,
+// the start signal, the arrows fading and going). Returns the counter for the next frame.
+int32_t StepStartSequence(TRace& race, int32_t f);
+
+// The player's truck, far off the wrong way, is set back facing up the road at the checkpoint
+// before the one it was heading for (at least the first), protected for a while.
+void PutPlayerBackOnRoad(TRace& race);
+
+// The checkpoint nearest to (x, y), the lower number on a tie; 0 without checkpoints.
+int32_t NearestCheckpoint(const TRace& race, double x, double y);
+// After a wreck with a life to spare: the truck restarts whole, two checkpoints behind the one
+// nearest to it (never before checkpoint 1), protected for a while; a life is used. Returns the
+// restart checkpoint.
+int32_t RestartAfterWreck(TRace& race);
+
+// The results screen's values when it opens: the bonus scaled by the place, the count ahead.
+void OpenResults(TRace& race);
+// What one frame of the results screen did.
+struct TResultsFrame {
+  int32_t ResultsStep = 0;   // result lines shown (0..4)
+  bool ButtonShown = false;  // the count is done and the next-race button shows
+  bool Unlocked = false;     // an unlock stage was applied in this frame
+};
+// One frame of the results screen with its frame counter (advanced here): the lines appear 70
+// frames apart, the bonus goes into the score a point a frame from frame 351, and 101 frames after
+// the count the button shows and the unlock check runs (again every frame until the player leaves).
+TResultsFrame StepResults(TRace& race, int32_t& frame, int32_t resultsStep);
+
+}  // namespace game
