@@ -55,6 +55,7 @@ TForm1::TForm1(engine::TApplication& application, TFormOptions options)
 
   RaceTimer = std::make_unique<engine::TTimer>(&Application);
   RaceTimer->SetInterval(kRaceTimerIntervalMs);
+  RaceTimer->OnTimer = [this] { RaceTimerTimer(); };
   Timer2 = std::make_unique<engine::TTimer>(nullptr);
 
   OmegaMusic1 = std::make_unique<engine::TOmegaMusic>();
@@ -282,6 +283,7 @@ void TForm1::DumpState(JsonWriter& json) const {
   json.Value("unlockThreshold", static_cast<int64_t>(Race->Catalogues.UnlockThreshold));
   json.Value("unlockStage", static_cast<int64_t>(Race->Catalogues.UnlockStage));
   json.EndObject();
+  DumpRace(json);
   json.BeginObject("gui");
   json.Value("mouseX", static_cast<int64_t>(OmegaGUI1->MouseX));
   json.Value("mouseY", static_cast<int64_t>(OmegaGUI1->MouseY));

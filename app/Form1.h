@@ -26,6 +26,11 @@
 #include "race/Race.h"
 #include "online/ShareScreen.h"
 
+namespace engine {
+class TOmegaButton;
+class TOmegaGUIList;
+}  // namespace engine
+
 namespace app {
 
 class JsonWriter;
@@ -144,6 +149,61 @@ class TForm1 {
   int32_t CaretFrame = 0;
   // Frames run since FormShow (for reports; the game itself counts per screen).
   int64_t FrameCount = 0;
+
+  // ===== Race screens (race, pause, wreck, results, time up) =====
+  static constexpr int32_t kResultLines = 4;
+
+  // The race clock's tick: RaceTimer's OnTimer.
+  void RaceTimerTimer();
+  // Place, clock, lives and score on the race's bottom panel.
+  void DrawRaceHud();
+  // The results screen's button: on to the next race of the career.
+  void NextRace();
+  // The race values in the headless dump.
+  void DumpRace(JsonWriter& json) const;
+
+  int32_t ResultsStep = 0;  // result lines shown on the results screen
+  // The results or time-up screen's picture over the frozen race (a sprite of OmegaSprite1).
+  engine::TSprite* RaceScreenPicture = nullptr;
+  // The results screen's page and its one button.
+  engine::TOmegaGUIList* RacePage = nullptr;
+  engine::TOmegaButton* NextRaceButton = nullptr;
+  // The last state entered through EnterState, whoever handles it (the dump and the tests read it).
+  int LastEnteredState = -1;
+
+ private:
+  void EnterRace();
+  void RaceFrame();
+  void LeaveRace();
+  void EnterPause();
+  void PauseFrame();
+  void LeavePause();
+  void EnterWreck();
+  void WreckFrame();
+  void EnterRaceOver();
+  void RaceOverFrame();
+  void LeaveRaceOver();
+  void EnterTimeUp();
+  void TimeUpFrame();
+  void LeaveTimeUp();
+  // Race screens: shared pieces.
+  // The start lights and the level's title for the race's frame counter f.
+  void DrawStartLights(int32_t f);
+  // The finish's run-on: the results 150 frames after the finish (states 12 and 27).
+  void CountFinishRunOn();
+  // Escape (the in-race menu) and P (pause); true when one of them changed the screen.
+  bool RaceMenuKeys();
+  // The frozen race under a results or time-up picture: sprites, darkening, picture, widgets.
+  void DrawFrozenRace();
+  engine::TSprite* MakeRaceScreenPicture(const char* imageName, const char* spriteName);
+  void KillRaceScreenPicture();
+  // The mouse pointer sprite (named "cursor"), when there is one.
+  engine::TSprite* PointerSprite() const;
+  void ShowPointer(bool visible);
+  void UpdateAndDrawPointer();
+
+ public:
+  // ===== end of race screens =====
 
  private:
   using Handler = void (TForm1::*)();
