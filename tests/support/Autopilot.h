@@ -1,11 +1,14 @@
 #pragma once
 // A driving aid for headless tests: it drives the player's truck the way a person would, by
-// pressing and releasing keys through the form's key events, steering toward the road's
-// checkpoints ahead and easing off the throttle where the road bends. Tests use it to drive whole
-// races; it is not part of the game.
+// pressing and releasing keys through the form's key events: it steers for a point a little way
+// up the road's centre line (through the checkpoints) and brakes when the road ahead turns away from where the truck
+// points, much as the opponents drive. Tests use it to drive whole races; it is not part of the
+// game.
 
-#include <array>
 #include <cstdint>
+#include <vector>
+
+#include "world/Geometry.h"
 
 namespace app {
 class TForm1;
@@ -27,16 +30,37 @@ class Autopilot {
   // Lets go of every key it holds.
   void ReleaseAll();
 
-  // How far ahead (pixels up the road) the aim point lies.
-  double LookAhead = 260;
-  // Heading errors (degrees) under which the truck runs straight, and above which it lifts off.
-  double SteerDeadband = 2;
-  double LiftOffError = 25;
-  // Above this speed a large heading error brakes instead of only lifting off.
-  double BrakeSpeed = 7;
+  // How far ahead along the road's centre line (pixels) the truck aims, and where it looks for
+  // bends to brake for.
+  double LookAhead = 300;
+  double BrakeLookAhead = 700;
+  // A bend ahead turning more than this (degrees) from where the truck points: slow down.
+  double BendAhead = 20;
+  // Heading error (degrees) under which the truck runs straight.
+  double SteerDeadband = 1;
+  // Off course by more than this many degrees, the truck brakes down to CorneringSpeed.
+  double OnCourse = 10;
+  double CorneringSpeed = 5;
+  // Below this speed it always accelerates (it cannot steer standing); above the top speed (a
+  // nitro) it brakes.
+  double CrawlSpeed = 2;
+  double TopSpeed = 10;
+  // Hazards (bombs, barriers, spikes, puddles, and nitro, which it cannot handle) lying ahead
+  // within DodgeReach pixels and less than DodgeWidth plus their half width to either side are
+  // passed DodgeShift pixels to the side.
+  double DodgeReach = 450;
+  double DodgeWidth = 30;
+  double DodgeShift = 90;
 
  private:
   void Hold(int key, bool down);
+  // The road's centre line through the checkpoints, the straight lead-in first.
+  std::vector<game::TPoint> CentreLine() const;
+  // The point `ahead` pixels along the line from the place on it nearest to (x, y).
+  // The sideways shift of the aim point that passes the nearest hazard ahead, or 0.
+  double DodgeOffset(double x, double y, const game::TPoint& aim) const;
+  static bool Avoided(uint32_t bonusKind);
+  static game::TPoint PointAhead(const std::vector<game::TPoint>& line, double x, double y, double ahead);
 
   app::TForm1& form_;
 };

@@ -1,0 +1,242 @@
+// Whole races through the headless game: a career started as the truck screen starts it, the start
+// lights, the autopilot driving to the finish, the results and the next race; the clock running
+// out; every life lost; pause, the Enter key and the wrong way; and a race replayed bit for bit.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/GameHarness.h"
+#include "engine/OmegaButton.h"
+#include "platform/Backend.h"
+#include "race/EnemyCar.h"
+#include "race/Player.h"
+#include "race/RaceControl.h"
+#include "tests/support/Autopilot.h"
+#include "tests/support/GameFolder.h"
+
+namespace {
+
+using app::TForm1;
+namespace vk = platform::vk;
+
+class RaceScreensTest : public ::testing::Test {
+ protected:
+  RaceScreensTest() : game({}, Options()) {}
+  static app::TFormOptions Options() {
+    app::TFormOptions o;
+    o.seed = 4;
+    return o;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(game.Start());
+    test_support::StartCareer(Form());
+  }
+
+  TForm1& Form() { return game.Form(); }
+  game::TRace& Race() { return *Form().Race; }
+
+  // Runs frames with the autopilot at the wheel until pred holds; false when maxFrames ran out.
+  bool DriveUntil(const std::function<bool()>& pred, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (pred()) return true;
+      pilot.Step();
+      game.RunFrames(1);
+    }
+    return pred();
+  }
+  bool RunUntil(const std::function<bool()>& pred, int maxFrames) {
+    return game.RunUntil(pred, maxFrames);
+  }
+  void Press(int key) {
+    Form().FormKeyDown(key);
+    Form().FormKeyUp(key);
+  }
+  std::string Clock() const {
+    const game::TRace& r = *const_cast<RaceScreensTest*>(this)->game.Form().Race;
+    return std::to_string(r.ClockMinutes) + ":" + std::to_string(r.ClockSeconds) + ":" +
+           std::to_string(r.ClockHundredths);
+  }
+
+  testing_support::ScopedGameFolder folder;
+  app::GameHarness game;
+  test_support::Autopilot pilot{game.Form()};
+};
+
+TEST_F(RaceScreensTest, ACareerRaceFromTheStartLightsToTheNextRace) {
+  EXPECT_EQ(Form().ScreenState, app::ssRace);
+  EXPECT_EQ(Race().Level, 1);
+  EXPECT_EQ(Race().EnemyCount, 3);
+  EXPECT_EQ(Clock(), "1:0:0");
+  // The start lights: nobody moves for 250 frames, the clock stands.
+  const double gridY = Race().Checkpoints[1].Y;
+  ASSERT_TRUE(DriveUntil([&] { return Form().MenuSlideFrame == game::kStartSignalFrame; }, 400));
+  EXPECT_FALSE(Race().Player->ControlEnabled);
+  EXPECT_DOUBLE_EQ(Race().Checkpoints[1].Y, gridY);
+  EXPECT_DOUBLE_EQ(Race().Enemies[0]->Speed, 0);
+  EXPECT_FALSE(Form().RaceTimer->Enabled());
+  EXPECT_EQ(Clock(), "1:0:0");
+  DriveUntil([] { return false; }, 1);  // the signal
+  EXPECT_TRUE(Race().Player->ControlEnabled);
+  EXPECT_TRUE(Form().RaceTimer->Enabled());
+  EXPECT_TRUE(Race().Enemies[2]->Driving);
+
+  // The autopilot drives the whole road.
+  ASSERT_TRUE(DriveUntil([&] { return Race().RaceFinished; }, 7000)) << Clock();
+  const int32_t place = Race().FinishPlace;
+  EXPECT_GE(place, 1);
+  EXPECT_LE(place, 4);
+  EXPECT_FALSE(Form().RaceTimer->Enabled());
+  // The race runs on for 150 frames after the finish's own, then the results open over it.
+  game.RunFrames(149);
+  EXPECT_EQ(Form().ScreenState, app::ssRace);
+  game.RunFrames(1);
+  ASSERT_EQ(Form().ScreenState, app::ssRaceOver);
+  const int32_t bonus = 500 / place;
+  EXPECT_EQ(Race().RaceBonus, bonus);
+  const int32_t scoreBefore = Race().ScoreAtResults;
+  ASSERT_NE(Form().NextRaceButton, nullptr);
+  // The lines come one by one; the button stays hidden until the bonus is in the score.
+  ASSERT_TRUE(RunUntil([&] { return Form().NextRaceButton->Visible; }, 2000));
+  EXPECT_EQ(Race().RaceBonus, 0);
+  EXPECT_EQ(Race().Score, scoreBefore + bonus);
+  EXPECT_EQ(Form().ResultsStep, 4);
+  EXPECT_EQ(Form().MenuSlideFrame, 351 + bonus + 101 + 1);
+
+  // The next race: one level on, a bigger field, a longer road, more time.
+  const engine::TOmegaButton& button = *Form().NextRaceButton;
+  game.Backend().Click(game.Backend().Frame() + 1, button.Left + button.Width / 2, button.Top + button.Height / 2);
+  game.RunFrames(2);
+  EXPECT_EQ(Form().ScreenState, app::ssRace);
+  EXPECT_EQ(Race().Level, 2);
+  EXPECT_EQ(Race().EnemyCount, 4);
+  EXPECT_EQ(Race().RoadLength, 110);
+  EXPECT_EQ(Race().Road.PieceTotal, 110 + 21);
+  EXPECT_EQ(Race().Score, scoreBefore + bonus);
+  EXPECT_EQ(Clock(), "1:6:0");
+  EXPECT_FALSE(Race().RaceFinished);
+  EXPECT_LE(Form().MenuSlideFrame, 2);  // the start lights again
+}
+
+TEST_F(RaceScreensTest, TheClockRunsOut) {
+  // Nobody drives the player's truck.
+  ASSERT_TRUE(RunUntil([&] { return Form().ScreenState != app::ssRace; }, 6000 + 400));
+  EXPECT_EQ(Form().ScreenState, app::ssTimeUp);
+  EXPECT_EQ(Clock(), "0:0:0");
+  EXPECT_FALSE(Form().RaceTimer->Enabled());
+  ASSERT_NE(Form().RaceScreenPicture, nullptr);
+  EXPECT_EQ(Form().RaceScreenPicture->Name(), "yourscoreis");
+  // The clock ran out between frames; that loop turn's frame was the screen's first.
+  EXPECT_EQ(Form().MenuSlideFrame, 1);
+  game.RunFrames(198);
+  EXPECT_EQ(Form().LastEnteredState, app::ssTimeUp);
+  game.RunFrames(1);
+  // After 200 frames the final score takes over.
+  EXPECT_EQ(Form().LastEnteredState, app::ssYourScore);
+  EXPECT_EQ(Form().RaceScreenPicture, nullptr);
+}
+
+TEST_F(RaceScreensTest, EveryLifeLostToTheWalls) {
+  // Full throttle hard left: into the wall, again and again.
+  Form().FormKeyDown(vk::kUp);
+  Form().FormKeyDown(vk::kLeft);
+  std::vector<int32_t> livesAtWrecks;
+  int frames = 0;
+  while (Form().LastEnteredState != app::ssGameOver && frames < 8000) {
+    const uint8_t before = Form().ScreenState;
+    game.RunFrames(1);
+    ++frames;
+    if (before == app::ssRace && Form().ScreenState == app::ssTruckWrecked) livesAtWrecks.push_back(Race().Lives);
+    if (before == app::ssTruckWrecked && Form().ScreenState == app::ssRace) {
+      // Back on the road two checkpoints behind, protected, without the start lights.
+      EXPECT_EQ(Form().MenuSlideFrame, game::kAfterStartFrame);
+      EXPECT_TRUE(Race().Player->Blinking);
+      EXPECT_EQ(Race().Player->Health, 100);
+      EXPECT_TRUE(Race().Player->ControlEnabled);
+      EXPECT_TRUE(Form().RaceTimer->Enabled());
+    }
+  }
+  ASSERT_EQ(Form().LastEnteredState, app::ssGameOver) << frames;
+  EXPECT_EQ(livesAtWrecks, (std::vector<int32_t>{3, 2, 1}));
+  // The last wreck takes no life: the career ends with the one left.
+  EXPECT_EQ(Race().Lives, 1);
+}
+
+TEST_F(RaceScreensTest, PauseFreezesTheRaceAndTheLights) {
+  game.RunFrames(100);
+  Press('P');
+  game.RunFrames(1);
+  ASSERT_EQ(Form().ScreenState, app::ssPause);
+  game.RunFrames(300);
+  EXPECT_EQ(Form().MenuSlideFrame, 101);  // the lights wait
+  Press('P');
+  game.RunFrames(1);
+  EXPECT_EQ(Form().ScreenState, app::ssRace);
+  EXPECT_FALSE(Form().RaceTimer->Enabled());  // not before the start signal
+  ASSERT_TRUE(DriveUntil([&] { return Form().MenuSlideFrame == game::kAfterStartFrame; }, 500));
+  DriveUntil([] { return false; }, 100);
+  pilot.ReleaseAll();
+  Press('P');
+  game.RunFrames(1);  // the key is read at the end of the frame
+  ASSERT_EQ(Form().ScreenState, app::ssPause);
+  EXPECT_FALSE(Form().RaceTimer->Enabled());
+  const std::string clock = Clock();
+  const double checkpointY = Race().Checkpoints[5].Y;
+  game.RunFrames(200);
+  EXPECT_EQ(Clock(), clock);
+  EXPECT_DOUBLE_EQ(Race().Checkpoints[5].Y, checkpointY);
+  Press(vk::kEscape);
+  game.RunFrames(1);
+  EXPECT_EQ(Form().ScreenState, app::ssRace);
+  EXPECT_TRUE(Form().RaceTimer->Enabled());
+}
+
+TEST_F(RaceScreensTest, EnterWinsTheRaceAtOnce) {
+  game.RunFrames(10);
+  Press(vk::kReturn);
+  game.RunFrames(1);
+  ASSERT_EQ(Form().ScreenState, app::ssRaceOver);
+  EXPECT_EQ(Race().FinishPlace, 1);
+  EXPECT_EQ(Race().RaceBonus, 500);
+  EXPECT_EQ(Race().FinishMinutes, 0);  // no real finish: the finish clock is left as it was
+  EXPECT_FALSE(Form().NextRaceButton->Visible);
+}
+
+TEST_F(RaceScreensTest, FarTheWrongWayTheTruckIsPutBackOnTheRoad) {
+  ASSERT_TRUE(DriveUntil([&] { return Race().Player->NextCheckpoint >= 4; }, 2000));
+  pilot.ReleaseAll();
+  const int32_t next = Race().Player->NextCheckpoint;
+  Race().Player->WrongWay = -5000;
+  game.RunFrames(1);
+  EXPECT_DOUBLE_EQ(Race().Player->WrongWay, 0);
+  EXPECT_EQ(Race().Player->NextCheckpoint, next - 1);
+  EXPECT_TRUE(Race().Player->Blinking);
+  EXPECT_DOUBLE_EQ(Race().Player->Speed, 0);
+}
+
+// The same seed and the same keys give the same race, bit for bit.
+TEST(RaceReplayTest, TheSameRaceTwice) {
+  std::vector<std::string> dumps[2];
+  for (auto& run : dumps) {
+    testing_support::ScopedGameFolder folder;
+    app::TFormOptions options;
+    options.seed = 11;
+    app::GameHarness game({}, options);
+    ASSERT_TRUE(game.Start());
+    test_support::StartCareer(game.Form());
+    test_support::Autopilot pilot(game.Form());
+    for (int frame = 1; frame <= 3000; ++frame) {
+      pilot.Step();
+      game.RunFrames(1);
+      if (frame % 250 == 0) run.push_back(game.DumpJson());
+    }
+  }
+  ASSERT_EQ(dumps[0].size(), dumps[1].size());
+  for (size_t i = 0; i < dumps[0].size(); ++i) EXPECT_EQ(dumps[0][i], dumps[1][i]) << "dump " << i;
+  // The race did get going: the dumps differ from one another.
+  EXPECT_NE(dumps[0].front(), dumps[0].back());
+}
+
+}  // namespace
