@@ -1,17 +1,17 @@
 // The screens that end a race, shown over the frozen race: the results (state 16) with the bonus
 // count and the way on to the next race, and the clock run out (state 24).
 
-#include <algorithm>
-#include <cstdio>
-#include <string>
-#include <string_view>
-
 #include "app/Form1.h"
 #include "engine/OmegaButton.h"
 #include "engine/OmegaGUIList.h"
 #include "race/Career.h"
 #include "race/Player.h"
 #include "race/RaceControl.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <string_view>
 
 namespace app {
 

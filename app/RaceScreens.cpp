@@ -1,11 +1,6 @@
 // The race screens: the race itself (state 12) with its start lights, HUD and keys, the pause
 // (state 20) and the wrecked truck (state 27); the race clock's tick.
 
-#include <algorithm>
-#include <cstdio>
-#include <string>
-#include <string_view>
-
 #include "app/Form1.h"
 #include "app/JsonWriter.h"
 #include "platform/Backend.h"
@@ -15,6 +10,11 @@
 #include "race/RaceBuild.h"
 #include "race/RaceControl.h"
 #include "world/Explose.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <string_view>
 
 namespace app {
 
@@ -81,8 +81,8 @@ std::string TwoDigits(int32_t v) {
 
 void DrawPicture(game::TRace& race, const char* name, int32_t x, int32_t y, int32_t alpha) {
   if (engine::TImageListItem* item = race.RaceImage(name)) {
-    item->DrawEx(x, y, 0, 0, 0, 1, 1, kOpaque, kOpaque, kOpaque, static_cast<uint8_t>(std::clamp(alpha, 0, kOpaque)),
-                 false, 0, 0);
+    item->DrawEx(x, y, 0, 0, 0, 1, 1, kOpaque, kOpaque, kOpaque,
+                 static_cast<uint8_t>(std::clamp(alpha, 0, kOpaque)), false, 0, 0);
   }
 }
 
@@ -144,7 +144,8 @@ void TForm1::DrawStartLights(int32_t f) {
   if (f > game::kSecondLampFrame && f < game::kStartSignalFrame) {
     DrawPicture(race, "yellowlight", kLampX, kYellowLampY, kOpaque);
   }
-  if (f < game::kSecondLampFrame) TextCentred(*OmegaFont1, kTitleCentreX, kTitleY, "Level " + std::to_string(race.Level));
+  if (f < game::kSecondLampFrame)
+    TextCentred(*OmegaFont1, kTitleCentreX, kTitleY, "Level " + std::to_string(race.Level));
   if (f >= game::kStartSignalFrame && f < game::kStartOverFrame) {
     const int32_t alpha = kLightsFadeBase - kLightsFadeStep * f;
     DrawPicture(race, "svetophor", kLightsX, kLightsY, alpha);
@@ -270,7 +271,8 @@ void TForm1::EnterWreck() {
     Race->Player->Health = kWreckHealth;
   }
   MenuSlideFrame = 0;
-  OmegaSprite1->Make<game::TExplose>(*Race, kWreckX, kWreckY, kWreckExplosionKind, game::TExplose::kPlayerOwner);
+  OmegaSprite1->Make<game::TExplose>(*Race, kWreckX, kWreckY, kWreckExplosionKind,
+                                     game::TExplose::kPlayerOwner);
 }
 
 void TForm1::WreckFrame() {

@@ -214,7 +214,9 @@ void TCar::MeasureProgress() {
   }
   const TCheckpoint& p1 = Race.Checkpoints[n];
   const TCheckpoint& p2 = Race.Checkpoints[n == count ? 1 : n + 1];
-  const auto between = [](double v, double a, double b) { return v >= std::min(a, b) && v <= std::max(a, b); };
+  const auto between = [](double v, double a, double b) {
+    return v >= std::min(a, b) && v <= std::max(a, b);
+  };
   double fx = 0;
   double fy = 0;
   bool within = false;

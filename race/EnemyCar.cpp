@@ -168,13 +168,14 @@ void TEnemyCar::Update(float) {
   }
   // 5.
   MeasureProgress();
-  if (Slot >= 0 && Slot < kEnemySlots && Race.CheckpointCount >= 1 && Race.CheckpointCount <= kMaxCheckpoints) {
+  if (Slot >= 0 && Slot < kEnemySlots && Race.CheckpointCount >= 1 &&
+      Race.CheckpointCount <= kMaxCheckpoints) {
     Race.EnemyProgress[Slot] = (FinishCount + 1) * Race.CheckpointDistance[Race.CheckpointCount] + Progress;
   }
   // 6.
   if (Race.CurrentScreenState() == kStateRace) {
-    const bool onRoad =
-        (GroundPoints[0] && GroundPoints[0]->OnRoad) || (GroundPoints[1] && GroundPoints[1]->OnRoad) || Y() < 0;
+    const bool onRoad = (GroundPoints[0] && GroundPoints[0]->OnRoad) ||
+                        (GroundPoints[1] && GroundPoints[1]->OnRoad) || Y() < 0;
     if (onRoad) Traction = kOnRoadTraction;
   } else {
     Traction = kOtherStateTraction;
@@ -201,7 +202,8 @@ void TEnemyCar::Update(float) {
   if (RadarMarker && RadarMarker->Y() > kRadarTopY) {
     const int32_t k = Race.CheckpointCount - kRadarCheckpointsBeforeLast;
     if (k >= 1 && k <= kMaxCheckpoints && Race.CheckpointDistance[k] > 0) {
-      RadarMarker->SetY(static_cast<float>(kRadarBottomY - Progress / Race.CheckpointDistance[k] * kRadarTravel));
+      RadarMarker->SetY(
+          static_cast<float>(kRadarBottomY - Progress / Race.CheckpointDistance[k] * kRadarTravel));
     }
   }
 }
@@ -239,8 +241,10 @@ TEnemyCar::TRequests TEnemyCar::Drive() {
   // 3. Steer toward the target unless it lies in the truck's pixel column or row.
   const int32_t tx = RoundHalfEven(t.X);
   const int32_t ty = RoundHalfEven(t.Y);
-  const bool sameColumn = tx == RoundHalfEven(m.X) || tx == RoundHalfEven(m.X + 1) || tx == RoundHalfEven(m.X - 1);
-  const bool sameRow = ty == RoundHalfEven(m.Y + 1) || ty == RoundHalfEven(m.Y - 1) || ty == RoundHalfEven(m.Y);
+  const bool sameColumn =
+      tx == RoundHalfEven(m.X) || tx == RoundHalfEven(m.X + 1) || tx == RoundHalfEven(m.X - 1);
+  const bool sameRow =
+      ty == RoundHalfEven(m.Y + 1) || ty == RoundHalfEven(m.Y - 1) || ty == RoundHalfEven(m.Y);
   if (!sameColumn && !sameRow) {
     const int32_t rounded = RoundedMod360(BodyAngle);
     const double a = DegToRad(rounded < 0 ? BodyAngle + kFullTurn : rounded);

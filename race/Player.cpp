@@ -174,7 +174,8 @@ void TPlayer::RespondTo(const TEnemyCar& opponent) {
     BodyAngle -= kContactTurn;
   }
   const double closing = std::hypot(v2x - vx, v2y - vy);
-  if (closing > kDamageMinClosing && closing < kDamageMaxClosing) Damage(RoundHalfEven(closing / kClosingPerDamage));
+  if (closing > kDamageMinClosing && closing < kDamageMaxClosing)
+    Damage(RoundHalfEven(closing / kClosingPerDamage));
 }
 
 void TPlayer::CollideWithOpponents() {
@@ -228,7 +229,8 @@ void TPlayer::Update(float) {
   }
   UpdatePlace();
   // 5.
-  const bool onRoad = (GroundPoints[0] && GroundPoints[0]->OnRoad) || (GroundPoints[1] && GroundPoints[1]->OnRoad);
+  const bool onRoad =
+      (GroundPoints[0] && GroundPoints[0]->OnRoad) || (GroundPoints[1] && GroundPoints[1]->OnRoad);
   Traction = onRoad ? kOnRoadTraction : kOffRoadTraction;
   // 6. The world moves against the truck, by the speed before this frame's change.
   Race.ScrollX = -std::cos(DegToRad(MoveAngle)) * Speed;
@@ -259,8 +261,8 @@ void TPlayer::Update(float) {
   TrackWrongWay();
   // 15.
   if (const TCheckpoint* next = Race.Checkpoint(NextCheckpoint)) {
-    if (std::abs(next->X - CentreX()) < kCheckpointReach && std::abs(next->Y - CentreY()) < kCheckpointReach &&
-        NextCheckpoint < Race.CheckpointCount) {
+    if (std::abs(next->X - CentreX()) < kCheckpointReach &&
+        std::abs(next->Y - CentreY()) < kCheckpointReach && NextCheckpoint < Race.CheckpointCount) {
       ++NextCheckpoint;
     }
   }

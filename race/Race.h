@@ -102,7 +102,8 @@ class TRace {
   engine::TOmegaSound3D* Sound3D = nullptr;            // may stay null: the race is then silent
   engine::TTimer* RaceTimer = nullptr;                 // the race clock's 10 ms timer; may be null
   const uint8_t* ScreenState = nullptr;                // the form's; null reads as kStateRace
-  std::array<bool, kKeyCount>* KeysDown = nullptr;  // the truck clears the entries of keys it has seen released
+  // The player's truck clears the entries of keys it has seen released.
+  std::array<bool, kKeyCount>* KeysDown = nullptr;
   std::array<bool, kKeyCount>* KeysReleased = nullptr;
 
   // --- Catalogues and progress ---

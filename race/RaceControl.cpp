@@ -34,7 +34,7 @@ constexpr const char* kSparedNames[] = {"cursor", "gp", "healthbar", "player"};
 constexpr int32_t kLineInterval = 70;
 constexpr int32_t kResultLines = 4;
 constexpr int32_t kCountStartFrame = 350;
-constexpr int32_t kCounting = 1000;     // EndFrame above this: the bonus is being counted
+constexpr int32_t kCounting = 1000;      // EndFrame above this: the bonus is being counted
 constexpr int32_t kCountPending = 2000;  // EndFrame when the screen opens
 constexpr int32_t kButtonDelay = 101;
 
@@ -75,7 +75,8 @@ void ClearRace(TRace& race) {
     for (int32_t i = 0; i < sprites->Count(); ++i) {
       engine::TSprite* sprite = sprites->Items(i);
       const std::string& name = sprite->Name();
-      if (std::none_of(std::begin(kSparedNames), std::end(kSparedNames), [&](const char* n) { return name == n; })) {
+      if (std::none_of(std::begin(kSparedNames), std::end(kSparedNames),
+                       [&](const char* n) { return name == n; })) {
         sprite->Kill();
       }
     }

@@ -2,11 +2,8 @@
 // lights, the autopilot driving to the finish, the results and the next race; the clock running
 // out; every life lost; pause, the Enter key and the wrong way; and a race replayed bit for bit.
 
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <string>
-#include <vector>
+#include "tests/support/Autopilot.h"
+#include "tests/support/GameFolder.h"
 
 #include "app/GameHarness.h"
 #include "engine/OmegaButton.h"
@@ -14,8 +11,11 @@
 #include "race/EnemyCar.h"
 #include "race/Player.h"
 #include "race/RaceControl.h"
-#include "tests/support/Autopilot.h"
-#include "tests/support/GameFolder.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -47,9 +47,7 @@ class RaceScreensTest : public ::testing::Test {
     }
     return pred();
   }
-  bool RunUntil(const std::function<bool()>& pred, int maxFrames) {
-    return game.RunUntil(pred, maxFrames);
-  }
+  bool RunUntil(const std::function<bool()>& pred, int maxFrames) { return game.RunUntil(pred, maxFrames); }
   void Press(int key) {
     Form().FormKeyDown(key);
     Form().FormKeyUp(key);
@@ -107,7 +105,8 @@ TEST_F(RaceScreensTest, ACareerRaceFromTheStartLightsToTheNextRace) {
 
   // The next race: one level on, a bigger field, a longer road, more time.
   const engine::TOmegaButton& button = *Form().NextRaceButton;
-  game.Backend().Click(game.Backend().Frame() + 1, button.Left + button.Width / 2, button.Top + button.Height / 2);
+  game.Backend().Click(game.Backend().Frame() + 1, button.Left + button.Width / 2,
+                       button.Top + button.Height / 2);
   game.RunFrames(2);
   EXPECT_EQ(Form().ScreenState, app::ssRace);
   EXPECT_EQ(Race().Level, 2);
@@ -148,7 +147,8 @@ TEST_F(RaceScreensTest, EveryLifeLostToTheWalls) {
     const uint8_t before = Form().ScreenState;
     game.RunFrames(1);
     ++frames;
-    if (before == app::ssRace && Form().ScreenState == app::ssTruckWrecked) livesAtWrecks.push_back(Race().Lives);
+    if (before == app::ssRace && Form().ScreenState == app::ssTruckWrecked)
+      livesAtWrecks.push_back(Race().Lives);
     if (before == app::ssTruckWrecked && Form().ScreenState == app::ssRace) {
       // Back on the road two checkpoints behind, protected, without the start lights.
       EXPECT_EQ(Form().MenuSlideFrame, game::kAfterStartFrame);

@@ -5,11 +5,12 @@
 //
 //   build/bench/bench_race_frame
 
+#include "tests/support/Autopilot.h"
+#include "tests/support/GameFolder.h"
+
 #include "app/GameHarness.h"
 #include "race/Player.h"
 #include "race/RaceControl.h"
-#include "tests/support/Autopilot.h"
-#include "tests/support/GameFolder.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>

@@ -27,16 +27,12 @@ TEST(OpponentTest, SpeedChoiceByTheGapToTheTarget) {
     bool brake;
   };
   const Row rows[] = {
-      {-90, -80, 8.9, false},  // on course within 10 degrees: throttle at any speed
-      {-90, -80, 100, false},
-      {-90, -30, 5.0, false},  // 60 degrees off: brake above 6 - 2 cos 60 = 5
-      {-90, -30, 5.01, true},
-      {-90, 1, 2.0, false},    // behind (91 degrees): throttle up to 2, brake above
-      {-90, 1, 2.01, true},
-      {-90, 0, 2.01, false},   // exactly 90 is not behind: 6 - 2 cos 90 = 6
-      {-90, 0, 6.01, true},
-      {350, -5, 20, false},    // the gap measured across 360: 5 degrees
-      {-270, 80, 20, false},   // -270 and 80: 10 degrees apart through the full turn
+      {-90, -80, 8.9, false},                          // on course within 10 degrees: throttle at any speed
+      {-90, -80, 100, false}, {-90, -30, 5.0, false},  // 60 degrees off: brake above 6 - 2 cos 60 = 5
+      {-90, -30, 5.01, true}, {-90, 1, 2.0, false},    // behind (91 degrees): throttle up to 2, brake above
+      {-90, 1, 2.01, true},   {-90, 0, 2.01, false},   // exactly 90 is not behind: 6 - 2 cos 90 = 6
+      {-90, 0, 6.01, true},   {350, -5, 20, false},    // the gap measured across 360: 5 degrees
+      {-270, 80, 20, false},                           // -270 and 80: 10 degrees apart through the full turn
   };
   for (const Row& r : rows) {
     RaceFixture f;
@@ -67,7 +63,8 @@ TEST(OpponentTest, TargetAdvancesWithin200AndWraps) {
     game::TEnemyCar* e = MakeOpponent(f, 400, 300);
     e->LaneOffset = 0;
     f.race.CheckpointCount = 3;
-    for (int32_t k = 1; k <= 3; ++k) f.race.Checkpoints[k] = {400.0 + r.dx, 300.0 + r.dy - (k == r.target ? 0 : 5000), k};
+    for (int32_t k = 1; k <= 3; ++k)
+      f.race.Checkpoints[k] = {400.0 + r.dx, 300.0 + r.dy - (k == r.target ? 0 : 5000), k};
     e->TargetCheckpoint = r.target;
     e->Drive();
     EXPECT_EQ(e->TargetCheckpoint, r.after) << r.target << " " << r.dx << " " << r.dy;

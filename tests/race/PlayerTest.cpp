@@ -188,12 +188,11 @@ TEST(PlayerTest, WrongWayCountsOnlyDrivingDownTheScreen) {
     double wrongWayAfter;
   };
   const Step steps[] = {
-      {-90, 5, 0},     // up the road: stays at 0
-      {90, 4, -4},     // down the screen
-      {90, 4, -8},
-      {-90, 3, -5},    // back up: toward 0
-      {-90, 9, -5},    // would pass 0: unchanged
-      {0, 5, -5},      // across: nothing
+      {-90, 5, 0},                 // up the road: stays at 0
+      {90, 4, -4},                 // down the screen
+      {90, 4, -8},  {-90, 3, -5},  // back up: toward 0
+      {-90, 9, -5},                // would pass 0: unchanged
+      {0, 5, -5},                  // across: nothing
   };
   for (const Step& s : steps) {
     p->BodyAngle = s.body;

@@ -124,7 +124,7 @@ TEST(TruckDrivingTest, TravelFollowsTheBody) {
   using K = game::TCar::TDriverKind;
   // Player: beyond 10 degrees Steering x (Grip + 0.2 (1 - Grip)) = 2 x 0.6, else Steering x Grip.
   // Opponent: beyond 5 degrees Steering x Grip, else 1.1 (even past the body).
-  const Row rows[] = {{K::Player, 20, 1.2}, {K::Player, 10, 1.0}, {K::Player, -0.5, -1.0},
+  const Row rows[] = {{K::Player, 20, 1.2},   {K::Player, 10, 1.0},  {K::Player, -0.5, -1.0},
                       {K::Opponent, 20, 1.0}, {K::Opponent, 5, 1.1}, {K::Opponent, 0.3, 1.1}};
   for (const Row& r : rows) {
     RaceFixture f;

@@ -19,7 +19,8 @@ namespace {
 // Far enough below the first piece to cover the grid and the screen under it.
 constexpr double kLeadInLength = 5000;
 
-constexpr int kDrivingKeys[] = {platform::vk::kUp, platform::vk::kDown, platform::vk::kLeft, platform::vk::kRight};
+constexpr int kDrivingKeys[] = {platform::vk::kUp, platform::vk::kDown, platform::vk::kLeft,
+                                platform::vk::kRight};
 
 // a - b in degrees, brought into (-180, 180].
 double AngleDifference(double a, double b) {
@@ -60,7 +61,8 @@ std::vector<game::TPoint> Autopilot::CentreLine() const {
   const double entryX = first.X - game::RoadShift(race.Road.PieceKinds[0]) / 2;
   line.push_back({entryX, first.Y + kLeadInLength});
   line.push_back({entryX, first.Y + game::kPieceHeight / 2});
-  for (int32_t k = 1; k <= race.CheckpointCount; ++k) line.push_back({race.Checkpoints[k].X, race.Checkpoints[k].Y});
+  for (int32_t k = 1; k <= race.CheckpointCount; ++k)
+    line.push_back({race.Checkpoints[k].X, race.Checkpoints[k].Y});
   return line;
 }
 

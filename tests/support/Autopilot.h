@@ -1,14 +1,14 @@
 #pragma once
 // A driving aid for headless tests: it drives the player's truck the way a person would, by
-// pressing and releasing keys through the form's key events: it steers for a point a little way
-// up the road's centre line (through the checkpoints) and brakes when the road ahead turns away from where the truck
-// points, much as the opponents drive. Tests use it to drive whole races; it is not part of the
-// game.
+// pressing and releasing keys through the form's key events. It steers for a point a little way up
+// the road's centre line (through the checkpoints), brakes when the road ahead turns away from where
+// the truck points, much as the opponents do, and passes hazards to the side. Tests use it to drive
+// whole races; it is not part of the game.
+
+#include "world/Geometry.h"
 
 #include <cstdint>
 #include <vector>
-
-#include "world/Geometry.h"
 
 namespace app {
 class TForm1;
