@@ -120,7 +120,9 @@ TEST(RaceControlTest, ResultsCountTheBonusThenShowTheButton) {
       EXPECT_EQ(f.race.RaceBonus, 0);
     }
     if (!r.ButtonShown && firstButtonFrame >= 0) ADD_FAILURE() << "the button went away at " << thisFrame;
-    if (thisFrame == 351) EXPECT_EQ(f.race.Score, 41);  // the first point
+    if (thisFrame == 351) {
+      EXPECT_EQ(f.race.Score, 41);  // the first point
+    }
   }
   EXPECT_EQ(lineFrames[1], 70);
   EXPECT_EQ(lineFrames[2], 140);
