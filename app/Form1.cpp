@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/JsonWriter.h"
+#include "app/MenuSprites.h"
 #include "app/PictureNames.h"
 #include "engine/Random.h"
 #include "engine/SoundLists.h"
@@ -66,6 +67,16 @@ TForm1::TForm1(engine::TApplication& application, TFormOptions options)
 
   ScoreSubmission = std::make_unique<online::TScoreSubmission>();
 
+  // The race context works on the form's components, screen state and key flags.
+  Race.OmegaSprite1 = OmegaSprite1.get();
+  Race.GameImageList = GameImageList.get();
+  Race.OmegaImageList1 = OmegaImageList1.get();
+  Race.Sound3D = Sound3D.get();
+  Race.RaceTimer = RaceTimer.get();
+  Race.ScreenState = &ScreenState;
+  Race.KeysDown = &KeysDown;
+  Race.KeysReleased = &KeysReleased;
+
   Application.OnFormEvent = [this](const platform::Event& e) { HandleEvent(e); };
 }
 
@@ -119,8 +130,13 @@ void TForm1::FormCreate() {
   EditActive = false;
   // 16. Smooth scaling of every picture.
   OmegaScreen1->SetLinearFilter(true);
-  // 19. The settings file; it may switch to full screen.
+  // 17. The mouse pointer, drawn last on every screen.
+  Cursor = OmegaSprite1->Make<TCursor>(OmegaImageList1->ImageList().Find("mousecursor"), &Application.Backend());
+  // 19. The settings file; it may switch to full screen. Then the progress file.
   ReadSettings();
+  ReadProgress();
+  // 20. The first trucks and tracks of the stored progress become available.
+  Race.Catalogues.ApplyAvailability();
   // 21. The first font; screens set their own when they are entered.
   OmegaFont1->SetFont("Arial", 30, engine::fsBold);
   OmegaFont1->Red = 255;
@@ -258,6 +274,7 @@ void TForm1::DumpState(JsonWriter& json) const {
   json.Value("focus", static_cast<int64_t>(OmegaGUI1->Focus));
   json.Value("pages", static_cast<int64_t>(OmegaGUI1->Lists().size()));
   json.EndObject();
+  DumpMenuState(json);
 }
 
 }  // namespace app

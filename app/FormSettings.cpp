@@ -1,5 +1,7 @@
 // The main form's side of the settings and progress files.
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 
 #include "app/Form1.h"
@@ -49,6 +51,54 @@ void TForm1::WriteSettings() {
   std::string error;
   if (!platform::WriteFileAtomically(kSettingsFile, text, error)) {
     engine::ShowMessage(std::string("Could not save the settings in ") + kSettingsFile + ": " + error, "Error",
+                        platform::MessageBoxKind::Error);
+  }
+}
+
+namespace {
+
+TProgressData ProgressOf(const game::TRace& race) {
+  const game::TCatalogues& c = race.Catalogues;
+  TProgressData data;
+  data.Score = race.Score;
+  data.TracksAvailable = c.TracksAvailable;
+  data.TrucksAvailable = c.TrucksAvailable;
+  data.UnlockThreshold = c.UnlockThreshold;
+  data.UnlockStage = c.UnlockStage;
+  for (int i = 0; i < TProgressData::kTrackSlots && i < game::TCatalogues::kTrackSlots; ++i) {
+    data.BestTimes[i] = {c.Tracks[i].BestHundredths, c.Tracks[i].BestSeconds, c.Tracks[i].BestMinutes};
+  }
+  return data;
+}
+
+int32_t ClampToInt32(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+void TForm1::ReadProgress() {
+  std::string text;
+  if (!platform::ReadWholeFile(kProgressFile, text)) return;
+  TProgressData data = ProgressOf(Race);
+  ParseProgress(text, data);
+  game::TCatalogues& c = Race.Catalogues;
+  Race.Score = ClampToInt32(data.Score);
+  c.TracksAvailable = data.TracksAvailable;
+  c.TrucksAvailable = data.TrucksAvailable;
+  c.UnlockThreshold = data.UnlockThreshold;
+  c.UnlockStage = data.UnlockStage;
+  for (int i = 0; i < TProgressData::kTrackSlots && i < game::TCatalogues::kTrackSlots; ++i) {
+    c.Tracks[i].BestHundredths = data.BestTimes[i].Hundredths;
+    c.Tracks[i].BestSeconds = data.BestTimes[i].Seconds;
+    c.Tracks[i].BestMinutes = data.BestTimes[i].Minutes;
+  }
+}
+
+void TForm1::WriteProgress() {
+  std::string error;
+  if (!platform::WriteFileAtomically(kProgressFile, FormatProgress(ProgressOf(Race)), error)) {
+    engine::ShowMessage(std::string("Could not save the progress in ") + kProgressFile + ": " + error, "Error",
                         platform::MessageBoxKind::Error);
   }
 }
