@@ -127,7 +127,8 @@ void TForm1::EnterYourScore() {
 
 void TForm1::YourScoreFrame() {
   DrawInGameScene();
-  if (MenuSlideFrame > kScoreShownAfter) DrawCentredText(*OmegaFont1, kScoreCentreX, kScoreY, std::to_string(Race.Score));
+  if (MenuSlideFrame > kScoreShownAfter)
+    DrawCentredText(*OmegaFont1, kScoreCentreX, kScoreY, std::to_string(Race.Score));
   if (MenuSlideFrame >= 0 && MenuSlideFrame <= kNextButtonFrame - 1) {
     ++MenuSlideFrame;
   } else if (MenuSlideFrame == kNextButtonFrame) {

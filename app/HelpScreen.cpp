@@ -1,9 +1,9 @@
 // The help pages (state 6): four panels turned with "next" and "previous".
 
-#include <array>
-
 #include "app/Form1.h"
 #include "app/MenuSprites.h"
+
+#include <array>
 
 namespace app {
 

@@ -15,9 +15,13 @@ constexpr int32_t kScoreCentreX = 540;
 constexpr uint8_t kTableRed = 21, kTableGreen = 16, kTableBlue = 137;
 }  // namespace
 
-void TForm1::ResetHighScores() { HighScores.Reset(); }
+void TForm1::ResetHighScores() {
+  HighScores.Reset();
+}
 
-bool TForm1::RecordScore() { return HighScores.Record(Race.Score, PlayerName); }
+bool TForm1::RecordScore() {
+  return HighScores.Record(Race.Score, PlayerName);
+}
 
 void TForm1::DrawHighScores() {
   OmegaFont1->SetFont("Gungsuh", 11, engine::fsBold);

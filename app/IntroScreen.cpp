@@ -19,7 +19,9 @@ constexpr int32_t kSecondLogoFrame = 241;
 constexpr int32_t kSecondFadeIn[] = {262, 347};
 constexpr int32_t kSecondFadeOut[] = {422, 472};
 
-bool Between(int32_t f, const int32_t (&bounds)[2]) { return bounds[0] < f && f < bounds[1]; }
+bool Between(int32_t f, const int32_t (&bounds)[2]) {
+  return bounds[0] < f && f < bounds[1];
+}
 
 // A logo centred on the screen, invisible until it fades in.
 TMenuScreen* MakeLogo(TForm1& form, const char* imageName) {

@@ -78,7 +78,8 @@ void TForm1::MainMenuFrame() {
   if (KeysReleased[platform::vk::kEscape]) {
     KeysReleased[platform::vk::kEscape] = false;
     PlaySound("check2");
-    PageButtons[kExitButton]->OnClick(PageButtons[kExitButton]);
+    // The button's own action (it frees the page, so the handler runs from a copy).
+    if (PageButtons[kExitButton] != nullptr) PageButtons[kExitButton]->Click();
   } else if (KeysReleased['Z']) {
     KeysReleased['Z'] = false;
     Race.Score += kScoreCheat;

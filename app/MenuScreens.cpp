@@ -116,8 +116,8 @@ engine::TOmegaEdit* TForm1::AddEditBox(const char* imageName, int32_t x, int32_t
   return EditBox;
 }
 
-TMenuScreen* TForm1::MakeMenuPicture(double x, double y, int32_t z, const char* imageName, const char* spriteName,
-                                     int32_t alpha) {
+TMenuScreen* TForm1::MakeMenuPicture(double x, double y, int32_t z, const char* imageName,
+                                     const char* spriteName, int32_t alpha) {
   return OmegaSprite1->Make<TMenuScreen>(OmegaImageList1->ImageList(), x, y, z, imageName, spriteName, alpha,
                                          true);
 }

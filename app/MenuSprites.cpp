@@ -28,7 +28,8 @@ void TMenuScreen::ShowPicture(engine::TImageListItem* item) {
   SetImage(item);
 }
 
-TCursor::TCursor(engine::TOmegaSprite* engine, engine::TImageListItem* image, const platform::Backend* pointer)
+TCursor::TCursor(engine::TOmegaSprite* engine, engine::TImageListItem* image,
+                 const platform::Backend* pointer)
     : TSprite(engine), pointer_(pointer) {
   SetImage(image);
   SetName("cursor");

@@ -3,10 +3,10 @@
 // TGameMenuScreen from the race pictures, for screens shown over a race) and the animated mouse
 // pointer (TCursor), which every screen draws last.
 
+#include "engine/OmegaSprite.h"
+
 #include <cstdint>
 #include <string>
-
-#include "engine/OmegaSprite.h"
 
 namespace engine {
 class TImageListCollection;

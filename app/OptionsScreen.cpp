@@ -2,8 +2,6 @@
 // sent with scores. Music and volume act at once; full screen waits for "apply"; "cancel" and Esc
 // restore what the screen was opened with.
 
-#include <cmath>
-
 #include "app/Form1.h"
 #include "app/MenuSprites.h"
 #include "engine/OmegaButton.h"
@@ -11,10 +9,19 @@
 #include "engine/OmegaGUIList.h"
 #include "engine/OmegaScrollBar.h"
 
+#include <cmath>
+
 namespace app {
 
 namespace {
-enum TOptionButton { kApplyButton, kCancelButton, kFullScreenButton, kLevelDownButton, kLevelUpButton, kMusicButton };
+enum TOptionButton {
+  kApplyButton,
+  kCancelButton,
+  kFullScreenButton,
+  kLevelDownButton,
+  kLevelUpButton,
+  kMusicButton
+};
 constexpr int32_t kSwitchTile = 1;
 constexpr int32_t kMaxSoundLevel = 5;
 constexpr int32_t kTextFontSize = 14;
@@ -28,7 +35,9 @@ constexpr int32_t kBarTile = 1;
 constexpr double kVolumeFloor = 75;
 constexpr double kVolumeSpan = 25;
 
-const char* SwitchImage(bool on) { return on ? "b_on" : "b_off"; }
+const char* SwitchImage(bool on) {
+  return on ? "b_on" : "b_off";
+}
 
 // A switch shows only its normal look (tile 1 of the on or off picture).
 void ShowSwitch(engine::TOmegaButton* button, engine::TImageListItem* image) {
@@ -43,8 +52,8 @@ void ShowSwitch(engine::TOmegaButton* button, engine::TImageListItem* image) {
 }
 
 int32_t EffectVolume(int32_t soundLevel) {
-  return static_cast<int32_t>(std::nearbyint(soundLevel / static_cast<double>(kMaxSoundLevel) * kVolumeSpan +
-                                             kVolumeFloor));
+  return static_cast<int32_t>(
+      std::nearbyint(soundLevel / static_cast<double>(kMaxSoundLevel) * kVolumeSpan + kVolumeFloor));
 }
 
 }  // namespace
@@ -56,8 +65,9 @@ void TForm1::EnterOptions() {
   engine::TOmegaImageList& images = *OmegaImageList1;
   AddPageButton(images, "b_apply", 206, 435, [this] { ApplyOptions(); });
   AddPageButton(images, "b_cancel", 416, 435, [this] { CancelOptions(); });
-  ShowSwitch(AddPageButton(images, SwitchImage(FullScreenMode), 646, 187, [this] { SwitchFullScreenOption(); }),
-             images.ImageList().Find(SwitchImage(FullScreenMode)));
+  ShowSwitch(
+      AddPageButton(images, SwitchImage(FullScreenMode), 646, 187, [this] { SwitchFullScreenOption(); }),
+      images.ImageList().Find(SwitchImage(FullScreenMode)));
   AddPageButton(images, "b_menuleft", 453, 323, [this] { SoundLevelDown(); });
   AddPageButton(images, "b_menuright", 653, 323, [this] { SoundLevelUp(); });
   ShowSwitch(AddPageButton(images, SwitchImage(MusicEnabled), 646, 245, [this] { SwitchMusicOption(); }),

@@ -151,7 +151,9 @@ void TForm1::LeaveAddPlayer() {
   OmegaSprite1->FreeDead();
 }
 
-bool TForm1::NameEntered() const { return EditBox != nullptr && HasNonSpace(EditBox->Text); }
+bool TForm1::NameEntered() const {
+  return EditBox != nullptr && HasNonSpace(EditBox->Text);
+}
 
 void TForm1::AddPlayer() {
   if (!NameEntered() || Profiles.Full()) return;

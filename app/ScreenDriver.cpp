@@ -3,21 +3,29 @@
 #include "app/Form1.h"
 #include "app/GameHarness.h"
 #include "engine/OmegaButton.h"
+#include "engine/OmegaGUIList.h"
 
 namespace app {
 
 namespace {
-int64_t NextFrame(GameHarness& game) { return game.Backend().Frame() + 1; }
+int64_t NextFrame(GameHarness& game) {
+  return game.Backend().Frame() + 1;
+}
 }  // namespace
 
 bool FindPageButton(const TForm1& form, const std::string& imageName, int& x, int& y) {
-  for (const engine::TOmegaButton* button : form.PageButtons) {
-    if (button == nullptr || !button->Visible || !button->Enabled) continue;
-    const engine::TImageListItem* image = button->StateImage(engine::TOmegaGUIComponent::kStateNormal);
-    if (image == nullptr || image->Name != imageName) continue;
-    x = button->Left + button->Width / 2;
-    y = button->Top + button->Height / 2;
-    return true;
+  // Any page of the widgets: the race screens build theirs as well.
+  for (const auto& page : form.OmegaGUI1->Lists()) {
+    if (!page->Visible || !page->Enabled) continue;
+    for (const auto& widget : page->Items()) {
+      const auto* button = dynamic_cast<const engine::TOmegaButton*>(widget.get());
+      if (button == nullptr || !button->Visible || !button->Enabled) continue;
+      const engine::TImageListItem* image = button->StateImage(engine::TOmegaGUIComponent::kStateNormal);
+      if (image == nullptr || image->Name != imageName) continue;
+      x = button->Left + button->Width / 2;
+      y = button->Top + button->Height / 2;
+      return true;
+    }
   }
   return false;
 }

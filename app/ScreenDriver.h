@@ -11,7 +11,7 @@ namespace app {
 class GameHarness;
 class TForm1;
 
-// The centre of the current page's button showing the picture imageName; false when the page has
+// The centre of a button on the widgets' pages showing the picture imageName; false when there is
 // no such button or it is unavailable.
 bool FindPageButton(const TForm1& form, const std::string& imageName, int& x, int& y);
 

@@ -20,7 +20,9 @@ void TForm1::EnterSendScore() {
   if (Cursor != nullptr) Cursor->Visible = true;
 }
 
-void TForm1::SendScoreFrame() { DrawInGameFrame(); }
+void TForm1::SendScoreFrame() {
+  DrawInGameFrame();
+}
 
 void TForm1::LeaveSendScore() {
   KillGamePicture();

@@ -1,11 +1,11 @@
 // The truck choice (state 15): one truck of the catalogue at a time with bars for its driving
 // values, and the start of a new career with the truck shown.
 
-#include <array>
-
 #include "app/Form1.h"
 #include "app/MenuSprites.h"
 #include "engine/Random.h"
+
+#include <array>
 
 namespace app {
 
@@ -68,9 +68,11 @@ void TForm1::EnterChooseTruck() {
   });
   AddPageButton(images, "bc_race", 407, 436, [this] { StartGame(); });
   MenuPicture = MakeMenuPicture(60, 90, kPanelZ, "scr_choosecar", "choosetrack");
-  TruckPicture = MakeMenuPicture(kTruckX, kTruckY, kTruckZ,
-                                 Race.Catalogues.CarTypes[Race.Catalogues.CarIndex].ImageName.c_str(), "carimage");
-  for (int i = 0; i < kTruckBarCount; ++i) TruckBars[i] = MakeMenuPicture(kBarX, kBarY[i], kBarZ, "bar", kBarNames[i]);
+  TruckPicture =
+      MakeMenuPicture(kTruckX, kTruckY, kTruckZ,
+                      Race.Catalogues.CarTypes[Race.Catalogues.CarIndex].ImageName.c_str(), "carimage");
+  for (int i = 0; i < kTruckBarCount; ++i)
+    TruckBars[i] = MakeMenuPicture(kBarX, kBarY[i], kBarZ, "bar", kBarNames[i]);
   ShowTruck();
   SetButtonAvailable(PageButtons[kRaceButton], true);
   Race.EndFrame = 0;
@@ -172,7 +174,8 @@ void TForm1::StartGame() {
     SetFontColor(*OmegaFont1, kLoadingShade, kLoadingShade, kLoadingShade);
     OmegaScreen1->Clear(0, 0, 0, 0);
     OmegaScreen1->BeginScene();
-    if (engine::TImageListItem* back = OmegaImageList1->ImageList().Find("undermenu")) back->Draw(kLoadingX, 0, 0);
+    if (engine::TImageListItem* back = OmegaImageList1->ImageList().Find("undermenu"))
+      back->Draw(kLoadingX, 0, 0);
     DrawCentredText(*OmegaFont1, kLoadingCentreX, kLoadingY, "Loading");
     OmegaScreen1->EndScene();
     GameImageList->ImageList().LoadFromFile(kRaceArchive);

@@ -8,18 +8,17 @@
 // the settings files it writes touch nothing else. The screens over a race are entered directly
 // when no race can be driven yet.
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
-#include <unistd.h>
-
 #include "app/Form1.h"
 #include "app/GameHarness.h"
 #include "app/ScreenDriver.h"
 #include "platform/Backend.h"
 #include "world/Light.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -61,7 +60,9 @@ bool Click(app::GameHarness& game, const char* image) {
 }
 
 // Leaves the pointer somewhere harmless, off every button, so no button shows its hover look.
-void Park(app::GameHarness& game) { app::MovePointer(game, 790, 300); }
+void Park(app::GameHarness& game) {
+  app::MovePointer(game, 790, 300);
+}
 
 int Run(const fs::path& out) {
   app::TFormOptions formOptions;
