@@ -26,9 +26,9 @@ void TForm1::EnterQuitRace() {
   AddPageButton(*GameImageList, "b_no1", 412, 438, [this] { ResumeRace(); });
   AddPageButton(*GameImageList, "b_yes1", 200, 436, [this] { QuitRace(); });
   GamePicture = MakeGamePicture("scr_exitgame", "menuexitgame");
-  Race.EndFrame = 0;
+  Race->EndFrame = 0;
   if (Cursor != nullptr) Cursor->Visible = true;
-  if (Race.Player != nullptr) Race.Player->Visible = true;
+  if (Race->Player != nullptr) Race->Player->Visible = true;
 }
 
 void TForm1::QuitRaceFrame() {
@@ -57,7 +57,7 @@ void TForm1::ResumeRace(bool clickSound) {
   if (clickSound) PlaySound("check");
   // Straight back: the race keeps everything it has.
   ScreenState = ssRace;
-  if (Race.Player != nullptr && Race.Player->ControlEnabled) RaceTimer->SetEnabled(true);
+  if (Race->Player != nullptr && Race->Player->ControlEnabled) RaceTimer->SetEnabled(true);
   if (Cursor != nullptr) Cursor->Visible = false;
 }
 
@@ -128,7 +128,7 @@ void TForm1::EnterYourScore() {
 void TForm1::YourScoreFrame() {
   DrawInGameScene();
   if (MenuSlideFrame > kScoreShownAfter)
-    DrawCentredText(*OmegaFont1, kScoreCentreX, kScoreY, std::to_string(Race.Score));
+    DrawCentredText(*OmegaFont1, kScoreCentreX, kScoreY, std::to_string(Race->Score));
   if (MenuSlideFrame >= 0 && MenuSlideFrame <= kNextButtonFrame - 1) {
     ++MenuSlideFrame;
   } else if (MenuSlideFrame == kNextButtonFrame) {

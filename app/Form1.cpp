@@ -67,15 +67,15 @@ TForm1::TForm1(engine::TApplication& application, TFormOptions options)
 
   ScoreSubmission = std::make_unique<online::TScoreSubmission>();
 
-  // The race context works on the form's components, screen state and key flags.
-  Race.OmegaSprite1 = OmegaSprite1.get();
-  Race.GameImageList = GameImageList.get();
-  Race.OmegaImageList1 = OmegaImageList1.get();
-  Race.Sound3D = Sound3D.get();
-  Race.RaceTimer = RaceTimer.get();
-  Race.ScreenState = &ScreenState;
-  Race.KeysDown = &KeysDown;
-  Race.KeysReleased = &KeysReleased;
+  Race = std::make_unique<game::TRace>();
+  Race->OmegaSprite1 = OmegaSprite1.get();
+  Race->GameImageList = GameImageList.get();
+  Race->OmegaImageList1 = OmegaImageList1.get();
+  Race->Sound3D = Sound3D.get();
+  Race->RaceTimer = RaceTimer.get();
+  Race->ScreenState = &ScreenState;
+  Race->KeysDown = &KeysDown;
+  Race->KeysReleased = &KeysReleased;
 
   Application.OnFormEvent = [this](const platform::Event& e) { HandleEvent(e); };
 }
@@ -128,15 +128,25 @@ void TForm1::FormCreate() {
   }
   // 12.
   EditActive = false;
+  // 13., 14. Catalogues (nothing available yet) and the unlock progression from its start.
+  Race->Catalogues.InitTrackCatalogue();
+  Race->Catalogues.InitTruckCatalogue();
+  Race->Score = 0;
+  Race->Catalogues.ResetProgress();
+  // 15. The main menu sets it to 1.
+  Race->Level = 3;
   // 16. Smooth scaling of every picture.
   OmegaScreen1->SetLinearFilter(true);
   // 17. The mouse pointer, drawn last on every screen.
   Cursor = OmegaSprite1->Make<TCursor>(OmegaImageList1->ImageList().Find("mousecursor"), &Application.Backend());
-  // 19. The settings file; it may switch to full screen. Then the progress file.
+  // 18. What a first start offers.
+  Race->Catalogues.TracksAvailable = game::TCatalogues::kStartTracksAvailable;
+  Race->Catalogues.TrucksAvailable = game::TCatalogues::kStartTrucksAvailable;
+  // 19. The settings file (it may switch to full screen), then the progress file.
   ReadSettings();
   ReadProgress();
-  // 20. The first trucks and tracks of the stored progress become available.
-  Race.Catalogues.ApplyAvailability();
+  // 20. The first TrucksAvailable trucks and TracksAvailable tracks.
+  Race->Catalogues.ApplyAvailability();
   // 21. The first font; screens set their own when they are entered.
   OmegaFont1->SetFont("Arial", 30, engine::fsBold);
   OmegaFont1->Red = 255;
@@ -267,6 +277,14 @@ void TForm1::DumpState(JsonWriter& json) const {
   json.Value("frameCount", FrameCount);
   json.Value("frameRate", static_cast<int64_t>(OmegaTimer1->FrameRate()));
   json.Value("fpsWarning", OmegaTimer1->FPSWarning());
+  json.BeginObject("progress");
+  json.Value("score", static_cast<int64_t>(Race->Score));
+  json.Value("level", static_cast<int64_t>(Race->Level));
+  json.Value("tracksAvailable", static_cast<int64_t>(Race->Catalogues.TracksAvailable));
+  json.Value("trucksAvailable", static_cast<int64_t>(Race->Catalogues.TrucksAvailable));
+  json.Value("unlockThreshold", static_cast<int64_t>(Race->Catalogues.UnlockThreshold));
+  json.Value("unlockStage", static_cast<int64_t>(Race->Catalogues.UnlockStage));
+  json.EndObject();
   json.BeginObject("gui");
   json.Value("mouseX", static_cast<int64_t>(OmegaGUI1->MouseX));
   json.Value("mouseY", static_cast<int64_t>(OmegaGUI1->MouseY));

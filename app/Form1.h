@@ -94,8 +94,8 @@ class TForm1 {
   // when the profile and option screens are left and when the game is left.
   void ReadSettings();
   void WriteSettings();
-  // The progress file (score, unlock state, best times): read at start-up when it exists, written
-  // when the game is left.
+  // The progress file (score, unlock state, best times): read at start-up, written when the game
+  // is left through the exit confirmation.
   void ReadProgress();
   void WriteProgress();
 
@@ -133,6 +133,9 @@ class TForm1 {
   std::unique_ptr<online::TScoreSubmission> ScoreSubmission;
   // The closing screen with its links.
   std::unique_ptr<online::TShareScreen> ExitScreen;
+  // Everything a race is made of and shares: catalogues and progress, career values, the running
+  // race. Lives as long as the form; after the sprite manager and image lists it points into.
+  std::unique_ptr<game::TRace> Race;
 
   // Plays the named effect / starts or stops the named song.
   void PlaySound(const char* name);
@@ -166,11 +169,6 @@ class TForm1 {
   static constexpr int kPageButtonSlots = 8;
   static constexpr int kMenuLightCount = 2;
   static constexpr int kTruckBarCount = 4;
-
-  // The race context: catalogues, career values (Score, Level, the chosen truck) and what the race
-  // objects share. The menus read and reset the career and show race-layer sprites (the lights, the
-  // player list's highlight), so the form owns it for the whole run.
-  game::TRace Race;
 
   // The mouse pointer, drawn last on every screen; created at start-up, lives with the form.
   TCursor* Cursor = nullptr;

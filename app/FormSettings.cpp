@@ -1,8 +1,7 @@
 // The main form's side of the settings and progress files.
 
 #include <algorithm>
-#include <cstdint>
-#include <filesystem>
+#include <limits>
 
 #include "app/Form1.h"
 #include "app/SettingsFiles.h"
@@ -55,40 +54,27 @@ void TForm1::WriteSettings() {
   }
 }
 
-namespace {
-
-TProgressData ProgressOf(const game::TRace& race) {
-  const game::TCatalogues& c = race.Catalogues;
+void TForm1::ReadProgress() {
+  std::string text;
+  if (!platform::ReadWholeFile(kProgressFile, text)) return;
+  game::TCatalogues& c = Race->Catalogues;
   TProgressData data;
-  data.Score = race.Score;
+  data.Score = Race->Score;
   data.TracksAvailable = c.TracksAvailable;
   data.TrucksAvailable = c.TrucksAvailable;
   data.UnlockThreshold = c.UnlockThreshold;
   data.UnlockStage = c.UnlockStage;
-  for (int i = 0; i < TProgressData::kTrackSlots && i < game::TCatalogues::kTrackSlots; ++i) {
+  for (int i = 0; i < TProgressData::kTrackSlots; ++i) {
     data.BestTimes[i] = {c.Tracks[i].BestHundredths, c.Tracks[i].BestSeconds, c.Tracks[i].BestMinutes};
   }
-  return data;
-}
-
-int32_t ClampToInt32(int64_t value) {
-  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
-}  // namespace
-
-void TForm1::ReadProgress() {
-  std::string text;
-  if (!platform::ReadWholeFile(kProgressFile, text)) return;
-  TProgressData data = ProgressOf(Race);
   ParseProgress(text, data);
-  game::TCatalogues& c = Race.Catalogues;
-  Race.Score = ClampToInt32(data.Score);
-  c.TracksAvailable = data.TracksAvailable;
-  c.TrucksAvailable = data.TrucksAvailable;
+  // A score beyond what the race keeps is taken as damage: the stored score is ignored.
+  if (data.Score >= 0 && data.Score <= std::numeric_limits<int32_t>::max()) Race->Score = static_cast<int32_t>(data.Score);
+  c.TracksAvailable = std::clamp(data.TracksAvailable, 0, game::TCatalogues::kTrackSlots);
+  c.TrucksAvailable = std::clamp(data.TrucksAvailable, 0, game::TCatalogues::kCarTypeCount);
   c.UnlockThreshold = data.UnlockThreshold;
   c.UnlockStage = data.UnlockStage;
-  for (int i = 0; i < TProgressData::kTrackSlots && i < game::TCatalogues::kTrackSlots; ++i) {
+  for (int i = 0; i < TProgressData::kTrackSlots; ++i) {
     c.Tracks[i].BestHundredths = data.BestTimes[i].Hundredths;
     c.Tracks[i].BestSeconds = data.BestTimes[i].Seconds;
     c.Tracks[i].BestMinutes = data.BestTimes[i].Minutes;
@@ -96,8 +82,18 @@ void TForm1::ReadProgress() {
 }
 
 void TForm1::WriteProgress() {
+  const game::TCatalogues& c = Race->Catalogues;
+  TProgressData data;
+  data.Score = Race->Score;
+  data.TracksAvailable = c.TracksAvailable;
+  data.TrucksAvailable = c.TrucksAvailable;
+  data.UnlockThreshold = c.UnlockThreshold;
+  data.UnlockStage = c.UnlockStage;
+  for (int i = 0; i < TProgressData::kTrackSlots; ++i) {
+    data.BestTimes[i] = {c.Tracks[i].BestHundredths, c.Tracks[i].BestSeconds, c.Tracks[i].BestMinutes};
+  }
   std::string error;
-  if (!platform::WriteFileAtomically(kProgressFile, FormatProgress(ProgressOf(Race)), error)) {
+  if (!platform::WriteFileAtomically(kProgressFile, FormatProgress(data), error)) {
     engine::ShowMessage(std::string("Could not save the progress in ") + kProgressFile + ": " + error, "Error",
                         platform::MessageBoxKind::Error);
   }

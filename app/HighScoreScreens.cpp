@@ -20,7 +20,7 @@ void TForm1::ResetHighScores() {
 }
 
 bool TForm1::RecordScore() {
-  return HighScores.Record(Race.Score, PlayerName);
+  return HighScores.Record(Race->Score, PlayerName);
 }
 
 void TForm1::DrawHighScores() {

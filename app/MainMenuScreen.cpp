@@ -64,7 +64,7 @@ void TForm1::EnterMainMenu() {
     LeaveState(ssMainMenu);
     EnterState(ssPlayers);
   });
-  Race.Level = 1;
+  Race->Level = 1;
   OmegaFont1->SetFont(kMenuFont, 11, engine::fsBold);
   SetFontColor(*OmegaFont1, 0, 0, 0);
   OmegaFont2->SetFont(kMenuFont, 10, engine::fsBold);
@@ -82,7 +82,7 @@ void TForm1::MainMenuFrame() {
     if (PageButtons[kExitButton] != nullptr) PageButtons[kExitButton]->Click();
   } else if (KeysReleased['Z']) {
     KeysReleased['Z'] = false;
-    Race.Score += kScoreCheat;
+    Race->Score += kScoreCheat;
   }
   // This screen draws even in the frame it was left in.
   BeginMenuFrame(*OmegaImageList1, "mainback", kBackgroundTile);

@@ -44,10 +44,8 @@ void TForm1::DumpMenuState(JsonWriter& json) const {
   json.EndArray();
 
   json.BeginObject("career");
-  json.Value("score", static_cast<int64_t>(Race.Score));
-  json.Value("level", static_cast<int64_t>(Race.Level));
-  json.Value("lives", static_cast<int64_t>(Race.Lives));
-  json.Value("carIndex", static_cast<int64_t>(Race.Catalogues.CarIndex));
+  json.Value("lives", static_cast<int64_t>(Race->Lives));
+  json.Value("carIndex", static_cast<int64_t>(Race->Catalogues.CarIndex));
   json.Value("gameImagesPending", GameImagesPending);
   json.EndObject();
 

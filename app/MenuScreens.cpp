@@ -214,7 +214,7 @@ void TForm1::CreateMenuLights() {
   for (int i = 0; i < kMenuLightCount; ++i) {
     // A light made earlier and never killed would otherwise be lost.
     if (MenuLights[i] != nullptr) MenuLights[i]->Kill();
-    MenuLights[i] = OmegaSprite1->Make<game::TLight>(Race, kLightPlaces[i].X, kLightPlaces[i].Y, i);
+    MenuLights[i] = OmegaSprite1->Make<game::TLight>(*Race, kLightPlaces[i].X, kLightPlaces[i].Y, i);
     // They glow on the main menu's picture and nowhere else: elsewhere they would float over the
     // panels. They keep animating meanwhile.
     MenuLights[i]->Visible = false;

@@ -195,7 +195,7 @@ void TForm1::EnterPlayers() {
     EnterState(ssMainMenu);
   });
   AddPageButton(images, "b_select", 560, 434, [this] { SelectPlayer(); });
-  PlayerHighlight = OmegaSprite1->Make<game::TChooseLine>(Race, kHighlightX, kHighlightY);
+  PlayerHighlight = OmegaSprite1->Make<game::TChooseLine>(*Race, kHighlightX, kHighlightY);
   PlayerHighlight->Cursor = &Profiles.PlayerCursor;
   Profiles.PlayerCursor = Profiles.PlayerIndex;
   UpdatePlayerButtons();

@@ -32,7 +32,7 @@ void TForm1::LeaveSendScore() {
 
 void TForm1::SubmitScore() {
   // The answer comes later; a failure is shown on whatever screen is up then.
-  ScoreSubmission->Start({PlayerName, Race.Score, AddText});
+  ScoreSubmission->Start({PlayerName, Race->Score, AddText});
 }
 
 }  // namespace app

@@ -70,12 +70,12 @@ void TForm1::EnterChooseTruck() {
   MenuPicture = MakeMenuPicture(60, 90, kPanelZ, "scr_choosecar", "choosetrack");
   TruckPicture =
       MakeMenuPicture(kTruckX, kTruckY, kTruckZ,
-                      Race.Catalogues.CarTypes[Race.Catalogues.CarIndex].ImageName.c_str(), "carimage");
+                      Race->Catalogues.CarTypes[Race->Catalogues.CarIndex].ImageName.c_str(), "carimage");
   for (int i = 0; i < kTruckBarCount; ++i)
     TruckBars[i] = MakeMenuPicture(kBarX, kBarY[i], kBarZ, "bar", kBarNames[i]);
   ShowTruck();
   SetButtonAvailable(PageButtons[kRaceButton], true);
-  Race.EndFrame = 0;
+  Race->EndFrame = 0;
   ClearKeysReleased();
   MenuSlideFrame = 0;
 }
@@ -94,7 +94,7 @@ void TForm1::ChooseTruckFrame() {
   }
   if (consume(platform::vk::kReturn)) {
     // Only the key asks whether the truck may be driven; the button starts any truck shown.
-    if (Race.Catalogues.CarTypes[Race.Catalogues.CarIndex].Available) {
+    if (Race->Catalogues.CarTypes[Race->Catalogues.CarIndex].Available) {
       StartGame();
       return;
     }
@@ -130,7 +130,7 @@ void TForm1::KillTruckSprites() {
 }
 
 void TForm1::ShowTruck() {
-  const game::TCarType& truck = Race.Catalogues.CarTypes[Race.Catalogues.CarIndex];
+  const game::TCarType& truck = Race->Catalogues.CarTypes[Race->Catalogues.CarIndex];
   if (TruckPicture != nullptr) {
     TruckPicture->SetImage(OmegaImageList1->ImageList().Find(truck.ImageName));
     TruckPicture->SetRed(kOpaque);
@@ -147,14 +147,14 @@ void TForm1::ShowTruck() {
 
 void TForm1::NextTruck() {
   PlaySound("check");
-  game::TCatalogues& c = Race.Catalogues;
+  game::TCatalogues& c = Race->Catalogues;
   c.CarIndex = c.CarIndex >= c.LastCarIndex ? 0 : c.CarIndex + 1;
   ShowTruck();
 }
 
 void TForm1::PrevTruck() {
   PlaySound("check");
-  game::TCatalogues& c = Race.Catalogues;
+  game::TCatalogues& c = Race->Catalogues;
   c.CarIndex = c.CarIndex <= 0 ? c.LastCarIndex : c.CarIndex - 1;
   ShowTruck();
 }
@@ -182,7 +182,7 @@ void TForm1::StartGame() {
     GameImageList->BuildAll();
     GameImagesPending = false;
   }
-  StartNewCareer(Race);
+  StartNewCareer(*Race);
   EnterState(ssRace);
 }
 

@@ -141,7 +141,7 @@ bool TImageListItem::CreateTexture(platform::Renderer& device) {
   if (width == 0 || height == 0) return false;
 
   // The picture sits in the top-left corner; the padding is transparent black, as are texels of
-  // the colour key, so that filtering at the edges fades out instead of picking up a colour.
+  // the colour key.
   platform::Image texels;
   texels.width = width;
   texels.height = height;
@@ -155,6 +155,16 @@ bool TImageListItem::CreateTexture(platform::Renderer& device) {
         target[x] = source[x] == colorKey ? kTransparentBlack : source[x];
     } else {
       std::copy(source, source + graphic.width, target);
+    }
+  }
+  // Smooth scaling reads one texel past the picture's right and bottom edges; repeat the edge there so
+  // pieces laid edge to edge (road, ground, backgrounds) join without a dark seam.
+  if (graphic.width < width) {
+    for (int32_t y = 0; y < graphic.height; ++y) texels.At(graphic.width, y) = texels.At(graphic.width - 1, y);
+  }
+  if (graphic.height < height) {
+    for (int32_t x = 0; x < std::min(graphic.width + 1, width); ++x) {
+      texels.At(x, graphic.height) = texels.At(x, graphic.height - 1);
     }
   }
   const platform::TextureId texture = device.CreateTexture(texels);

@@ -24,7 +24,7 @@ class KeyDriver {
 
   // Sets the keys for the next frame and runs it.
   void Step() {
-    const game::TRace& race = game_.Form().Race;
+    const game::TRace& race = *game_.Form().Race;
     bool left = false, right = false, up = false;
     if (race.Player != nullptr) {
       up = true;
@@ -79,8 +79,8 @@ TEST_F(CareerFlowTest, ACareerFromTheTruckScreenToTheHighScoreTable) {
   Click("bc_next");
   Click("bc_race");
   if (State() != app::ssRace) GTEST_SKIP() << "the race screens are not in this build yet";
-  EXPECT_EQ(Form().Race.Catalogues.CarIndex, 1);
-  EXPECT_EQ(Form().Race.Level, 1);
+  EXPECT_EQ(Form().Race->Catalogues.CarIndex, 1);
+  EXPECT_EQ(Form().Race->Level, 1);
 
   // The first race, driven to the finish line.
   KeyDriver driver(game);
@@ -89,18 +89,18 @@ TEST_F(CareerFlowTest, ACareerFromTheTruckScreenToTheHighScoreTable) {
   driver.ReleaseAll();
   ASSERT_EQ(State(), app::ssRaceOver);
   ASSERT_TRUE(WaitForButton("bro_next", 2000));
-  const int scoreAfterFirst = Form().Race.Score;
+  const int scoreAfterFirst = Form().Race->Score;
   EXPECT_GT(scoreAfterFirst, 0);
   Click("bro_next");
   ASSERT_EQ(State(), app::ssRace);
-  EXPECT_EQ(Form().Race.Level, 2);
+  EXPECT_EQ(Form().Race->Level, 2);
 
   // The second race: nobody drives, the clock runs out and the career ends.
   ASSERT_TRUE(game.RunUntil([&] { return State() == app::ssTimeUp; }, 90 * 200));
   ASSERT_TRUE(game.RunUntil([&] { return State() == app::ssYourScore; }, 300));
   ASSERT_TRUE(WaitForButton("bro_next", 300));
   game.RunFrames(1);
-  EXPECT_NE(Texts().find(std::to_string(Form().Race.Score)), std::string::npos) << Texts();
+  EXPECT_NE(Texts().find(std::to_string(Form().Race->Score)), std::string::npos) << Texts();
   Click("bro_next");
   ASSERT_EQ(State(), app::ssSendScore);
   Click("b_no1");
@@ -109,7 +109,7 @@ TEST_F(CareerFlowTest, ACareerFromTheTruckScreenToTheHighScoreTable) {
   ASSERT_EQ(State(), app::ssHighScores);
   game.RunFrames(1);
   EXPECT_NE(Texts().find("Вася"), std::string::npos) << Texts();
-  EXPECT_NE(Texts().find(std::to_string(Form().Race.Score)), std::string::npos) << Texts();
+  EXPECT_NE(Texts().find(std::to_string(Form().Race->Score)), std::string::npos) << Texts();
   Key(kEscape);
   ASSERT_EQ(State(), app::ssMainMenu);
   Click("b_exit");

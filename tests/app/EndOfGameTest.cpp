@@ -23,10 +23,10 @@ class EndOfGameTest : public MenuFixture {
   }
   // The last truck lost: the race enters the game-over screen itself.
   void EndCareer(int score) {
-    Form().Race.Score = score;
+    Form().Race->Score = score;
     Form().EnterState(app::ssGameOver);
   }
-  bool ScoreShown() { return Texts().find(std::to_string(Form().Race.Score)) != std::string::npos; }
+  bool ScoreShown() { return Texts().find(std::to_string(Form().Race->Score)) != std::string::npos; }
   bool NextAvailable() {
     int x = 0, y = 0;
     return app::FindPageButton(Form(), "bro_next", x, y);
@@ -137,7 +137,7 @@ TEST_F(EndOfGameTest, InRaceMenuResumesOrQuits) {
   EXPECT_EQ(Form().GamePicture, nullptr);
 
   Form().EnterState(app::ssQuitRace);
-  Form().Race.Score = 1234;
+  Form().Race->Score = 1234;
   Click("b_yes1");
   EXPECT_EQ(State(), app::ssMainMenu);
   EXPECT_EQ(Form().HighScores.Rows[0].ScoreText, "1000");  // a quit race is not recorded

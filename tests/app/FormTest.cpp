@@ -189,3 +189,37 @@ TEST(FormStartUp, SettingsFileReadAtStartUp) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FormStartUp, ProgressFileReadAtStartUpAndAvailabilityFollowsIt) {
+  testing_support::ScopedGameFolder folder;
+  {
+    app::GameHarness first;
+    ASSERT_TRUE(first.Start());
+    // No progress file: all five trucks and the first three tracks.
+    const auto& c = first.Form().Race->Catalogues;
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(c.CarTypes[i].Available) << i;
+    EXPECT_TRUE(c.Tracks[2].Available);
+    EXPECT_FALSE(c.Tracks[3].Available);
+    first.Form().Race->Score = 777;
+    first.Form().Race->Catalogues.TrucksAvailable = 2;
+    first.Form().Race->Catalogues.TracksAvailable = 6;
+    first.Form().Race->Catalogues.UnlockStage = 1;
+    first.Form().Race->Catalogues.Tracks[1].BestSeconds = 42;
+    first.Form().WriteProgress();
+  }
+  app::GameHarness second;
+  ASSERT_TRUE(second.Start());
+  const auto& race = *second.Form().Race;
+  EXPECT_EQ(race.Score, 777);
+  EXPECT_EQ(race.Catalogues.UnlockStage, 1);
+  EXPECT_EQ(race.Catalogues.Tracks[1].BestSeconds, 42);
+  EXPECT_TRUE(race.Catalogues.CarTypes[1].Available);
+  EXPECT_FALSE(race.Catalogues.CarTypes[2].Available);
+  EXPECT_TRUE(race.Catalogues.Tracks[5].Available);
+  EXPECT_FALSE(race.Catalogues.Tracks[6].Available);
+  EXPECT_EQ(race.Catalogues.Tracks[0].BestMinutes, game::TCatalogues::kNoBestTimeMinutes);
+}
+
+}  // namespace

@@ -44,15 +44,15 @@ TEST_F(MainMenuTest, EscAndZInTheSameFrameOnlyAskToLeave) {
   game.Backend().PressKey(game.Backend().Frame() + 1, 'Z');
   Key(kEscape);
   EXPECT_EQ(State(), app::ssExitConfirm);
-  EXPECT_EQ(Form().Race.Score, 0);
+  EXPECT_EQ(Form().Race->Score, 0);
   EXPECT_FALSE(Form().KeysReleased['Z']);  // the new screen cleared it
 
   Key(kEscape);
   ASSERT_EQ(State(), app::ssMainMenu);
   Key('Z');
   Key('Z');
-  EXPECT_EQ(Form().Race.Score, 20);
-  EXPECT_EQ(Form().Race.Level, 1);
+  EXPECT_EQ(Form().Race->Score, 20);
+  EXPECT_EQ(Form().Race->Level, 1);
 }
 
 TEST_F(MainMenuTest, PointerFollowsTheMouseAndTurnsATileEveryFiveFrames) {

@@ -92,13 +92,13 @@ TEST_F(MenuFlowTest, APlayerGoesThroughEveryMenuScreenAndLeaves) {
   EXPECT_EQ(State(), app::ssChooseTruck);
   Click("bc_next");
   Click("bc_next");
-  EXPECT_EQ(Form().Race.Catalogues.CarIndex, 2);
+  EXPECT_EQ(Form().Race->Catalogues.CarIndex, 2);
   Key(kEscape);
   EXPECT_EQ(State(), app::ssMainMenu);
 
   // "Z" on the main menu, then the way out: the confirmation saves both files.
   Key('Z');
-  EXPECT_EQ(Form().Race.Score, 10);
+  EXPECT_EQ(Form().Race->Score, 10);
   Click("b_exit");
   EXPECT_EQ(State(), app::ssExitConfirm);
   Click("b_yes");
@@ -110,7 +110,7 @@ TEST_F(MenuFlowTest, APlayerGoesThroughEveryMenuScreenAndLeaves) {
   ASSERT_TRUE(next.Start());
   EXPECT_EQ(next.Form().PlayerName, Cp("Вася"));
   EXPECT_EQ(next.Form().Profiles.PlayerCount, 1);
-  EXPECT_EQ(next.Form().Race.Score, 10);
+  EXPECT_EQ(next.Form().Race->Score, 10);
   next.RunFrames(app::TForm1::kIntroFrames);
   EXPECT_EQ(next.Form().ScreenState, app::ssMainMenu);
   const std::string dump = next.DumpJson();

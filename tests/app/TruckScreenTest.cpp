@@ -19,7 +19,7 @@ class TruckScreenTest : public MenuFixture {
     Click("b_stgame");
     ASSERT_EQ(State(), app::ssChooseTruck);
   }
-  game::TCatalogues& Catalogues() { return Form().Race.Catalogues; }
+  game::TCatalogues& Catalogues() { return Form().Race->Catalogues; }
 };
 
 TEST_F(TruckScreenTest, NextAndPreviousWrapAroundTheCatalogue) {
@@ -56,15 +56,15 @@ TEST_F(TruckScreenTest, EnterIsRefusedOnAnUnavailableTruckWhileTheButtonStartsIt
   // Shown like any other truck.
   EXPECT_EQ(Form().TruckPicture->Image()->Name, Catalogues().CarTypes[1].ImageName);
 
-  Form().Race.Score = 500;
+  Form().Race->Score = 500;
   Click("bc_race");
   EXPECT_EQ(Form().TruckPicture, nullptr);  // the truck screen was left
   EXPECT_FALSE(Form().GameImagesPending);   // the race pictures were loaded
   EXPECT_NE(Form().GameImageList->ImageList().Find("scr_send"), nullptr);
   // A new career.
-  EXPECT_EQ(Form().Race.Score, 0);
-  EXPECT_EQ(Form().Race.Lives, 3);
-  EXPECT_EQ(Form().Race.Level, 1);
+  EXPECT_EQ(Form().Race->Score, 0);
+  EXPECT_EQ(Form().Race->Lives, 3);
+  EXPECT_EQ(Form().Race->Level, 1);
   EXPECT_EQ(Catalogues().CarIndex, 1);
   EXPECT_EQ(Form().MenuLights[0], nullptr);
 }

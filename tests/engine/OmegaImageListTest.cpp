@@ -238,9 +238,26 @@ TEST_F(ImageListTest, ColourKeyMakesTexelsTransparentBlack) {
     EXPECT_EQ(texels->At(1, 0), c.black) << c.what;
     EXPECT_EQ(texels->At(2, 1), c.halfMagenta) << c.what;
     EXPECT_EQ(texels->At(1, 1), kWhite) << c.what;
-    // Padding up to 4 x 2 is transparent black.
-    EXPECT_EQ(texels->At(3, 0), 0u) << c.what;
+    // The padding column next to the picture repeats its edge, so smooth scaling finds no seam there.
+    EXPECT_EQ(texels->At(3, 0), texels->At(2, 0)) << c.what;
+    EXPECT_EQ(texels->At(3, 1), c.halfMagenta) << c.what;
   }
+}
+
+TEST_F(ImageListTest, PaddingRepeatsTheEdgeOnceThenStaysTransparent) {
+  platform::Image image = SolidImage(5, 3, kWhite);
+  image.At(4, 2) = kMagenta;
+  TImageListItem* item = AddPicture("edge", image);
+  item->BuildTexture();
+  const platform::Image* texels = Texels(item);
+  ASSERT_NE(texels, nullptr);
+  ASSERT_EQ(texels->width, 8);
+  ASSERT_EQ(texels->height, 4);
+  EXPECT_EQ(texels->At(5, 0), kWhite);     // the right edge, repeated
+  EXPECT_EQ(texels->At(2, 3), kWhite);     // the bottom edge, repeated
+  EXPECT_EQ(texels->At(5, 3), kMagenta);   // the corner, repeated both ways
+  EXPECT_EQ(texels->At(6, 0), 0u);         // further out: transparent black
+  EXPECT_EQ(texels->At(7, 3), 0u);
 }
 
 TEST_F(ImageListTest, BuildAllNeedsScreenAndDevice) {

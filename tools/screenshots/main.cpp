@@ -158,7 +158,7 @@ int Run(const fs::path& out) {
   Park(game);
   shooter.Shot("18_quit_race");
   form.LeaveState(app::ssQuitRace);
-  form.Race.Score = 2750;
+  form.Race->Score = 2750;
   form.EnterState(app::ssGameOver);
   game.RunFrames(10);
   shooter.Shot("19_game_over");
