@@ -21,13 +21,7 @@ void TForm1::EnterExitConfirm() {
 }
 
 void TForm1::ExitConfirmFrame() {
-  if (KeysReleased[platform::vk::kEscape]) {
-    KeysReleased[platform::vk::kEscape] = false;
-    PlaySound("check2");
-    LeaveState(ssExitConfirm);
-    EnterState(ssMainMenu);
-    return;
-  }
+  if (EscapeTo(ssExitConfirm, ssMainMenu)) return;
   if (KeysReleased[platform::vk::kReturn]) {
     KeysReleased[platform::vk::kReturn] = false;
     ExitGame();

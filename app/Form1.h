@@ -334,6 +334,8 @@ class TForm1 {
   void KillMenuPicture();
   void KillGamePicture();
   // Clear, begin the scene and draw tile of the background picture at 0, 0.
+  // Esc released: plays "check2" and goes from one screen to another; false when Esc was not released.
+  bool EscapeTo(uint8_t from, uint8_t to);
   void BeginMenuFrame(engine::TOmegaImageList& images, const char* background, int32_t tile);
   // The frozen race under an in-game panel: sprites without update, the darkening, the panel and
   // the widgets; the pointer is moved but not drawn yet.

@@ -31,13 +31,7 @@ void TForm1::EnterHelp() {
 }
 
 void TForm1::HelpFrame() {
-  if (KeysReleased[platform::vk::kEscape]) {
-    KeysReleased[platform::vk::kEscape] = false;
-    PlaySound("check2");
-    LeaveState(ssHelp);
-    EnterState(ssMainMenu);
-    return;
-  }
+  if (EscapeTo(ssHelp, ssMainMenu)) return;
   BeginMenuFrame(*OmegaImageList1, "undermenu", 1);
   OmegaSprite1->DrawAll();
   OmegaGUI1->Draw();

@@ -58,13 +58,7 @@ void TForm1::EnterHighScores() {
 }
 
 void TForm1::HighScoresFrame() {
-  if (KeysReleased[platform::vk::kEscape]) {
-    KeysReleased[platform::vk::kEscape] = false;
-    PlaySound("check2");
-    LeaveState(ssHighScores);
-    EnterState(ssMainMenu);
-    return;
-  }
+  if (EscapeTo(ssHighScores, ssMainMenu)) return;
   BeginMenuFrame(*OmegaImageList1, "undermenu", 0);
   OmegaSprite1->DrawAll();
   OmegaSprite1->FreeDead();
@@ -100,13 +94,7 @@ void TForm1::EnterClearHighScores() {
 }
 
 void TForm1::ClearHighScoresFrame() {
-  if (KeysReleased[platform::vk::kEscape]) {
-    KeysReleased[platform::vk::kEscape] = false;
-    PlaySound("check2");
-    LeaveState(ssClearHighScores);
-    EnterState(ssHighScores);
-    return;
-  }
+  if (EscapeTo(ssClearHighScores, ssHighScores)) return;
   BeginMenuFrame(*OmegaImageList1, "undermenu", 0);
   OmegaSprite1->FreeDead();
   OmegaSprite1->UpdateAll(0);

@@ -237,4 +237,13 @@ void TForm1::KillMenuLights() {
   }
 }
 
+bool TForm1::EscapeTo(uint8_t from, uint8_t to) {
+  if (!KeysReleased[platform::vk::kEscape]) return false;
+  KeysReleased[platform::vk::kEscape] = false;
+  PlaySound("check2");
+  LeaveState(from);
+  EnterState(to);
+  return true;
+}
+
 }  // namespace app

@@ -126,13 +126,7 @@ void TForm1::AddPlayerFrame() {
       return;
     }
   }
-  if (KeysReleased[platform::vk::kEscape]) {
-    KeysReleased[platform::vk::kEscape] = false;
-    PlaySound("check2");
-    LeaveState(ssAddPlayer);
-    EnterState(ssPlayers);
-    return;
-  }
+  if (EscapeTo(ssAddPlayer, ssPlayers)) return;
   BeginMenuFrame(*OmegaImageList1, "undermenu", 0);
   OmegaSprite1->UpdateAll(0);
   OmegaSprite1->DrawAll();
@@ -309,13 +303,7 @@ void TForm1::EnterDeletePlayer() {
 }
 
 void TForm1::DeletePlayerFrame() {
-  if (KeysReleased[platform::vk::kEscape]) {
-    KeysReleased[platform::vk::kEscape] = false;
-    PlaySound("check2");
-    LeaveState(ssDeletePlayer);
-    EnterState(ssPlayers);
-    return;
-  }
+  if (EscapeTo(ssDeletePlayer, ssPlayers)) return;
   BeginMenuFrame(*OmegaImageList1, "undermenu", 0);
   OmegaSprite1->FreeDead();
   OmegaSprite1->UpdateAll(0);
