@@ -2,6 +2,7 @@
 // window may close only here, once the countdown is over.
 
 #include "app/Form1.h"
+#include "app/MenuSprites.h"
 #include "engine/OmegaGUI.h"
 
 namespace app {
@@ -25,6 +26,8 @@ void TForm1::ExitScreenFrame() {
   Application.Backend().MousePosition(x, y);
   ExitScreen->UpdateHover(x, y);
   ExitScreen->DrawScreen();
+  Cursor->Update(0);
+  Cursor->Draw();
   OmegaScreen1->EndScene();
 }
 

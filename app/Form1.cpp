@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/JsonWriter.h"
+#include "app/MenuSprites.h"
 #include "app/PictureNames.h"
 #include "engine/Random.h"
 #include "engine/SoundLists.h"
@@ -137,6 +138,8 @@ void TForm1::FormCreate() {
   Race->Level = 3;
   // 16. Smooth scaling of every picture.
   OmegaScreen1->SetLinearFilter(true);
+  // 17. The mouse pointer, drawn last on every screen.
+  Cursor = OmegaSprite1->Make<TCursor>(OmegaImageList1->ImageList().Find("mousecursor"), &Application.Backend());
   // 18. What a first start offers.
   Race->Catalogues.TracksAvailable = game::TCatalogues::kStartTracksAvailable;
   Race->Catalogues.TrucksAvailable = game::TCatalogues::kStartTrucksAvailable;
@@ -291,6 +294,7 @@ void TForm1::DumpState(JsonWriter& json) const {
   json.Value("focus", static_cast<int64_t>(OmegaGUI1->Focus));
   json.Value("pages", static_cast<int64_t>(OmegaGUI1->Lists().size()));
   json.EndObject();
+  DumpMenuState(json);
 }
 
 }  // namespace app

@@ -4,9 +4,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/HighScoreTable.h"
 #include "app/PlayerProfiles.h"
@@ -23,17 +25,27 @@
 #include "engine/OmegaTimer.h"
 #include "engine/Timer.h"
 #include "online/ScoreSubmission.h"
-#include "race/Race.h"
 #include "online/ShareScreen.h"
+#include "race/Race.h"
 
 namespace engine {
 class TOmegaButton;
+class TOmegaEdit;
 class TOmegaGUIList;
+class TOmegaScrollBar;
 }  // namespace engine
+
+namespace game {
+class TChooseLine;
+class TLight;
+}  // namespace game
 
 namespace app {
 
 class JsonWriter;
+class TCursor;
+class TGameMenuScreen;
+class TMenuScreen;
 
 struct TFormOptions {
   // Fixes the random seed (tests, replays); without it the clock seeds the generator.
@@ -89,6 +101,9 @@ class TForm1 {
 
   // Observable state for the headless runner's dump.
   void DumpState(JsonWriter& json) const;
+  // The menus' part of it: options, profiles, high scores, career values, the page's buttons, the
+  // texts drawn in the last frame.
+  void DumpMenuState(JsonWriter& json) const;
 
   engine::TApplication& Application;
 
@@ -150,6 +165,85 @@ class TForm1 {
   // Frames run since FormShow (for reports; the game itself counts per screen).
   int64_t FrameCount = 0;
 
+  // ===== Menu screens =====
+  static constexpr int kPageButtonSlots = 8;
+  static constexpr int kMenuLightCount = 2;
+  static constexpr int kTruckBarCount = 4;
+
+  // The mouse pointer, drawn last on every screen; created at start-up, lives with the form.
+  TCursor* Cursor = nullptr;
+  // The current screen's panel (menu pictures / race pictures); sprites of OmegaSprite1.
+  TMenuScreen* MenuPicture = nullptr;
+  TGameMenuScreen* GamePicture = nullptr;
+  // The current screen's widgets: the page "GUI2" and its buttons, edit box and level bar.
+  engine::TOmegaGUIList* Page = nullptr;
+  std::array<engine::TOmegaButton*, kPageButtonSlots> PageButtons{};
+  int32_t PageButtonCount = 0;
+  engine::TOmegaEdit* EditBox = nullptr;
+  engine::TOmegaScrollBar* LevelBar = nullptr;
+  std::array<game::TLight*, kMenuLightCount> MenuLights{};
+  game::TChooseLine* PlayerHighlight = nullptr;
+  TMenuScreen* TruckPicture = nullptr;
+  std::array<TMenuScreen*, kTruckBarCount> TruckBars{};
+
+  // The option values the options screen restores when it is cancelled.
+  struct TOptionValues {
+    int32_t SoundLevel = 0;
+    bool MusicEnabled = true;
+    bool FullScreenMode = false;
+    std::string AddText;
+  };
+  TOptionValues RememberedOptions;
+
+  // A text a screen drew (code page 1251), kept for the frame it was drawn in: the headless dump
+  // shows what the player reads.
+  struct TScreenText {
+    int64_t Frame = 0;
+    int32_t X = 0;
+    int32_t Y = 0;
+    std::string Text;
+  };
+  std::vector<TScreenText> ScreenTexts;
+
+  // Profiles (the first player, the list, adding and deleting).
+  void CreateFirstPlayer();
+  void AddPlayer();
+  void SelectPlayer();
+  void HighlightUp();
+  void HighlightDown();
+  void DeletePlayer();
+  // Options.
+  void SwitchFullScreenOption();
+  void SwitchMusicOption();
+  void SoundLevelDown();
+  void SoundLevelUp();
+  void ApplyOptions();
+  // escape: the Esc key (its own click sound) rather than the button.
+  void CancelOptions(bool escape = false);
+  // Truck choice and the start of a career.
+  void NextTruck();
+  void PrevTruck();
+  void StartGame();
+  // Help pages, high scores, leaving.
+  void NextHelpPage();
+  void PrevHelpPage();
+  void ResetHighScores();
+  // Enters Score into the high-score table; true when a row was written.
+  bool RecordScore();
+  void DrawHighScores();
+  void ExitGame();
+  // The in-race menu and the end of a game.
+  void ResumeRace(bool clickSound = true);
+  void QuitRace();
+  void FinishGame(bool send);
+  void SubmitScore();
+  // The menu lights: made when the intro ends and when a game returns to the menu.
+  void CreateMenuLights();
+  void KillMenuLights();
+  // The main menu draws them above its buttons; they are hidden from the sprite pass.
+  void DrawMenuLights();
+  // ===== end of menu screens =====
+
   // ===== Race screens (race, pause, wreck, results, time up) =====
   static constexpr int32_t kResultLines = 4;
 
@@ -163,10 +257,7 @@ class TForm1 {
   void DumpRace(JsonWriter& json) const;
 
   int32_t ResultsStep = 0;  // result lines shown on the results screen
-  // The results or time-up screen's picture over the frozen race (a sprite of OmegaSprite1).
-  engine::TSprite* RaceScreenPicture = nullptr;
-  // The results screen's page and its one button.
-  engine::TOmegaGUIList* RacePage = nullptr;
+  // The results screen's one button (on its page, Page).
   engine::TOmegaButton* NextRaceButton = nullptr;
   // The last state entered through EnterState, whoever handles it (the dump and the tests read it).
   int LastEnteredState = -1;
@@ -193,14 +284,7 @@ class TForm1 {
   void CountFinishRunOn();
   // Escape (the in-race menu) and P (pause); true when one of them changed the screen.
   bool RaceMenuKeys();
-  // The frozen race under a results or time-up picture: sprites, darkening, picture, widgets.
-  void DrawFrozenRace();
-  engine::TSprite* MakeRaceScreenPicture(const char* imageName, const char* spriteName);
-  void KillRaceScreenPicture();
-  // The mouse pointer sprite (named "cursor"), when there is one.
-  engine::TSprite* PointerSprite() const;
-  void ShowPointer(bool visible);
-  void UpdateAndDrawPointer();
+  void ShowCursor(bool visible);
 
  public:
   // ===== end of race screens =====
@@ -232,6 +316,94 @@ class TForm1 {
   void LeaveMainMenu();
   void EnterExitScreen();
   void ExitScreenFrame();
+
+  // Menu screens: handlers.
+  void EnterHelp();
+  void HelpFrame();
+  void LeaveHelp();
+  void EnterOptions();
+  void OptionsFrame();
+  void LeaveOptions();
+  void EnterHighScores();
+  void HighScoresFrame();
+  void LeaveHighScores();
+  void EnterClearHighScores();
+  void ClearHighScoresFrame();
+  void LeaveClearHighScores();
+  void EnterExitConfirm();
+  void ExitConfirmFrame();
+  void LeaveExitConfirm();
+  void EnterChooseTruck();
+  void ChooseTruckFrame();
+  void LeaveChooseTruck();
+  void EnterAddPlayer();
+  void AddPlayerFrame();
+  void LeaveAddPlayer();
+  void EnterPlayers();
+  void PlayersFrame();
+  void LeavePlayers();
+  void EnterDeletePlayer();
+  void DeletePlayerFrame();
+  void LeaveDeletePlayer();
+  void EnterQuitRace();
+  void QuitRaceFrame();
+  void LeaveQuitRace();
+  void EnterGameOver();
+  void GameOverFrame();
+  void LeaveGameOver();
+  void EnterYourScore();
+  void YourScoreFrame();
+  void LeaveYourScore();
+  void EnterSendScore();
+  void SendScoreFrame();
+  void LeaveSendScore();
+
+  // Menu screens: shared pieces.
+  // A new page "GUI2" in front of the others; the slots start empty.
+  void NewPage();
+  // Frees the page with its widgets (safe from a handler of one of them).
+  void FreePage();
+  // The button recipe: a picture of images with tile 0 normal and tile 1 under the pointer.
+  engine::TOmegaButton* AddPageButton(engine::TOmegaImageList& images, const char* imageName, int32_t x,
+                                      int32_t y, std::function<void()> action);
+  // An unavailable button is neither drawn nor clickable; the frame draws its greyed tile instead.
+  static void SetButtonAvailable(engine::TOmegaButton* button, bool available);
+  void DrawGreyedButtons();
+  // Rebuilds the widgets' bitmap font from "Gungsuh" in the given size and colour.
+  void BuildEditFont(int32_t size, uint8_t red, uint8_t green, uint8_t blue);
+  // The name or free-text box of the profile and option screens.
+  engine::TOmegaEdit* AddEditBox(const char* imageName, int32_t x, int32_t y);
+  TMenuScreen* MakeMenuPicture(double x, double y, int32_t z, const char* imageName, const char* spriteName,
+                               int32_t alpha = kOpaque);
+  TGameMenuScreen* MakeGamePicture(const char* imageName, const char* spriteName);
+  void KillMenuPicture();
+  void KillGamePicture();
+  // Clear, begin the scene and draw tile of the background picture at 0, 0.
+  // Esc released: plays "check2" and goes from one screen to another; false when Esc was not released.
+  bool EscapeTo(uint8_t from, uint8_t to);
+  void BeginMenuFrame(engine::TOmegaImageList& images, const char* background, int32_t tile);
+  // The frozen race under an in-game panel: sprites without update, the darkening, the panel and
+  // the widgets; the pointer is moved but not drawn yet.
+  void DrawInGameScene();
+  // The whole in-game frame: the scene, the pointer, presented.
+  void DrawInGameFrame();
+  void DrawCursor();
+  // Text in a system font, recorded for the dump; the centred form subtracts half its width.
+  void DrawScreenText(engine::TOmegaFont& font, int32_t x, int32_t y, const std::string& text);
+  void DrawCentredText(engine::TOmegaFont& font, int32_t centreX, int32_t y, const std::string& text);
+  static void SetFontColor(engine::TOmegaFont& font, uint8_t red, uint8_t green, uint8_t blue);
+  // The caret blink of an edit box, once per frame, and the Backspace key.
+  void CaretBlink();
+  void RemoveLastEditCharacter();
+  // The player list's buttons that the table allows.
+  void UpdatePlayerButtons();
+  // The name box holds a character other than a space.
+  bool NameEntered() const;
+  void ShowTruck();
+  void KillTruckSprites();
+  // Takes trailing "%" away (they are the settings file's padding).
+  static void StripPadding(std::string& text);
+  static constexpr int32_t kOpaque = 255;
 
   TFormOptions options_;
   bool closed_ = false;

@@ -9,17 +9,41 @@
 
 namespace app {
 
+namespace {
+
+// What the settings file holds, as the form has it now.
+TSettingsData SettingsOf(const TForm1& form) {
+  TSettingsData data;
+  data.FullScreenMode = form.FullScreenMode;
+  data.MusicEnabled = form.MusicEnabled;
+  data.SoundLevel = form.SoundLevel;
+  data.AddText = form.AddText;
+  data.PlayerName = form.PlayerName;
+  data.HighScores = form.HighScores;
+  data.Profiles = form.Profiles;
+  return data;
+}
+
+TProgressData ProgressOf(const game::TRace& race) {
+  const game::TCatalogues& c = race.Catalogues;
+  TProgressData data;
+  data.Score = race.Score;
+  data.TracksAvailable = c.TracksAvailable;
+  data.TrucksAvailable = c.TrucksAvailable;
+  data.UnlockThreshold = c.UnlockThreshold;
+  data.UnlockStage = c.UnlockStage;
+  for (int i = 0; i < TProgressData::kTrackSlots; ++i) {
+    data.BestTimes[i] = {c.Tracks[i].BestHundredths, c.Tracks[i].BestSeconds, c.Tracks[i].BestMinutes};
+  }
+  return data;
+}
+
+}  // namespace
+
 void TForm1::ReadSettings() {
   std::string text;
   if (!platform::ReadWholeFile(kSettingsFile, text)) return;
-  TSettingsData data;
-  data.FullScreenMode = FullScreenMode;
-  data.MusicEnabled = MusicEnabled;
-  data.SoundLevel = SoundLevel;
-  data.AddText = AddText;
-  data.PlayerName = PlayerName;
-  data.HighScores = HighScores;
-  data.Profiles = Profiles;
+  TSettingsData data = SettingsOf(*this);
   ParseSettings(text, data);
   FullScreenMode = data.FullScreenMode;
   MusicEnabled = data.MusicEnabled;
@@ -35,14 +59,7 @@ void TForm1::ReadSettings() {
 }
 
 void TForm1::WriteSettings() {
-  TSettingsData data;
-  data.FullScreenMode = FullScreenMode;
-  data.MusicEnabled = MusicEnabled;
-  data.SoundLevel = SoundLevel;
-  data.AddText = AddText;
-  data.PlayerName = PlayerName;
-  data.HighScores = HighScores;
-  data.Profiles = Profiles;
+  TSettingsData data = SettingsOf(*this);
   const std::string text = FormatSettings(data);
   // Writing pads and strips these two in place.
   AddText = data.AddText;
@@ -58,15 +75,7 @@ void TForm1::ReadProgress() {
   std::string text;
   if (!platform::ReadWholeFile(kProgressFile, text)) return;
   game::TCatalogues& c = Race->Catalogues;
-  TProgressData data;
-  data.Score = Race->Score;
-  data.TracksAvailable = c.TracksAvailable;
-  data.TrucksAvailable = c.TrucksAvailable;
-  data.UnlockThreshold = c.UnlockThreshold;
-  data.UnlockStage = c.UnlockStage;
-  for (int i = 0; i < TProgressData::kTrackSlots; ++i) {
-    data.BestTimes[i] = {c.Tracks[i].BestHundredths, c.Tracks[i].BestSeconds, c.Tracks[i].BestMinutes};
-  }
+  TProgressData data = ProgressOf(*Race);
   ParseProgress(text, data);
   // A score beyond what the race keeps is taken as damage: the stored score is ignored.
   if (data.Score >= 0 && data.Score <= std::numeric_limits<int32_t>::max()) Race->Score = static_cast<int32_t>(data.Score);
@@ -82,18 +91,8 @@ void TForm1::ReadProgress() {
 }
 
 void TForm1::WriteProgress() {
-  const game::TCatalogues& c = Race->Catalogues;
-  TProgressData data;
-  data.Score = Race->Score;
-  data.TracksAvailable = c.TracksAvailable;
-  data.TrucksAvailable = c.TrucksAvailable;
-  data.UnlockThreshold = c.UnlockThreshold;
-  data.UnlockStage = c.UnlockStage;
-  for (int i = 0; i < TProgressData::kTrackSlots; ++i) {
-    data.BestTimes[i] = {c.Tracks[i].BestHundredths, c.Tracks[i].BestSeconds, c.Tracks[i].BestMinutes};
-  }
   std::string error;
-  if (!platform::WriteFileAtomically(kProgressFile, FormatProgress(data), error)) {
+  if (!platform::WriteFileAtomically(kProgressFile, FormatProgress(ProgressOf(*Race)), error)) {
     engine::ShowMessage(std::string("Could not save the progress in ") + kProgressFile + ": " + error, "Error",
                         platform::MessageBoxKind::Error);
   }

@@ -1,22 +1,69 @@
-// The start-up logos (state 3): 485 frames that cannot be skipped.
+// The start-up logos (state 3): two pictures fade in and out over 485 frames that cannot be skipped.
 
 #include "app/Form1.h"
+#include "app/MenuSprites.h"
 
 namespace app {
 
 namespace {
 constexpr int32_t kIntroLastFrame = TForm1::kIntroFrames - 1;
+constexpr int32_t kLogoZ = 20;
+constexpr int32_t kScreenCentreX = 400;
+constexpr int32_t kScreenCentreY = 300;
+constexpr int32_t kFadeInStep = 3;
+constexpr int32_t kFadeOutStep = 5;
+// Frames (before counting) at which each logo fades, exclusive bounds.
+constexpr int32_t kFirstFadeIn[] = {30, 115};
+constexpr int32_t kFirstFadeOut[] = {190, 240};
+constexpr int32_t kSecondLogoFrame = 241;
+constexpr int32_t kSecondFadeIn[] = {262, 347};
+constexpr int32_t kSecondFadeOut[] = {422, 472};
+
+bool Between(int32_t f, const int32_t (&bounds)[2]) {
+  return bounds[0] < f && f < bounds[1];
 }
+
+// A logo centred on the screen, invisible until it fades in.
+TMenuScreen* MakeLogo(TForm1& form, const char* imageName) {
+  const engine::TImageListItem* image = form.OmegaImageList1->ImageList().Find(imageName);
+  const int32_t w = image ? image->ImageWidth() : 0;
+  const int32_t h = image ? image->ImageHeight() : 0;
+  return form.OmegaSprite1->Make<TMenuScreen>(form.OmegaImageList1->ImageList(), kScreenCentreX - w / 2,
+                                              kScreenCentreY - h / 2, kLogoZ, imageName, imageName, 0, true);
+}
+
+}  // namespace
 
 void TForm1::EnterIntro() {
   // Keys are not cleared and the counter is not reset: it is 0 from start-up.
   ScreenState = ssIntro;
   PlaySound("begin");
+  MenuPicture = MakeLogo(*this, "logo_qtr");
+  OmegaSprite1->UpdateAll(0.00001f);
 }
 
 void TForm1::IntroFrame() {
   const int32_t f = MenuSlideFrame;
-  DrawBlankFrame();
+  auto fade = [this](int32_t step) {
+    if (MenuPicture != nullptr) MenuPicture->SetAlpha(MenuPicture->Alpha() + step);
+  };
+  if (Between(f, kFirstFadeIn)) fade(kFadeInStep);
+  if (Between(f, kFirstFadeOut)) fade(-kFadeOutStep);
+  if (f == kSecondLogoFrame) {
+    KillMenuPicture();
+    MenuPicture = MakeLogo(*this, "logo");
+  }
+  if (Between(f, kSecondFadeIn)) fade(kFadeInStep);
+  if (Between(f, kSecondFadeOut)) fade(-kFadeOutStep);
+
+  OmegaScreen1->Clear(0, 0, 0, 0);
+  OmegaScreen1->BeginScene();
+  OmegaSprite1->FreeDead();
+  OmegaSprite1->UpdateAll(0);
+  OmegaSprite1->DrawAll();
+  DrawCursor();
+  OmegaScreen1->EndScene();
+
   MenuSlideFrame = f + 1;
   if (f == kIntroLastFrame) {
     LeaveState(ssIntro);
@@ -24,6 +71,10 @@ void TForm1::IntroFrame() {
   }
 }
 
-void TForm1::LeaveIntro() {}
+void TForm1::LeaveIntro() {
+  KillMenuPicture();
+  OmegaSprite1->FreeDead();
+  CreateMenuLights();
+}
 
 }  // namespace app

@@ -3,6 +3,7 @@
 
 #include "app/Form1.h"
 #include "app/JsonWriter.h"
+#include "app/MenuSprites.h"
 #include "platform/Backend.h"
 #include "race/Career.h"
 #include "race/EnemyCar.h"
@@ -14,7 +15,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
-#include <string_view>
 
 namespace app {
 
@@ -68,11 +68,6 @@ void Apply(engine::TOmegaFont& font, const TFontSetting& s) {
   font.Blue = s.blue;
 }
 
-// Half the text's width is taken off the centre (integer division toward zero).
-void TextCentred(engine::TOmegaFont& font, int32_t centreX, int32_t y, std::string_view text) {
-  font.TextOut(centreX - font.TextWidth(text) / 2, y, text);
-}
-
 std::string TwoDigits(int32_t v) {
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, v < 10 && v >= 0 ? "0%d" : "%d", v);
@@ -95,31 +90,17 @@ void TForm1::RaceTimerTimer() {
 void TForm1::DrawRaceHud() {
   game::TRace& race = *Race;
   const int32_t place = race.Player ? race.Player->Place : 0;
-  OmegaFont2->TextOut(kPlaceX, kPlaceY, std::to_string(place) + "/" + std::to_string(race.EnemyCount + 1));
-  TextCentred(*OmegaFont2, kClockCentreX, kClockY,
-              std::to_string(race.ClockMinutes) + ":" + TwoDigits(race.ClockSeconds) + ":" +
-                  TwoDigits(race.ClockHundredths));
-  TextCentred(*OmegaFont2, kLivesCentreX, kLivesY, std::to_string(race.Lives));
-  TextCentred(*OmegaFont2, kScoreCentreX, kScoreY, std::to_string(race.Score));
+  DrawScreenText(*OmegaFont2, kPlaceX, kPlaceY,
+                 std::to_string(place) + "/" + std::to_string(race.EnemyCount + 1));
+  DrawCentredText(*OmegaFont2, kClockCentreX, kClockY,
+                  std::to_string(race.ClockMinutes) + ":" + TwoDigits(race.ClockSeconds) + ":" +
+                      TwoDigits(race.ClockHundredths));
+  DrawCentredText(*OmegaFont2, kLivesCentreX, kLivesY, std::to_string(race.Lives));
+  DrawCentredText(*OmegaFont2, kScoreCentreX, kScoreY, std::to_string(race.Score));
 }
 
-engine::TSprite* TForm1::PointerSprite() const {
-  for (int32_t i = OmegaSprite1->Count() - 1; i >= 0; --i) {
-    engine::TSprite* sprite = OmegaSprite1->Items(i);
-    if (sprite->Name() == "cursor") return sprite;
-  }
-  return nullptr;
-}
-
-void TForm1::ShowPointer(bool visible) {
-  if (engine::TSprite* pointer = PointerSprite()) pointer->Visible = visible;
-}
-
-void TForm1::UpdateAndDrawPointer() {
-  if (engine::TSprite* pointer = PointerSprite()) {
-    pointer->Update(0);
-    pointer->Draw();
-  }
+void TForm1::ShowCursor(bool visible) {
+  if (Cursor != nullptr) Cursor->Visible = visible;
 }
 
 // --- State 12: the race ---
@@ -132,7 +113,7 @@ void TForm1::EnterRace() {
   ScreenState = ssRace;
   game::BeginRace(*Race);
   MenuSlideFrame = 0;
-  ShowPointer(false);
+  ShowCursor(false);
 }
 
 void TForm1::DrawStartLights(int32_t f) {
@@ -145,7 +126,7 @@ void TForm1::DrawStartLights(int32_t f) {
     DrawPicture(race, "yellowlight", kLampX, kYellowLampY, kOpaque);
   }
   if (f < game::kSecondLampFrame)
-    TextCentred(*OmegaFont1, kTitleCentreX, kTitleY, "Level " + std::to_string(race.Level));
+    DrawCentredText(*OmegaFont1, kTitleCentreX, kTitleY, "Level " + std::to_string(race.Level));
   if (f >= game::kStartSignalFrame && f < game::kStartOverFrame) {
     const int32_t alpha = kLightsFadeBase - kLightsFadeStep * f;
     DrawPicture(race, "svetophor", kLightsX, kLightsY, alpha);
@@ -196,7 +177,7 @@ void TForm1::RaceFrame() {
   // 3.
   game::TPlayer* player = race.Player;
   if (player && player->WrongWay < game::kWrongWayWarning && player->BackwardSpeed > 0) {
-    TextCentred(*OmegaFont3, kTitleCentreX, kMessageY, "Wrong way!");
+    DrawCentredText(*OmegaFont3, kTitleCentreX, kMessageY, "Wrong way!");
   }
   // 4.-6.
   DrawRaceHud();
@@ -231,7 +212,7 @@ void TForm1::EnterPause() {
   ClearKeysReleased();
   ScreenState = ssPause;
   RaceTimer->SetEnabled(false);
-  ShowPointer(true);
+  ShowCursor(true);
   if (Race->Player) Race->Player->Visible = true;
 }
 
@@ -251,15 +232,16 @@ void TForm1::PauseFrame() {
   OmegaScreen1->Clear(0, 0, 0, 0);
   OmegaScreen1->BeginScene();
   OmegaSprite1->DrawAll();
-  UpdateAndDrawPointer();
-  TextCentred(*OmegaFont3, kTitleCentreX, kMessageY, "Pause");
+  if (Cursor != nullptr) Cursor->Update(0);
+  DrawCursor();
+  DrawCentredText(*OmegaFont3, kTitleCentreX, kMessageY, "Pause");
   DrawRaceHud();
   OmegaScreen1->EndScene();
 }
 
 void TForm1::LeavePause() {
   OmegaSprite1->FreeDead();
-  ShowPointer(false);
+  ShowCursor(false);
 }
 
 // --- State 27: the player's truck wrecked ---

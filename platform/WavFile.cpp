@@ -17,10 +17,10 @@ void SetError(std::string* error, const char* text) {
 }  // namespace
 
 std::shared_ptr<const SoundBuffer> LoadWavFile(const std::string& path, int rate, std::string* error) {
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec source{};
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (SDL_LoadWAV(path.c_str(), &spec, &data, &length) == nullptr) {
+  if (SDL_LoadWAV(path.c_str(), &source, &data, &length) == nullptr) {
     SetError(error, SDL_GetError());
     return nullptr;
   }
@@ -33,7 +33,7 @@ std::shared_ptr<const SoundBuffer> LoadWavFile(const std::string& path, int rate
   // sees the end of the sound and nothing of its tail is lost.
   SDL_AudioCVT cvt;
   const int built =
-      SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, kMixFormat, AudioMixer::kChannels, rate);
+      SDL_BuildAudioCVT(&cvt, source.format, source.channels, source.freq, kMixFormat, AudioMixer::kChannels, rate);
   if (built < 0) {
     SetError(error, SDL_GetError());
     SDL_FreeWAV(data);

@@ -6,6 +6,7 @@
 #include "tests/support/GameFolder.h"
 
 #include "app/GameHarness.h"
+#include "app/MenuSprites.h"
 #include "engine/OmegaButton.h"
 #include "platform/Backend.h"
 #include "race/EnemyCar.h"
@@ -125,16 +126,17 @@ TEST_F(RaceScreensTest, TheClockRunsOut) {
   EXPECT_EQ(Form().ScreenState, app::ssTimeUp);
   EXPECT_EQ(Clock(), "0:0:0");
   EXPECT_FALSE(Form().RaceTimer->Enabled());
-  ASSERT_NE(Form().RaceScreenPicture, nullptr);
-  EXPECT_EQ(Form().RaceScreenPicture->Name(), "yourscoreis");
+  ASSERT_NE(Form().GamePicture, nullptr);
+  EXPECT_EQ(Form().GamePicture->Name(), "yourscoreis");
   // The clock ran out between frames; that loop turn's frame was the screen's first.
   EXPECT_EQ(Form().MenuSlideFrame, 1);
   game.RunFrames(198);
   EXPECT_EQ(Form().LastEnteredState, app::ssTimeUp);
   game.RunFrames(1);
   // After 200 frames the final score takes over.
-  EXPECT_EQ(Form().LastEnteredState, app::ssYourScore);
-  EXPECT_EQ(Form().RaceScreenPicture, nullptr);
+  EXPECT_EQ(Form().ScreenState, app::ssYourScore);
+  ASSERT_NE(Form().GamePicture, nullptr);
+  EXPECT_EQ(Form().GamePicture->Name(), "yourscore");
 }
 
 TEST_F(RaceScreensTest, EveryLifeLostToTheWalls) {
@@ -158,7 +160,7 @@ TEST_F(RaceScreensTest, EveryLifeLostToTheWalls) {
       EXPECT_TRUE(Form().RaceTimer->Enabled());
     }
   }
-  ASSERT_EQ(Form().LastEnteredState, app::ssGameOver) << frames;
+  ASSERT_EQ(Form().ScreenState, app::ssGameOver) << frames;
   EXPECT_EQ(livesAtWrecks, (std::vector<int32_t>{3, 2, 1}));
   // The last wreck takes no life: the career ends with the one left.
   EXPECT_EQ(Race().Lives, 1);
@@ -178,10 +180,13 @@ TEST_F(RaceScreensTest, PauseFreezesTheRaceAndTheLights) {
   ASSERT_TRUE(DriveUntil([&] { return Form().MenuSlideFrame == game::kAfterStartFrame; }, 500));
   DriveUntil([] { return false; }, 100);
   pilot.ReleaseAll();
+  ASSERT_NE(Form().Cursor, nullptr);
+  EXPECT_FALSE(Form().Cursor->Visible);  // no pointer over a running race
   Press('P');
   game.RunFrames(1);  // the key is read at the end of the frame
   ASSERT_EQ(Form().ScreenState, app::ssPause);
   EXPECT_FALSE(Form().RaceTimer->Enabled());
+  EXPECT_TRUE(Form().Cursor->Visible);
   const std::string clock = Clock();
   const double checkpointY = Race().Checkpoints[5].Y;
   game.RunFrames(200);

@@ -1,0 +1,166 @@
+// The screens over a race: the in-race menu (state 0), game over (13) and the final score (25),
+// and what happens when the send-score question is answered.
+
+#include "app/Form1.h"
+#include "app/MenuSprites.h"
+#include "engine/OmegaButton.h"
+#include "race/Player.h"
+
+namespace app {
+
+namespace {
+constexpr int32_t kGameOverFrames = 200;
+constexpr int32_t kScoreShownAfter = 100;
+constexpr int32_t kNextButtonFrame = 201;
+constexpr int32_t kScoreCentreX = 410;
+constexpr int32_t kScoreY = 300;
+}  // namespace
+
+// ---- State 0: leave the race? ----
+
+void TForm1::EnterQuitRace() {
+  ClearKeysReleased();
+  ScreenState = ssQuitRace;
+  RaceTimer->SetEnabled(false);
+  NewPage();
+  AddPageButton(*GameImageList, "b_no1", 412, 438, [this] { ResumeRace(); });
+  AddPageButton(*GameImageList, "b_yes1", 200, 436, [this] { QuitRace(); });
+  GamePicture = MakeGamePicture("scr_exitgame", "menuexitgame");
+  Race->EndFrame = 0;
+  if (Cursor != nullptr) Cursor->Visible = true;
+  if (Race->Player != nullptr) Race->Player->Visible = true;
+}
+
+void TForm1::QuitRaceFrame() {
+  if (KeysReleased[platform::vk::kEscape]) {
+    KeysReleased[platform::vk::kEscape] = false;
+    PlaySound("check2");
+    ResumeRace(false);
+    return;
+  }
+  if (KeysReleased[platform::vk::kReturn]) {
+    KeysReleased[platform::vk::kReturn] = false;
+    QuitRace();
+    return;
+  }
+  DrawInGameFrame();
+}
+
+void TForm1::LeaveQuitRace() {
+  KillGamePicture();
+  OmegaSprite1->FreeDead();
+  FreePage();
+}
+
+void TForm1::ResumeRace(bool clickSound) {
+  LeaveState(ssQuitRace);
+  if (clickSound) PlaySound("check");
+  // Straight back: the race keeps everything it has.
+  ScreenState = ssRace;
+  if (Race->Player != nullptr && Race->Player->ControlEnabled) RaceTimer->SetEnabled(true);
+  if (Cursor != nullptr) Cursor->Visible = false;
+}
+
+void TForm1::QuitRace() {
+  if (MusicEnabled) {
+    StopSong("gamemusic");
+    PlaySong("menumusic");
+  }
+  LeaveState(ssQuitRace);
+  LeaveState(ssRace);
+  PlaySound("check");
+  CreateMenuLights();
+  EnterState(ssMainMenu);
+}
+
+// ---- State 13: game over ----
+
+void TForm1::EnterGameOver() {
+  ClearKeysReleased();
+  StripPadding(PlayerName);
+  ScreenState = ssGameOver;
+  RaceTimer->SetEnabled(false);
+  CaretFrame = 0;
+  MenuSlideFrame = 0;
+  GamePicture = MakeGamePicture("scr_gameover", "yourscoreis");
+  OmegaSprite1->UpdateAll(0);
+}
+
+void TForm1::GameOverFrame() {
+  DrawInGameFrame();
+  if (MenuSlideFrame >= 0 && MenuSlideFrame < kGameOverFrames) ++MenuSlideFrame;
+  if (MenuSlideFrame == kGameOverFrames) {
+    LeaveState(ssGameOver);
+    EnterState(ssYourScore);
+  }
+}
+
+void TForm1::LeaveGameOver() {
+  KillGamePicture();
+  OmegaSprite1->FreeDead();
+}
+
+// ---- State 25: the final score ----
+
+void TForm1::EnterYourScore() {
+  if (MusicEnabled) {
+    StopSong("gamemusic");
+    PlaySong("losemusic");
+  }
+  ClearKeysReleased();
+  ClearKeysDown();
+  ScreenState = ssYourScore;
+  OmegaFont1->SetFont("Arial", 20, engine::fsBold);
+  SetFontColor(*OmegaFont1, 30, 30, 30);
+  NewPage();
+  engine::TOmegaButton* next = AddPageButton(*GameImageList, "bro_next", 310, 400, [this] {
+    PlaySound("check");
+    LeaveState(ssYourScore);
+    EnterState(ssSendScore);
+  });
+  // It appears once the score has been on show for a while.
+  SetButtonAvailable(next, false);
+  GamePicture = MakeGamePicture("scr_yourscore", "yourscore");
+  MenuSlideFrame = 0;
+  if (Cursor != nullptr) Cursor->Visible = true;
+}
+
+void TForm1::YourScoreFrame() {
+  DrawInGameScene();
+  if (MenuSlideFrame > kScoreShownAfter)
+    DrawCentredText(*OmegaFont1, kScoreCentreX, kScoreY, std::to_string(Race->Score));
+  if (MenuSlideFrame >= 0 && MenuSlideFrame <= kNextButtonFrame - 1) {
+    ++MenuSlideFrame;
+  } else if (MenuSlideFrame == kNextButtonFrame) {
+    SetButtonAvailable(PageButtons[0], true);
+  }
+  DrawCursor();
+  OmegaScreen1->EndScene();
+}
+
+void TForm1::LeaveYourScore() {
+  KillGamePicture();
+  FreePage();
+  OmegaSprite1->FreeDead();
+}
+
+// ---- The answer to the send-score question ----
+
+void TForm1::FinishGame(bool send) {
+  if (MusicEnabled) {
+    StopSong("losemusic");
+    PlaySong("menumusic");
+  }
+  PlaySound("check");
+  // The question's own page and panel go first; the results screen and the race are left as when
+  // a race ends, which frees the race.
+  LeaveState(ssSendScore);
+  LeaveState(ssRaceOver);
+  LeaveState(ssRace);
+  const bool recorded = RecordScore();
+  CreateMenuLights();
+  EnterState(recorded ? ssHighScores : ssMainMenu);
+  if (send) SubmitScore();
+}
+
+}  // namespace app

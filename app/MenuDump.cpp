@@ -1,0 +1,88 @@
+// The menus' part of the headless state dump. Names are stored in code page 1251 and shown as UTF-8.
+
+#include "app/Form1.h"
+#include "app/JsonWriter.h"
+#include "app/MenuSprites.h"
+#include "engine/OmegaButton.h"
+#include "engine/OmegaEdit.h"
+#include "engine/OmegaScrollBar.h"
+#include "platform/Codepage.h"
+
+namespace app {
+
+void TForm1::DumpMenuState(JsonWriter& json) const {
+  auto utf8 = [](const std::string& text) { return platform::Cp1251ToUtf8(text); };
+  json.BeginObject("options");
+  json.Value("fullScreenMode", FullScreenMode);
+  json.Value("appliedFullScreen", AppliedFullScreen);
+  json.Value("screenFullScreen", OmegaScreen1->FullScreen());
+  json.Value("musicEnabled", MusicEnabled);
+  json.Value("soundLevel", static_cast<int64_t>(SoundLevel));
+  json.Value("addText", utf8(AddText));
+  json.EndObject();
+
+  json.Value("playerName", utf8(PlayerName));
+  json.BeginObject("profiles");
+  json.Value("count", static_cast<int64_t>(Profiles.PlayerCount));
+  json.Value("index", static_cast<int64_t>(Profiles.PlayerIndex));
+  json.Value("cursor", static_cast<int64_t>(Profiles.PlayerCursor));
+  json.BeginArray("names");
+  for (int32_t i = 0; i < Profiles.PlayerCount && i < TPlayerTable::kMaxPlayers; ++i) {
+    json.Element(utf8(Profiles.Players[i].Name));
+  }
+  json.EndArray();
+  json.EndObject();
+
+  json.BeginArray("highScores");
+  for (const THighScoreRow& row : HighScores.Rows) {
+    json.BeginObject();
+    json.Value("rank", row.RankText);
+    json.Value("name", utf8(row.NameText));
+    json.Value("score", row.ScoreText);
+    json.EndObject();
+  }
+  json.EndArray();
+
+  json.BeginObject("career");
+  json.Value("lives", static_cast<int64_t>(Race->Lives));
+  json.Value("carIndex", static_cast<int64_t>(Race->Catalogues.CarIndex));
+  json.Value("gameImagesPending", GameImagesPending);
+  json.EndObject();
+
+  json.Value("helpPage", static_cast<int64_t>(HelpPage));
+  json.Value("editActive", EditActive);
+  json.Value("menuPicture", MenuPicture != nullptr && MenuPicture->Image() ? MenuPicture->Name() : "");
+  json.Value("gamePicture", GamePicture != nullptr && GamePicture->Image() ? GamePicture->Name() : "");
+  json.BeginArray("buttons");
+  for (const engine::TOmegaButton* button : PageButtons) {
+    if (button == nullptr) continue;
+    const engine::TImageListItem* image = button->StateImage(engine::TOmegaGUIComponent::kStateNormal);
+    json.BeginObject();
+    json.Value("image", image != nullptr ? image->Name : "");
+    json.Value("x", static_cast<int64_t>(button->Left));
+    json.Value("y", static_cast<int64_t>(button->Top));
+    json.Value("available", button->Visible && button->Enabled);
+    json.EndObject();
+  }
+  json.EndArray();
+  if (EditBox != nullptr) json.Value("editText", utf8(EditBox->Text));
+  if (LevelBar != nullptr) json.Value("levelBar", static_cast<int64_t>(LevelBar->Position));
+  json.BeginObject("cursor");
+  json.Value("x", static_cast<int64_t>(Cursor != nullptr ? Cursor->X() : 0));
+  json.Value("y", static_cast<int64_t>(Cursor != nullptr ? Cursor->Y() : 0));
+  json.Value("visible", Cursor != nullptr && Cursor->Visible);
+  json.Value("tile", static_cast<int64_t>(Cursor != nullptr ? Cursor->PatternIndex() : 0));
+  json.EndObject();
+  json.BeginArray("texts");
+  for (const TScreenText& text : ScreenTexts) {
+    if (text.Frame != FrameCount) continue;
+    json.BeginObject();
+    json.Value("text", utf8(text.Text));
+    json.Value("x", static_cast<int64_t>(text.X));
+    json.Value("y", static_cast<int64_t>(text.Y));
+    json.EndObject();
+  }
+  json.EndArray();
+}
+
+}  // namespace app

@@ -1,0 +1,196 @@
+// The options screen (state 7): full screen and music switches, the sound level and the free text
+// sent with scores. Music and volume act at once; full screen waits for "apply"; "cancel" and Esc
+// restore what the screen was opened with.
+
+#include "app/Form1.h"
+#include "app/MenuSprites.h"
+#include "engine/OmegaButton.h"
+#include "engine/OmegaEdit.h"
+#include "engine/OmegaGUIList.h"
+#include "engine/OmegaScrollBar.h"
+
+#include <cmath>
+
+namespace app {
+
+namespace {
+enum TOptionButton {
+  kApplyButton,
+  kCancelButton,
+  kFullScreenButton,
+  kLevelDownButton,
+  kLevelUpButton,
+  kMusicButton
+};
+constexpr int32_t kSwitchTile = 1;
+constexpr int32_t kMaxSoundLevel = 5;
+constexpr int32_t kTextFontSize = 14;
+constexpr uint8_t kTextShade = 250;
+constexpr int32_t kBarX = 482;
+constexpr int32_t kBarY = 323;
+constexpr int32_t kBarWidth = 168;
+constexpr int32_t kBarHeight = 28;
+constexpr int32_t kBarTile = 1;
+// Effects play at 75 % of full volume at level 0 and 100 % at level 5.
+constexpr double kVolumeFloor = 75;
+constexpr double kVolumeSpan = 25;
+
+const char* SwitchImage(bool on) {
+  return on ? "b_on" : "b_off";
+}
+
+// A switch shows only its normal look (tile 1 of the on or off picture).
+void ShowSwitch(engine::TOmegaButton* button, engine::TImageListItem* image) {
+  if (button == nullptr) return;
+  button->SetStateImage(engine::TOmegaGUIComponent::kStateNormal, image);
+  button->SetStatePattern(engine::TOmegaGUIComponent::kStateNormal, kSwitchTile);
+  button->SetStateImage(engine::TOmegaGUIComponent::kStateHover, nullptr);
+  if (image != nullptr) {
+    button->SetWidth(image->TileWidth());
+    button->SetHeight(image->TileHeight());
+  }
+}
+
+int32_t EffectVolume(int32_t soundLevel) {
+  return static_cast<int32_t>(
+      std::nearbyint(soundLevel / static_cast<double>(kMaxSoundLevel) * kVolumeSpan + kVolumeFloor));
+}
+
+}  // namespace
+
+void TForm1::EnterOptions() {
+  ClearKeysReleased();
+  ScreenState = ssOptions;
+  NewPage();
+  engine::TOmegaImageList& images = *OmegaImageList1;
+  AddPageButton(images, "b_apply", 206, 435, [this] { ApplyOptions(); });
+  AddPageButton(images, "b_cancel", 416, 435, [this] { CancelOptions(); });
+  ShowSwitch(
+      AddPageButton(images, SwitchImage(FullScreenMode), 646, 187, [this] { SwitchFullScreenOption(); }),
+      images.ImageList().Find(SwitchImage(FullScreenMode)));
+  AddPageButton(images, "b_menuleft", 453, 323, [this] { SoundLevelDown(); });
+  AddPageButton(images, "b_menuright", 653, 323, [this] { SoundLevelUp(); });
+  ShowSwitch(AddPageButton(images, SwitchImage(MusicEnabled), 646, 245, [this] { SwitchMusicOption(); }),
+             images.ImageList().Find(SwitchImage(MusicEnabled)));
+  BuildEditFont(kTextFontSize, kTextShade, kTextShade, kTextShade);
+  AddEditBox("Edit", 466, 377);
+  // The box shows the stored text from the start: leaving the screen takes the box's text as the
+  // new one, so an untouched box must not read as an emptied one.
+  StripPadding(AddText);
+  EditBox->Text = AddText;
+  EditBox->OnClick = [this](engine::TOmegaGUIComponent*) { EditActive = true; };
+  LevelBar = Page->Create<engine::TOmegaScrollBar>();
+  engine::TImageListItem* bar = images.ImageList().Find("opt_bar");
+  LevelBar->SetStateImage(engine::TOmegaGUIComponent::kStateNormal, bar);
+  LevelBar->SetStatePattern(engine::TOmegaGUIComponent::kStateNormal, kBarTile);
+  LevelBar->SetStateImage(engine::TOmegaGUIComponent::kStateOverlay, bar);
+  LevelBar->SetLeft(kBarX);
+  LevelBar->SetTop(kBarY);
+  LevelBar->SetWidth(kBarWidth);
+  LevelBar->SetHeight(kBarHeight);
+  LevelBar->Vertical = false;
+  LevelBar->Min = 0;
+  LevelBar->Max = kMaxSoundLevel;
+  LevelBar->Position = SoundLevel;
+  MenuPicture = MakeMenuPicture(60, 90, 20, "scr_opt", "scrOptions");
+  RememberedOptions = {SoundLevel, MusicEnabled, FullScreenMode, AddText};
+  EditActive = false;
+}
+
+void TForm1::OptionsFrame() {
+  if (LevelBar != nullptr) SoundLevel = LevelBar->Position;
+  const int32_t volume = EffectVolume(SoundLevel);
+  for (int i = 0; i < Sound3D->SoundList.Count(); ++i) Sound3D->SoundList.Items(i)->Volume = volume;
+  if (EditActive) CaretBlink();
+  if (KeysReleased[platform::vk::kBack]) {
+    KeysReleased[platform::vk::kBack] = false;
+    RemoveLastEditCharacter();
+  }
+  if (KeysReleased[platform::vk::kEscape]) {
+    KeysReleased[platform::vk::kEscape] = false;
+    CancelOptions(true);
+    return;
+  }
+  BeginMenuFrame(*OmegaImageList1, "undermenu", 0);
+  OmegaSprite1->DrawAll();
+  OmegaSprite1->FreeDead();
+  OmegaSprite1->UpdateAll(0);
+  OmegaGUI1->Draw();
+  DrawCursor();
+  OmegaScreen1->EndScene();
+}
+
+void TForm1::LeaveOptions() {
+  if (EditBox != nullptr) {
+    AddText = EditBox->Text;
+    EditBox->Unfocus();
+  }
+  WriteSettings();
+  FreePage();
+  KillMenuPicture();
+  OmegaSprite1->FreeDead();
+}
+
+void TForm1::SwitchFullScreenOption() {
+  FullScreenMode = !FullScreenMode;
+  PlaySound("check");
+  ShowSwitch(PageButtons[kFullScreenButton], OmegaImageList1->ImageList().Find(SwitchImage(FullScreenMode)));
+}
+
+void TForm1::SwitchMusicOption() {
+  MusicEnabled = !MusicEnabled;
+  if (MusicEnabled) {
+    PlaySong("menumusic");
+  } else {
+    StopSong("menumusic");
+  }
+  PlaySound("check");
+  ShowSwitch(PageButtons[kMusicButton], OmegaImageList1->ImageList().Find(SwitchImage(MusicEnabled)));
+}
+
+void TForm1::SoundLevelDown() {
+  PlaySound("check");
+  if (SoundLevel > 0) {
+    --SoundLevel;
+    if (LevelBar != nullptr) LevelBar->Position = SoundLevel;
+  }
+}
+
+void TForm1::SoundLevelUp() {
+  PlaySound("check");
+  if (SoundLevel < kMaxSoundLevel) {
+    ++SoundLevel;
+    if (LevelBar != nullptr) LevelBar->Position = SoundLevel;
+  }
+}
+
+void TForm1::ApplyOptions() {
+  PlaySound("check");
+  if (LevelBar != nullptr) SoundLevel = LevelBar->Position;
+  LeaveState(ssOptions);
+  if (AppliedFullScreen != FullScreenMode) OmegaScreen1->ToggleFullScreen();
+  PlaySound("check");
+  EnterState(ssMainMenu);
+  AppliedFullScreen = FullScreenMode;
+}
+
+void TForm1::CancelOptions(bool escape) {
+  if (escape) PlaySound("check2");
+  LeaveState(ssOptions);
+  if (!escape) PlaySound("check");
+  EnterState(ssMainMenu);
+  // Leaving wrote the changed values; the file gets these at its next writing.
+  FullScreenMode = AppliedFullScreen;
+  SoundLevel = RememberedOptions.SoundLevel;
+  if (RememberedOptions.MusicEnabled != MusicEnabled) {
+    if (RememberedOptions.MusicEnabled) {
+      PlaySong("menumusic");
+    } else {
+      StopSong("menumusic");
+    }
+  }
+  MusicEnabled = RememberedOptions.MusicEnabled;
+  AddText = RememberedOptions.AddText;
+}
+
+}  // namespace app

@@ -1,0 +1,38 @@
+// The offer to send the final score to the score server (state 26). Either answer records the
+// score locally; "yes" also sends it, in the background.
+
+#include "app/Form1.h"
+#include "app/MenuSprites.h"
+
+namespace app {
+
+void TForm1::EnterSendScore() {
+  ClearKeysReleased();
+  ClearKeysDown();
+  ScreenState = ssSendScore;
+  OmegaFont1->SetFont("Arial", 20, engine::fsBold);
+  SetFontColor(*OmegaFont1, 30, 30, 30);
+  NewPage();
+  AddPageButton(*GameImageList, "b_no1", 412, 438, [this] { FinishGame(false); });
+  AddPageButton(*GameImageList, "b_yes1", 200, 436, [this] { FinishGame(true); });
+  GamePicture = MakeGamePicture("scr_send", "sendscore");
+  MenuSlideFrame = 0;
+  if (Cursor != nullptr) Cursor->Visible = true;
+}
+
+void TForm1::SendScoreFrame() {
+  DrawInGameFrame();
+}
+
+void TForm1::LeaveSendScore() {
+  KillGamePicture();
+  FreePage();
+  OmegaSprite1->FreeDead();
+}
+
+void TForm1::SubmitScore() {
+  // The answer comes later; a failure is shown on whatever screen is up then.
+  ScoreSubmission->Start({PlayerName, Race->Score, AddText});
+}
+
+}  // namespace app

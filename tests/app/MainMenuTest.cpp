@@ -1,0 +1,107 @@
+// The logos, the main menu's keys and the pointer.
+
+#include "tests/app/MenuFixture.h"
+
+#include "app/Form1.h"
+#include "app/MenuSprites.h"
+#include "platform/Backend.h"
+
+namespace menu_test {
+namespace {
+
+using namespace platform::vk;
+
+class MainMenuTest : public MenuFixture {};
+
+TEST_F(MainMenuTest, LogosFadeInAndOutOverTheirFrames) {
+  struct Case {
+    int frames;  // frames run since the logos began
+    const char* logo;
+    int alpha;
+  };
+  // Each logo rises by 3 for 84 frames to 252 and falls by 5 for 49 frames to 7.
+  const Case cases[] = {{31, "logo_qtr", 0},    {32, "logo_qtr", 3},  {115, "logo_qtr", 252},
+                        {191, "logo_qtr", 252}, {240, "logo_qtr", 7}, {242, "logo", 0},
+                        {347, "logo", 252},     {472, "logo", 7},     {485, "logo", 7}};
+  int run = 0;
+  for (const Case& c : cases) {
+    game.RunFrames(c.frames - run);
+    run = c.frames;
+    if (c.frames < app::TForm1::kIntroFrames) {
+      ASSERT_NE(Form().MenuPicture, nullptr);
+      EXPECT_EQ(Form().MenuPicture->Name(), c.logo) << c.frames;
+      EXPECT_EQ(Form().MenuPicture->Alpha(), c.alpha) << c.frames;
+    }
+  }
+  // The logos are gone with the intro; the lights are made.
+  EXPECT_EQ(State(), app::ssFirstPlayer);
+  EXPECT_NE(Form().MenuLights[0], nullptr);
+  EXPECT_NE(Form().MenuLights[1], nullptr);
+}
+
+TEST_F(MainMenuTest, EscAndZInTheSameFrameOnlyAskToLeave) {
+  ToMainMenu();
+  game.Backend().PressKey(game.Backend().Frame() + 1, 'Z');
+  Key(kEscape);
+  EXPECT_EQ(State(), app::ssExitConfirm);
+  EXPECT_EQ(Form().Race->Score, 0);
+  EXPECT_FALSE(Form().KeysReleased['Z']);  // the new screen cleared it
+
+  Key(kEscape);
+  ASSERT_EQ(State(), app::ssMainMenu);
+  Key('Z');
+  Key('Z');
+  EXPECT_EQ(Form().Race->Score, 20);
+  EXPECT_EQ(Form().Race->Level, 1);
+}
+
+TEST_F(MainMenuTest, PointerFollowsTheMouseAndTurnsATileEveryFiveFrames) {
+  ToMainMenu();
+  app::MovePointer(game, 321, 123);
+  const app::TCursor& cursor = *Form().Cursor;
+  EXPECT_EQ(cursor.X(), 321);
+  EXPECT_EQ(cursor.Y(), 123);
+  EXPECT_EQ(Form().OmegaGUI1->MouseX, 321);
+  EXPECT_EQ(Form().OmegaGUI1->MouseY, 123);
+  // A full turn of the eight tiles takes forty updates and comes back to the same tile.
+  const int start = cursor.PatternIndex();
+  int changes = 0;
+  int previous = start;
+  for (int i = 0; i < 40; ++i) {
+    game.RunFrames(1);
+    if (cursor.PatternIndex() != previous) {
+      ++changes;
+      EXPECT_EQ(cursor.PatternIndex(), (previous + 1) % app::TCursor::kTiles);
+      previous = cursor.PatternIndex();
+    }
+  }
+  EXPECT_EQ(changes, 8);
+  EXPECT_EQ(cursor.PatternIndex(), start);
+}
+
+TEST_F(MainMenuTest, EveryButtonLeadsToItsScreenAndBack) {
+  ToMainMenu();
+  struct Case {
+    const char* button;
+    int state;
+  };
+  const Case cases[] = {{"b_stgame", app::ssChooseTruck}, {"b_opt", app::ssOptions},
+                        {"b_hiscr", app::ssHighScores},   {"b_help", app::ssHelp},
+                        {"b_exit", app::ssExitConfirm},   {"b_presshere", app::ssPlayers}};
+  for (const Case& c : cases) {
+    Click(c.button);
+    EXPECT_EQ(State(), c.state) << c.button;
+    EXPECT_EQ(Form().OmegaGUI1->Lists().size(), 1u) << c.button;
+    Key(kEscape);
+    EXPECT_EQ(State(), app::ssMainMenu) << c.button;
+    EXPECT_EQ(Form().OmegaGUI1->Lists().size(), 1u) << c.button;
+    EXPECT_EQ(Form().MenuPicture, nullptr) << c.button;
+  }
+  // The two link buttons stay on the menu.
+  Click("b_visit");
+  Click("b_logo");
+  EXPECT_EQ(State(), app::ssMainMenu);
+}
+
+}  // namespace
+}  // namespace menu_test

@@ -1,0 +1,93 @@
+// The truck choice: stepping through the catalogue both ways, and what may start a career.
+
+#include "tests/app/MenuFixture.h"
+
+#include "app/Form1.h"
+#include "app/MenuSprites.h"
+#include "platform/Backend.h"
+
+namespace menu_test {
+namespace {
+
+using namespace platform::vk;
+
+class TruckScreenTest : public MenuFixture {
+ protected:
+  void SetUp() override {
+    MenuFixture::SetUp();
+    ToMainMenu();
+    Click("b_stgame");
+    ASSERT_EQ(State(), app::ssChooseTruck);
+  }
+  game::TCatalogues& Catalogues() { return Form().Race->Catalogues; }
+};
+
+TEST_F(TruckScreenTest, NextAndPreviousWrapAroundTheCatalogue) {
+  const int last = Catalogues().LastCarIndex;
+  Key(kLeft);
+  EXPECT_EQ(Catalogues().CarIndex, last);
+  Click("bc_next");
+  EXPECT_EQ(Catalogues().CarIndex, 0);
+  for (int i = 1; i <= last; ++i) {
+    Key(kRight);
+    EXPECT_EQ(Catalogues().CarIndex, i);
+    // The picture and the bars follow the truck shown.
+    const game::TCarType& truck = Catalogues().CarTypes[i];
+    EXPECT_EQ(Form().TruckPicture->Image()->Name, truck.ImageName);
+    EXPECT_FLOAT_EQ(Form().TruckBars[0]->ScaleX, static_cast<float>(truck.MaxSpeed / 15));
+    EXPECT_FLOAT_EQ(Form().TruckBars[3]->ScaleX, static_cast<float>(truck.Grip));
+  }
+  Key(kRight);
+  EXPECT_EQ(Catalogues().CarIndex, 0);
+  Click("bc_prev");
+  EXPECT_EQ(Catalogues().CarIndex, last);
+  // The choice is kept for the next visit.
+  Key(kEscape);
+  Click("b_stgame");
+  EXPECT_EQ(Catalogues().CarIndex, last);
+}
+
+TEST_F(TruckScreenTest, EnterIsRefusedOnAnUnavailableTruckWhileTheButtonStartsIt) {
+  Catalogues().CarTypes[1].Available = false;
+  Key(kRight);
+  Key(kReturn);
+  EXPECT_EQ(State(), app::ssChooseTruck);
+  EXPECT_TRUE(Form().GameImagesPending);
+  // Shown like any other truck.
+  EXPECT_EQ(Form().TruckPicture->Image()->Name, Catalogues().CarTypes[1].ImageName);
+
+  Form().Race->Score = 500;
+  Click("bc_race");
+  EXPECT_EQ(Form().TruckPicture, nullptr);  // the truck screen was left
+  EXPECT_FALSE(Form().GameImagesPending);   // the race pictures were loaded
+  EXPECT_NE(Form().GameImageList->ImageList().Find("scr_send"), nullptr);
+  // A new career.
+  EXPECT_EQ(Form().Race->Score, 0);
+  EXPECT_EQ(Form().Race->Lives, 3);
+  EXPECT_EQ(Form().Race->Level, 1);
+  EXPECT_EQ(Catalogues().CarIndex, 1);
+  EXPECT_EQ(Form().MenuLights[0], nullptr);
+}
+
+TEST_F(TruckScreenTest, LoadingIsShownOnTheFirstStartOnly) {
+  auto startAndCountPictures = [&] {
+    int x = 0, y = 0;
+    EXPECT_TRUE(app::FindPageButton(Form(), "bc_race", x, y));
+    const uint64_t before = game.Backend().Recorder()->PresentCount();
+    game.Backend().Click(game.Backend().Frame() + 1, x, y);
+    game.RunFrames(1);
+    return game.Backend().Recorder()->PresentCount() - before;
+  };
+  const uint64_t first = startAndCountPictures();
+  EXPECT_FALSE(Form().GameImagesPending);
+  // Back on the truck screen the way a quit race comes back, and start again.
+  Form().LeaveState(app::ssRace);
+  Form().EnterState(app::ssMainMenu);
+  Click("b_stgame");
+  const uint64_t second = startAndCountPictures();
+  // The frame presents either way; the first start adds the loading picture.
+  EXPECT_EQ(first, second + 1);
+}
+
+}  // namespace
+}  // namespace menu_test
