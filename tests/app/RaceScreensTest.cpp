@@ -53,6 +53,12 @@ class RaceScreensTest : public ::testing::Test {
     Form().FormKeyDown(key);
     Form().FormKeyUp(key);
   }
+  // The texts drawn in the last frame, each followed by "|".
+  std::string Texts() const {
+    std::string all;
+    for (const auto& t : const_cast<RaceScreensTest*>(this)->game.Form().ScreenTexts) all += t.Text + "|";
+    return all;
+  }
   std::string Clock() const {
     const game::TRace& r = *const_cast<RaceScreensTest*>(this)->game.Form().Race;
     return std::to_string(r.ClockMinutes) + ":" + std::to_string(r.ClockSeconds) + ":" +
@@ -118,6 +124,17 @@ TEST_F(RaceScreensTest, ACareerRaceFromTheStartLightsToTheNextRace) {
   EXPECT_EQ(Clock(), "1:6:0");
   EXPECT_FALSE(Race().RaceFinished);
   EXPECT_LE(Form().MenuSlideFrame, 2);  // the start lights again
+}
+
+TEST_F(RaceScreensTest, TheHudAndTheTitle) {
+  game.RunFrames(1);
+  EXPECT_EQ(Texts(), "Level 1|4/4|1:00:00|3|0|");
+  Race().Score = 1234;
+  Race().Lives = 2;
+  Race().ClockSeconds = 7;
+  Race().ClockHundredths = 5;
+  game.RunFrames(150);  // the title is gone from frame 150
+  EXPECT_EQ(Texts(), "4/4|1:07:05|2|1234|");
 }
 
 TEST_F(RaceScreensTest, TheClockRunsOut) {
@@ -212,6 +229,13 @@ TEST_F(RaceScreensTest, EnterWinsTheRaceAtOnce) {
 TEST_F(RaceScreensTest, FarTheWrongWayTheTruckIsPutBackOnTheRoad) {
   ASSERT_TRUE(DriveUntil([&] { return Race().Player->NextCheckpoint >= 4; }, 2000));
   pilot.ReleaseAll();
+  // Heading down the screen beyond 300 pixels the wrong way: the warning.
+  Race().Player->WrongWay = -400;
+  Race().Player->BodyAngle = Race().Player->MoveAngle = 90;
+  Race().Player->Speed = 1;
+  game.RunFrames(1);
+  EXPECT_NE(Texts().find("Wrong way!"), std::string::npos) << Texts();
+  // Beyond 1000: back on the road.
   const int32_t next = Race().Player->NextCheckpoint;
   Race().Player->WrongWay = -5000;
   game.RunFrames(1);
