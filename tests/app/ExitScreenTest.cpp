@@ -31,7 +31,7 @@ class ExitScreenTest : public ::testing::Test {
     game.Form().LeaveState(game.Form().ScreenState);
     game.Form().EnterState(app::ssExitScreen);
   }
-  testing_support::ScopedGameFolder folder;
+  test_support::ScopedGameFolder folder;
   app::GameHarness game;
 };
 
@@ -73,7 +73,7 @@ TEST_F(ExitScreenTest, TheExitButtonClosesAndLinksOpenFilesBesideTheGame) {
 }
 
 TEST(ExitScreenMissing, WithoutItsConfigurationTheGameClosesAtOnce) {
-  testing_support::ScopedGameFolder folder;
+  test_support::ScopedGameFolder folder;
   std::filesystem::remove(folder.Path() / "wdata");  // the link, not the built folder
   app::GameHarness game;
   ASSERT_TRUE(game.Start());

@@ -164,7 +164,7 @@ TEST(FormStartUp, WithoutTheMenuPicturesTheGameStopsWithAMessage) {
 namespace {
 
 TEST(FormStartUp, SettingsFileReadAtStartUp) {
-  testing_support::ScopedGameFolder folder;
+  test_support::ScopedGameFolder folder;
   {
     app::GameHarness first;
     ASSERT_TRUE(first.Start());
@@ -193,7 +193,7 @@ TEST(FormStartUp, SettingsFileReadAtStartUp) {
 namespace {
 
 TEST(FormStartUp, ProgressFileReadAtStartUpAndAvailabilityFollowsIt) {
-  testing_support::ScopedGameFolder folder;
+  test_support::ScopedGameFolder folder;
   {
     app::GameHarness first;
     ASSERT_TRUE(first.Start());

@@ -51,7 +51,7 @@ class MenuFixture : public ::testing::Test {
   static std::string Cp(const char* utf8) { return platform::Utf8ToCp1251(utf8); }
 
   // Declared first: the game's files go to the private folder.
-  testing_support::ScopedGameFolder folder;
+  test_support::ScopedGameFolder folder;
   app::GameHarness game;
 };
 

@@ -65,7 +65,7 @@ class RaceScreensTest : public ::testing::Test {
            std::to_string(r.ClockHundredths);
   }
 
-  testing_support::ScopedGameFolder folder;
+  test_support::ScopedGameFolder folder;
   app::GameHarness game;
   test_support::Autopilot pilot{game.Form()};
 };
@@ -249,7 +249,7 @@ TEST_F(RaceScreensTest, FarTheWrongWayTheTruckIsPutBackOnTheRoad) {
 TEST(RaceReplayTest, TheSameRaceTwice) {
   std::vector<std::string> dumps[2];
   for (auto& run : dumps) {
-    testing_support::ScopedGameFolder folder;
+    test_support::ScopedGameFolder folder;
     app::TFormOptions options;
     options.seed = 11;
     app::GameHarness game({}, options);

@@ -48,7 +48,7 @@ class RaceSession {
     return o;
   }
 
-  testing_support::ScopedGameFolder folder_;
+  test_support::ScopedGameFolder folder_;
   app::GameHarness game_;
   test_support::Autopilot pilot_;
 };

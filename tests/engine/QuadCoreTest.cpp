@@ -41,13 +41,13 @@ class QuadCoreTest : public ::testing::Test {
 
   void SetUp() override {
     // The form's screen: scale 1 about (400, 300), no offset, no rotation.
-    f.screen->CenterX = 400;
-    f.screen->CenterY = 300;
-    renderer.Bind(f.screen.get());
+    f.screen.CenterX = 400;
+    f.screen.CenterY = 300;
+    renderer.Bind(&f.screen);
     renderer.Reset();
   }
 
-  testing_support::ScreenFixture f;
+  test_support::ScreenFixture f;
   engine::TOmegaRenderer renderer;
 };
 
@@ -133,10 +133,10 @@ TEST_F(QuadCoreTest, ScreenColourRuleAndTransform) {
 
   // A half-bright, half-transparent screen halves every channel; the transform moves, scales and
   // turns the picture about the screen's centre.
-  f.screen->SetColor(engine::MakeColor(128, 128, 128, 128));
-  f.screen->OffsetX = 5;
-  f.screen->ScaleX = 2;
-  f.screen->ScaleY = 2;
+  f.screen.SetColor(engine::MakeColor(128, 128, 128, 128));
+  f.screen.OffsetX = 5;
+  f.screen.ScaleX = 2;
+  f.screen.ScaleY = 2;
   engine::DrawQuadCore(renderer, s, 400, 300, 432, 300, 432, 332, 400, 332, 0, 0, 0, 1, 1, colors, false, false, 0,
                        0);
   const RecordedQuad& q = f.Quads().back();
@@ -144,9 +144,9 @@ TEST_F(QuadCoreTest, ScreenColourRuleAndTransform) {
   EXPECT_NEAR(q.corners[0].x, 400 + 5 + 2 * (399.5f - 400), 1e-4);
   EXPECT_NEAR(q.corners[2].y, 300 + 2 * (332 - 300), 1e-4);
 
-  f.screen->ScaleX = f.screen->ScaleY = 1;
-  f.screen->OffsetX = 0;
-  f.screen->Rotation = 90;
+  f.screen.ScaleX = f.screen.ScaleY = 1;
+  f.screen.OffsetX = 0;
+  f.screen.Rotation = 90;
   engine::DrawQuadCore(renderer, s, 410, 300, 442, 300, 442, 332, 410, 332, 0, 0, 0, 1, 1, colors, false, false, 0,
                        0);
   // (409.5, 299.5) turns a quarter about (400, 300) to (400.5, 309.5).
@@ -170,58 +170,58 @@ TEST(BlendModes, TableAndCache) {
       {12, F::InvSrcColor, F::InvSrcColor}, {13, F::InvDestColor, F::InvDestColor},
       {14, F::SrcAlpha, F::InvSrcAlpha},  {-7, F::SrcAlpha, F::InvSrcAlpha},
   };
-  testing_support::ScreenFixture f;
+  test_support::ScreenFixture f;
   for (const Case& c : table) {
-    f.screen->SetBlendMode(c.mode == 0 ? 1 : 0);  // move away first so the cache does not hide it
-    f.screen->SetBlendMode(c.mode);
-    EXPECT_EQ(f.screen->CurrentBlend().src, c.src) << "mode " << c.mode;
-    EXPECT_EQ(f.screen->CurrentBlend().dst, c.dst) << "mode " << c.mode;
-    EXPECT_EQ(f.screen->BlendModeCache(), c.mode);
+    f.screen.SetBlendMode(c.mode == 0 ? 1 : 0);  // move away first so the cache does not hide it
+    f.screen.SetBlendMode(c.mode);
+    EXPECT_EQ(f.screen.CurrentBlend().src, c.src) << "mode " << c.mode;
+    EXPECT_EQ(f.screen.CurrentBlend().dst, c.dst) << "mode " << c.mode;
+    EXPECT_EQ(f.screen.BlendModeCache(), c.mode);
   }
 
   // -1 keeps whatever is set; the cached mode does not undo a directly set destination factor.
-  f.screen->SetBlendMode(2);
-  f.screen->SetBlendMode(-1);
-  EXPECT_EQ(f.screen->BlendModeCache(), 2);
-  f.screen->SetBlendMode(0);
-  f.screen->SetDestBlend(F::One);  // additive drawing
-  f.screen->SetBlendMode(0);
-  EXPECT_EQ(f.screen->CurrentBlend().dst, F::One);
-  EXPECT_EQ(f.screen->BlendModeCache(), 0);
-  f.screen->SetBlendMode(3);
-  f.screen->SetBlendMode(0);
-  EXPECT_EQ(f.screen->CurrentBlend().dst, F::InvSrcAlpha);
+  f.screen.SetBlendMode(2);
+  f.screen.SetBlendMode(-1);
+  EXPECT_EQ(f.screen.BlendModeCache(), 2);
+  f.screen.SetBlendMode(0);
+  f.screen.SetDestBlend(F::One);  // additive drawing
+  f.screen.SetBlendMode(0);
+  EXPECT_EQ(f.screen.CurrentBlend().dst, F::One);
+  EXPECT_EQ(f.screen.BlendModeCache(), 0);
+  f.screen.SetBlendMode(3);
+  f.screen.SetBlendMode(0);
+  EXPECT_EQ(f.screen.CurrentBlend().dst, F::InvSrcAlpha);
 }
 
 TEST(ScreenProperties, SetterRulesAndFullScreenFallback) {
-  testing_support::ScreenFixture f;
-  f.screen->SetBpp(24);
-  EXPECT_EQ(f.screen->Bpp(), 16);
-  f.screen->SetBpp(32);
-  EXPECT_EQ(f.screen->Bpp(), 32);
-  f.screen->SetFrequency(65);
-  EXPECT_EQ(f.screen->Frequency(), 0u);
-  f.screen->SetFrequency(144);
-  EXPECT_EQ(f.screen->Frequency(), 144u);
+  test_support::ScreenFixture f;
+  f.screen.SetBpp(24);
+  EXPECT_EQ(f.screen.Bpp(), 16);
+  f.screen.SetBpp(32);
+  EXPECT_EQ(f.screen.Bpp(), 32);
+  f.screen.SetFrequency(65);
+  EXPECT_EQ(f.screen.Frequency(), 0u);
+  f.screen.SetFrequency(144);
+  EXPECT_EQ(f.screen.Frequency(), 144u);
 
-  f.screen->Width = 1000;
-  f.screen->Height = 700;
-  f.screen->ToggleFullScreen();
-  EXPECT_TRUE(f.screen->FullScreen());
+  f.screen.Width = 1000;
+  f.screen.Height = 700;
+  f.screen.ToggleFullScreen();
+  EXPECT_TRUE(f.screen.FullScreen());
   EXPECT_TRUE(f.Recorder().FullScreen());
-  EXPECT_EQ(f.screen->BackBufferWidth(), 800);
-  EXPECT_EQ(f.screen->BackBufferHeight(), 600);
-  f.screen->ToggleFullScreen();
+  EXPECT_EQ(f.screen.BackBufferWidth(), 800);
+  EXPECT_EQ(f.screen.BackBufferHeight(), 600);
+  f.screen.ToggleFullScreen();
   EXPECT_FALSE(f.Recorder().FullScreen());
 }
 
 TEST(ScreenScene, EndSceneWithoutBeginPresentsNothing) {
-  testing_support::ScreenFixture f;
+  test_support::ScreenFixture f;
   const auto before = f.Recorder().PresentCount();
-  f.screen->EndScene();
+  f.screen.EndScene();
   EXPECT_EQ(f.Recorder().PresentCount(), before);
-  f.screen->BeginScene();
-  f.screen->EndScene();
+  f.screen.BeginScene();
+  f.screen.EndScene();
   EXPECT_EQ(f.Recorder().PresentCount(), before + 1);
 }
 

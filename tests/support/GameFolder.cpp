@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace testing_support {
+namespace test_support {
 
 namespace {
 std::atomic<int> g_folders{0};
@@ -37,4 +37,4 @@ std::string ScopedGameFolder::Read(const std::string& name) const {
   return out.str();
 }
 
-}  // namespace testing_support
+}  // namespace test_support

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-namespace testing_support {
+namespace test_support {
 
 class ScopedGameFolder {
  public:
@@ -24,4 +24,4 @@ class ScopedGameFolder {
   std::filesystem::path path_;
 };
 
-}  // namespace testing_support
+}  // namespace test_support

@@ -24,6 +24,8 @@ class ScreenFixture {
 
   platform::RecordingRenderer& Recorder() { return *backend.Recorder(); }
   const std::vector<platform::RecordedMessageBox>& Boxes() const { return backend.MessageBoxes(); }
+  // Quads drawn since the last Clear.
+  const std::vector<platform::RecordedQuad>& Quads() { return Recorder().CurrentFrame(); }
 
   platform::HeadlessBackend backend;
   engine::TApplication app{backend};
@@ -45,21 +47,3 @@ std::vector<uint8_t> EncodeBmp(const platform::Image& image);
 std::vector<uint8_t> EncodePng(const platform::Image& image);
 
 }  // namespace test_support
-
-// The smaller fixture of the quad-core tests: the screen is made on the heap and cleared once.
-namespace testing_support {
-
-struct ScreenFixture {
-  ScreenFixture();
-  ~ScreenFixture();
-
-  platform::RecordingRenderer& Recorder() { return *backend.Recorder(); }
-  // Quads drawn since the last Clear.
-  const std::vector<platform::RecordedQuad>& Quads() { return Recorder().CurrentFrame(); }
-
-  platform::HeadlessBackend backend;
-  engine::TApplication application{backend};
-  std::unique_ptr<engine::TOmegaScreen> screen;
-};
-
-}  // namespace testing_support

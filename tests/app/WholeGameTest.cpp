@@ -1,0 +1,128 @@
+// The whole game, headless, from a first start to the next: a profile and options set through the
+// screens, a career played to its end, the score sent to a score server on this machine and entered
+// in the local table, the way out through the exit confirmation and the exit screen, and everything
+// back on the next start.
+
+#include <gtest/gtest.h>
+
+#include "app/GameHarness.h"
+#include "app/ScreenDriver.h"
+#include "engine/TextCodec.h"
+#include "platform/Codepage.h"
+#include "tests/support/Autopilot.h"
+#include "tests/support/GameFolder.h"
+#include "tests/support/TestHttpServer.h"
+
+namespace {
+
+using namespace platform::vk;
+
+class WholeGameTest : public ::testing::Test {
+ protected:
+  app::TFormOptions Options() {
+    app::TFormOptions o;
+    o.seed = 5;
+    o.scoreServerHost = server.Host();
+    return o;
+  }
+  static int State(app::GameHarness& g) { return g.Form().ScreenState; }
+  // The table row holding this name and score, or -1.
+  static int RowOf(const app::THighScoreTable& table, const std::string& name, int score) {
+    for (int i = 0; i < app::THighScoreTable::kRows; ++i) {
+      if (table.Rows[i].NameText == name && table.Rows[i].ScoreText == std::to_string(score)) return i;
+    }
+    return -1;
+  }
+  static bool WaitForButton(app::GameHarness& g, const char* image, int frames) {
+    int x = 0, y = 0;
+    return g.RunUntil([&] { return app::FindPageButton(g.Form(), image, x, y); }, frames);
+  }
+
+  test_support::ScopedGameFolder folder;
+  test_support::TestHttpServer server;
+};
+
+TEST_F(WholeGameTest, ACareerIsSentSavedAndBackOnTheNextStart) {
+  const std::string name = platform::Utf8ToCp1251("Оля");
+  int finalScore = 0;
+  {
+    app::GameHarness game({}, Options());
+    ASSERT_TRUE(game.Start());
+    // The logos, then the first profile.
+    ASSERT_TRUE(game.RunUntil([&] { return State(game) == app::ssFirstPlayer; }, 600));
+    app::TypeText(game, "Оля");
+    app::PressKey(game, kReturn);
+    ASSERT_EQ(State(game), app::ssMainMenu);
+
+    // Options: music off and the sound level one step up, applied.
+    ASSERT_TRUE(app::ClickPageButton(game, "b_opt"));
+    ASSERT_EQ(State(game), app::ssOptions);
+    ASSERT_TRUE(app::ClickPageButton(game, "b_on"));  // the music switch shows "on"
+    ASSERT_TRUE(app::ClickPageButton(game, "b_menuright"));
+    ASSERT_TRUE(app::ClickPageButton(game, "b_apply"));
+    ASSERT_EQ(State(game), app::ssMainMenu);
+    EXPECT_FALSE(game.Form().MusicEnabled);
+    EXPECT_EQ(game.Form().SoundLevel, 1);
+
+    // A career: the first race driven to the finish, the second lost to the clock.
+    ASSERT_TRUE(app::ClickPageButton(game, "b_stgame"));
+    ASSERT_TRUE(app::ClickPageButton(game, "bc_race"));
+    ASSERT_EQ(State(game), app::ssRace);
+    test_support::Autopilot driver(game.Form());
+    for (int i = 0; i < 90 * 90 && (State(game) == app::ssRace || State(game) == app::ssTruckWrecked); ++i) {
+      driver.Step();
+      game.RunFrames(1);
+    }
+    driver.ReleaseAll();
+    ASSERT_EQ(State(game), app::ssRaceOver);
+    ASSERT_TRUE(WaitForButton(game, "bro_next", 2000));
+    ASSERT_TRUE(app::ClickPageButton(game, "bro_next"));
+    ASSERT_TRUE(game.RunUntil([&] { return State(game) == app::ssYourScore; }, 90 * 200));
+    ASSERT_TRUE(WaitForButton(game, "bro_next", 300));
+    ASSERT_TRUE(app::ClickPageButton(game, "bro_next"));
+    ASSERT_EQ(State(game), app::ssSendScore);
+    finalScore = game.Form().Race->Score;
+    ASSERT_GE(finalScore, 100) << "the first race's bonus enters the table";
+
+    // Yes: the score goes into the local table at once and to the server in the background.
+    server.AddReply("OK|a|b|c|d|e");
+    server.AddReply("OK");
+    ASSERT_TRUE(app::ClickPageButton(game, "b_yes1"));
+    ASSERT_EQ(State(game), app::ssHighScores);
+    const int row = RowOf(game.Form().HighScores, name, finalScore);
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(game.RunUntil([&] { return server.Paths().size() == 2; }, 90 * 10));
+    const std::vector<std::string> paths = server.Paths();
+    EXPECT_EQ(paths[0].rfind("/cgi/version.pl?", 0), 0u) << paths[0];
+    EXPECT_EQ(paths[1].rfind("/cgi/version.pl?", 0), 0u) << paths[1];
+    EXPECT_TRUE(game.Backend().MessageBoxes().empty());  // nothing went wrong
+
+    // The way out: the exit confirmation writes both files, the exit screen counts down.
+    app::PressKey(game, kEscape);
+    ASSERT_EQ(State(game), app::ssMainMenu);
+    ASSERT_TRUE(app::ClickPageButton(game, "b_exit"));
+    app::PressKey(game, kReturn);
+    ASSERT_EQ(State(game), app::ssExitScreen);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Form().ExitScreen->HoldFrames == 0; }, 1000));
+    const auto& exit = game.Form().ExitScreen->Buttons.back();
+    app::MovePointer(game, exit.HotX + 4, exit.HotY + 4);
+    game.Backend().Click(game.Backend().Frame() + 2, exit.HotX + 4, exit.HotY + 4);
+    game.RunFrames(4);
+    ASSERT_TRUE(game.Finished());
+  }
+  EXPECT_FALSE(folder.Read("Config.cfg").empty());
+  EXPECT_FALSE(folder.Read("Configdat.cfg").empty());
+
+  // The next start: profile, settings, high scores and progress are back.
+  app::GameHarness next({}, Options());
+  ASSERT_TRUE(next.Start());
+  EXPECT_EQ(next.Form().PlayerName, name);
+  EXPECT_EQ(next.Form().Profiles.PlayerCount, 1);
+  EXPECT_FALSE(next.Form().MusicEnabled);
+  EXPECT_EQ(next.Form().SoundLevel, 1);
+  EXPECT_GE(RowOf(next.Form().HighScores, name, finalScore), 0);
+  EXPECT_EQ(next.Form().Race->Score, finalScore);
+  ASSERT_TRUE(next.RunUntil([&] { return State(next) == app::ssMainMenu; }, 600));
+}
+
+}  // namespace
