@@ -151,8 +151,40 @@ int Run(const fs::path& out) {
   game.Backend().Click(game.Backend().Frame() + 1, x, y);
   shooter.Arm("17_loading");
   game.RunFrames(1);
-  // Let a race run for a moment, when there is one, so the screens over it show it frozen.
+
+  // The race: the start lights, a moment of driving, the pause, the results, the next race, time up.
+  game.RunFrames(180);
+  shooter.Shot("17a_race_start_lights");
+  platform::Event up;
+  up.type = platform::Event::Type::KeyDown;
+  up.key = platform::vk::kUp;
+  game.Backend().AddEvent(game.Backend().Frame() + 80, up);  // throttle as the lights go green
   game.RunFrames(200);
+  up.type = platform::Event::Type::KeyUp;
+  game.Backend().AddEvent(game.Backend().Frame() + 1, up);
+  game.RunFrames(1);
+  shooter.Shot("17b_race_running");
+  app::PressKey(game, 'P');
+  Park(game);
+  shooter.Shot("17c_pause");
+  app::PressKey(game, 'P');
+  app::PressKey(game, platform::vk::kReturn);  // the race counts as won at once
+  int bx = 0, by = 0;
+  game.RunUntil([&] { return app::FindPageButton(form, "bro_next", bx, by); }, 2000);
+  Park(game);
+  shooter.Shot("17d_race_results");
+  Click(game, "bro_next");
+  game.RunFrames(60);
+  shooter.Shot("17e_next_race");
+  form.Race->ClockMinutes = 0;
+  form.Race->ClockSeconds = 0;
+  form.Race->ClockHundredths = 5;
+  game.RunUntil([&] { return form.ScreenState == app::ssTimeUp; }, 600);
+  game.RunFrames(30);
+  shooter.Shot("17f_time_up");
+  game.RunUntil([&] { return form.ScreenState == app::ssYourScore; }, 300);
+  form.LeaveState(app::ssYourScore);
+  form.ScreenState = app::ssRace;
 
   form.EnterState(app::ssQuitRace);
   Park(game);
