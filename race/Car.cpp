@@ -365,4 +365,16 @@ void TCar::SetPivot(float x, float y) {
   }
 }
 
+void TCar::AwayFrom(const TCar& other, double& ux, double& uy) const {
+  ux = CentreX() - other.CentreX();
+  uy = CentreY() - other.CentreY();
+  const double len = std::hypot(ux, uy);
+  if (len > 0) {
+    ux /= len;
+    uy /= len;
+  } else {
+    ux = uy = 1;
+  }
+}
+
 }  // namespace game

@@ -61,6 +61,9 @@ class TCar : public TRaceSprite {
 
   double CentreX() const { return X() + Width() / 2.0; }
   double CentreY() const { return Y() + Height() / 2.0; }
+  // The unit vector from other's centre to this truck's centre ((1, 1) when the centres coincide):
+  // the way a contact pushes this truck.
+  void AwayFrom(const TCar& other, double& ux, double& uy) const;
   // The mean of the four corners.
   TPoint CornerCentre() const;
 

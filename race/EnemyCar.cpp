@@ -358,15 +358,8 @@ void TEnemyCar::RespondTo(const TCar& other) {
   const double m = DegToRad(MoveAngle);
   const double s2 = other.Speed;
   const double m2 = DegToRad(other.MoveAngle);
-  double ux = CentreX() - other.CentreX();
-  double uy = CentreY() - other.CentreY();
-  const double len = std::hypot(ux, uy);
-  if (len > 0) {
-    ux /= len;
-    uy /= len;
-  } else {
-    ux = uy = 1;
-  }
+  double ux = 0, uy = 0;
+  AwayFrom(other, ux, uy);
   const double hx = s != 0 ? std::cos(m) : 0;
   const double hy = s != 0 ? std::sin(m) : 0;
   SetX(static_cast<float>(X() + (std::abs(hx / 2) + kPushBase) * kPushScale * ux));

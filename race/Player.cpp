@@ -150,15 +150,8 @@ void TPlayer::RespondTo(const TEnemyCar& opponent) {
   const double m2 = DegToRad(opponent.MoveAngle);
   const double vx = s * std::cos(m), vy = s * std::sin(m);
   const double v2x = s2 * std::cos(m2), v2y = s2 * std::sin(m2);
-  double ux = CentreX() - opponent.CentreX();
-  double uy = CentreY() - opponent.CentreY();
-  const double len = std::hypot(ux, uy);
-  if (len > 0) {
-    ux /= len;
-    uy /= len;
-  } else {
-    ux = uy = 1;
-  }
+  double ux = 0, uy = 0;
+  AwayFrom(opponent, ux, uy);
   // The push follows the opponent's heading: a moving opponent shoves harder along its way.
   const double hx = s2 != 0 ? std::cos(m2) : 0;
   const double hy = s2 != 0 ? std::sin(m2) : 0;
