@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "app/GameHarness.h"
 #include "app/ScreenDriver.h"
 #include "engine/TextCodec.h"
@@ -91,7 +94,14 @@ TEST_F(WholeGameTest, ACareerIsSentSavedAndBackOnTheNextStart) {
     ASSERT_EQ(State(game), app::ssHighScores);
     const int row = RowOf(game.Form().HighScores, name, finalScore);
     ASSERT_GE(row, 0);
-    ASSERT_TRUE(game.RunUntil([&] { return server.Paths().size() == 2; }, 90 * 10));
+    // The requests run on their own threads in real time, while headless frames take next to none:
+    // keep the frames going, at a real pace, until the server has both or a generous time is over.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (server.Paths().size() < 2 && std::chrono::steady_clock::now() < deadline) {
+      game.RunFrames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(server.Paths().size(), 2u);
     const std::vector<std::string> paths = server.Paths();
     EXPECT_EQ(paths[0].rfind("/cgi/version.pl?", 0), 0u) << paths[0];
     EXPECT_EQ(paths[1].rfind("/cgi/version.pl?", 0), 0u) << paths[1];
