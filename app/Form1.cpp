@@ -122,11 +122,7 @@ void TForm1::FormCreate() {
   // 11. Every screen looks its pictures up by name and cannot work without them: stop with a
   // message rather than run with holes.
   OmegaImageList1->BuildAll();
-  const std::string missing = FirstMissingPicture(OmegaImageList1->ImageList(), MenuPictureNames());
-  if (!missing.empty()) {
-    Application.FatalError(std::string("The game's pictures are incomplete: \"") + missing + "\" is missing from " +
-                           kMenuArchive + ".");
-  }
+  RequirePictures(*OmegaImageList1, MenuPictureNames(), kMenuArchive);
   // 12.
   EditActive = false;
   // 13., 14. Catalogues (nothing available yet) and the unlock progression from its start.
@@ -168,6 +164,15 @@ void TForm1::FormCreate() {
   }
   if (options_.scoreServerHost) online::SetScoreServerHost(ScoreSubmission->Settings, *options_.scoreServerHost);
   if (options_.scoreKeyMarker) online::SetScoreKeyMarker(ScoreSubmission->Settings, *options_.scoreKeyMarker);
+}
+
+void TForm1::RequirePictures(engine::TOmegaImageList& list, const std::vector<std::string>& names,
+                             const char* archive) {
+  const std::string missing = FirstMissingPicture(list.ImageList(), names);
+  if (!missing.empty()) {
+    Application.FatalError(std::string("The game's pictures are incomplete: \"") + missing + "\" is missing from " +
+                           archive + ".");
+  }
 }
 
 void TForm1::FormShow() {

@@ -298,6 +298,9 @@ class TForm1 {
   };
   static const HandlerTables& Tables();
 
+  // Stops the game with a message naming the first of names the list lacks: every screen looks its
+  // pictures up by name and cannot work with holes.
+  void RequirePictures(engine::TOmegaImageList& list, const std::vector<std::string>& names, const char* archive);
   void ClearKeysReleased();
   void ClearKeysDown();
   void HandleEvent(const platform::Event& event);

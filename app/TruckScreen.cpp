@@ -3,6 +3,7 @@
 
 #include "app/Form1.h"
 #include "app/MenuSprites.h"
+#include "app/PictureNames.h"
 #include "race/Career.h"
 
 #include <array>
@@ -161,6 +162,7 @@ void TForm1::StartGame() {
     OmegaScreen1->EndScene();
     GameImageList->ImageList().LoadFromFile(kRaceArchive);
     GameImageList->BuildAll();
+    RequirePictures(*GameImageList, RacePictureNames(), kRaceArchive);
     GameImagesPending = false;
   }
   game::NewCareer(*Race);
