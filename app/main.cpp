@@ -25,21 +25,33 @@ struct CommandLine {
   std::string screenshots;
   std::string screenshotDir = ".";
   std::string dump;
+  double drawCostMs = 0;
   std::optional<std::string> scoreHost;
   std::optional<std::string> scoreKey;
 };
 
 void Usage() {
-  std::fprintf(stderr,
-               "usage: kartova [--seed N] [--score-host HOST[:PORT]] [--score-key C]\n"
-               "       kartova --headless --frames N [--seed N] [--script FILE] [--screenshot F1,F2,...]\n"
-               "               [--screenshot-dir DIR] [--dump FILE] [--score-host HOST[:PORT]] [--score-key C]\n");
+  std::fprintf(
+      stderr,
+      "usage: kartova [--seed N] [--score-host HOST[:PORT]] [--score-key C]\n"
+      "       kartova --headless --frames N [--seed N] [--script FILE] [--screenshot F1,F2,...]\n"
+      "               [--screenshot-dir DIR] [--dump FILE] [--draw-cost MS] [--score-host HOST[:PORT]]\n"
+      "               [--score-key C]\n");
 }
 
 bool ParseNumber(const char* text, int64_t& value) {
   char* end = nullptr;
   const long long v = std::strtoll(text, &end, 10);
   if (end == text || *end != '\0') return false;
+  value = v;
+  return true;
+}
+
+// A number of milliseconds, 0 or more.
+bool ParseMilliseconds(const char* text, double& value) {
+  char* end = nullptr;
+  const double v = std::strtod(text, &end);
+  if (end == text || *end != '\0' || !(v >= 0) || v > 1e6) return false;
   value = v;
   return true;
 }
@@ -74,6 +86,8 @@ bool Parse(int argc, char** argv, CommandLine& cl) {
     } else if (arg == "--dump") {
       if (!next(value)) return false;
       cl.dump = value;
+    } else if (arg == "--draw-cost") {
+      if (!next(value) || !ParseMilliseconds(value, cl.drawCostMs)) return false;
     } else if (arg == "--score-host") {
       if (!next(value)) return false;
       cl.scoreHost = value;
@@ -126,6 +140,7 @@ int RunWindowed(const CommandLine& cl) {
 int RunHeadless(const CommandLine& cl) {
   platform::HeadlessOptions backendOptions;
   backendOptions.screenshotDir = cl.screenshotDir;
+  backendOptions.drawCostMs = cl.drawCostMs;
   std::stringstream frames(cl.screenshots);
   std::string item;
   while (std::getline(frames, item, ',')) {

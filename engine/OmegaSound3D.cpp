@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -78,6 +79,33 @@ void TOmegaSound3D::CreateAudioPaths() {
   }
 }
 
+void TOmegaSound3D::HoldSounds(bool hold) {
+  if (hold == holding_) return;
+  holding_ = hold;
+  if (holding_) return;
+  // A start may fail (a file that cannot be read): the others still play, and the error is raised
+  // as a direct start would raise it.
+  std::vector<TSoundListItem*> starts;
+  starts.swap(held_);
+  std::exception_ptr failure;
+  for (TSoundListItem* sound : starts) {
+    try {
+      sound->Play();
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+  }
+  if (failure) std::rethrow_exception(failure);
+}
+
+void TOmegaSound3D::NoteHeld(TSoundListItem* sound) {
+  if (std::find(held_.begin(), held_.end(), sound) == held_.end()) held_.push_back(sound);
+}
+
+void TOmegaSound3D::ForgetHeld(const TSoundListItem* sound) {
+  held_.erase(std::remove(held_.begin(), held_.end(), sound), held_.end());
+}
+
 bool TOmegaSound3D::PathFree(TAudioPathListItem& path) const {
   if (path.CurrentSound != nullptr && path.CurrentSound->IsPlaying()) return false;
   path.CurrentSound = nullptr;
@@ -111,6 +139,7 @@ TAudioPathListItem* TOmegaSound3D::ChoosePath(const TSoundListItem& sound) {
 TSoundListItem::TSoundListItem(TOmegaSound3D& owner) : owner_(owner), tag_(owner.NewTag()) {}
 
 TSoundListItem::~TSoundListItem() {
+  owner_.ForgetHeld(this);
   Unload();
 }
 
@@ -143,6 +172,10 @@ void TSoundListItem::Load() {
 }
 
 TAudioPathListItem* TSoundListItem::Play() {
+  if (owner_.SoundsHeld()) {
+    owner_.NoteHeld(this);
+    return nullptr;
+  }
   if (!loaded_) Load();
   TAudioPathListItem* path = owner_.ChoosePath(*this);
   if (path != nullptr) {
@@ -176,6 +209,7 @@ bool TSoundListItem::IsPlaying() const {
 }
 
 void TSoundListItem::Stop() {
+  owner_.ForgetHeld(this);
   if (!loaded_) return;
   owner_.Mixer().StopTag(tag_);
   for (int i = 0; i < owner_.AudioPathList.Count(); ++i) {

@@ -106,7 +106,8 @@ class TSoundListItem {
 
   // Decodes the file once. Raises "Error loading sound: <file>" when it cannot be read.
   void Load();
-  // Starts one more instance; returns the path used (null when none could be chosen).
+  // Starts one more instance; returns the path used (null when none could be chosen, or while the
+  // owner holds sounds back: then the start waits for the release).
   TAudioPathListItem* Play();
   void Stop();
   void Unload();
@@ -221,6 +222,13 @@ class TOmegaSound3D {
   platform::AudioMixer& Mixer();
   uint32_t Now() const;
 
+  // While held, effects asked to start are noted instead (each sound once, however often it is
+  // asked for); releasing starts every noted sound once, in the order first asked. The game holds
+  // them through the game frames it runs without drawing, so their sounds come with the next
+  // picture instead of being lost or piling up.
+  bool SoundsHeld() const { return holding_; }
+  void HoldSounds(bool hold);
+
  private:
   friend class TSoundListItem;
   friend class TModListItem;
@@ -228,6 +236,9 @@ class TOmegaSound3D {
   bool PathFree(TAudioPathListItem& path) const;
   std::unique_ptr<platform::ModulePlayer> NewPlayer() const;
   uint64_t NewTag() { return ++lastTag_; }
+  // A held start of sound; false when it was already noted.
+  void NoteHeld(TSoundListItem* sound);
+  void ForgetHeld(const TSoundListItem* sound);
 
   // Declared before the lists: the lists are destroyed first and use these until then.
   std::unique_ptr<platform::AudioOutput> output_;
@@ -235,6 +246,8 @@ class TOmegaSound3D {
   PlayerFactory players_;
   uint64_t lastTag_ = 0;
   std::array<float, 3> listener_{};
+  bool holding_ = false;
+  std::vector<TSoundListItem*> held_;
 
  public:
   TAudioPathListCollection AudioPathList{*this};
