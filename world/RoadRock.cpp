@@ -132,16 +132,36 @@ void TRoadRock::HitPlayer() {
   player.Damage(hit.Damage);
 }
 
+double TRoadRock::Depth(double x, double y) const {
+  const TPoint c = Centre();
+  const double a = DegToRad(Angle);
+  const double rx = x - c.X;
+  const double ry = y - c.Y;
+  const double across = std::abs(rx * std::cos(a) + ry * std::sin(a));
+  const double along = std::abs(-rx * std::sin(a) + ry * std::cos(a));
+  return std::min(Width() / 2.0 - across, Height() / 2.0 - along);
+}
+
 void TRoadRock::MarkSensors() {
   // Walls only ever set the side sensors' flags; the driver clears what it has read, so a wall
-  // further down the sprite list cannot wipe out another wall's mark.
+  // further down the sprite list cannot wipe out another wall's mark. When a wall reaches both
+  // sensors' squares it marks only the one on its side, the one lying deeper in it: marking both,
+  // the right sensor's mark would win and steer trucks into walls on their left.
   for (int32_t i = 0; i < Race.EnemyCount; ++i) {
     TEnemyCar* enemy = Race.Enemy(i);
     if (!enemy) continue;
+    bool reached[kWallSensors] = {};
     for (int32_t k = 0; k < kWallSensors; ++k) {
-      TSensor& sensor = enemy->Sensors[k];
-      if (sensor.WallHit) continue;
-      if (QuadsOverlap(SquareAround(sensor.X, sensor.Y, kSensorHalf), Corners)) sensor.WallHit = true;
+      const TSensor& sensor = enemy->Sensors[k];
+      reached[k] = QuadsOverlap(SquareAround(sensor.X, sensor.Y, kSensorHalf), Corners);
+    }
+    if (reached[0] && reached[1]) {
+      const bool leftDeeper =
+          Depth(enemy->Sensors[0].X, enemy->Sensors[0].Y) >= Depth(enemy->Sensors[1].X, enemy->Sensors[1].Y);
+      reached[leftDeeper ? 1 : 0] = false;
+    }
+    for (int32_t k = 0; k < kWallSensors; ++k) {
+      if (reached[k]) enemy->Sensors[k].WallHit = true;
     }
   }
 }

@@ -210,6 +210,38 @@ TEST(RoadRockTest, WallsMarkTheOpponentsSideSensors) {
   EXPECT_TRUE(enemy->Sensors[0].WallHit);
 }
 
+// A wall ahead of an opponent often reaches both side sensors' squares; it then marks only the
+// sensor on its own side (the one lying deeper in it), so that the driver steers away from it and
+// not into it. (Marking both, the right sensor's mark won and sent trucks into walls on their left:
+// seen on a diagonal stretch, an opponent scraped along the left wall for 550 frames.)
+TEST(RoadRockTest, AWallAheadMarksOnlyTheSensorOnItsSide) {
+  for (const bool wallOnTheLeft : {true, false}) {
+    SCOPED_TRACE(wallOnTheLeft ? "wall on the left" : "wall on the right");
+    RaceFixture f;
+    auto* enemy = f.sprites.Make<game::TEnemyCar>(f.race, 1000.0, 1000.0, 0, 0, -90, false, 1);
+    f.race.Enemies[0] = enemy;
+    // Heading up the screen; the sensors 100 pixels ahead, 52 apart.
+    enemy->Sensors[0].X = 1000 - 26;
+    enemy->Sensors[0].Y = 900;
+    enemy->Sensors[1].X = 1000 + 26;
+    enemy->Sensors[1].Y = 900;
+    // A diagonal wall whose road-side face runs across the way ahead, nearer the one sensor.
+    const float side = wallOnTheLeft ? -1.0f : 1.0f;
+    auto* wall = f.sprites.Make<TRoadRock>(f.race, 1000.0f + side * 110.0f, 820.0f, TRoadRock::kDiagonalWall,
+                                           wallOnTheLeft ? 225.0 : -45.0);
+    wall->Update(0);
+    EXPECT_EQ(enemy->Sensors[0].WallHit, wallOnTheLeft);
+    EXPECT_EQ(enemy->Sensors[1].WallHit, !wallOnTheLeft);
+    // The driver turns away from it (its target lies straight ahead).
+    f.race.CheckpointCount = 1;
+    f.race.Checkpoints[1] = {enemy->CentreX() - enemy->LaneOffset, 0, 1};
+    enemy->Driving = true;
+    const game::TEnemyCar::TRequests r = enemy->Drive();
+    EXPECT_EQ(r.Right, wallOnTheLeft);
+    EXPECT_EQ(r.Left, !wallOnTheLeft);
+  }
+}
+
 TEST(RoadRockTest, CornersFollowTheWallsAngle) {
   RaceFixture f;
   // A diagonal wall (196 x 212) turned by 45 degrees about its centre (500, 500).
