@@ -10,8 +10,8 @@
 
 #include "app/GameHarness.h"
 #include "app/ScreenDriver.h"
-#include "engine/TextCodec.h"
 #include "platform/Codepage.h"
+#include "protocol/TextCodec.h"
 #include "tests/support/Autopilot.h"
 #include "tests/support/GameFolder.h"
 #include "tests/support/TestHttpServer.h"
