@@ -51,7 +51,7 @@ TTestStore::TTestStore(TStoreKind kind) : kind_(kind) {
   }
   const char* address = std::getenv(kPostgresVariable);
   if (address == nullptr || *address == '\0') {
-    problem_ = std::string("PostgreSQL tests skipped: ") + kPostgresVariable +
+    problem_ = std::string("no PostgreSQL for the tests: ") + kPostgresVariable +
                " is not set (scripts/test.sh starts a throw-away cluster and sets it)";
     return;
   }
