@@ -1,13 +1,13 @@
 #include "engine/OmegaGUI.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
 #include "engine/Application.h"
 #include "engine/OmegaGUIComponent.h"
 #include "engine/OmegaGUIList.h"
 #include "engine/OmegaImageList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -141,6 +141,18 @@ bool TOmegaGUI::MouseMoveEvent(const platform::Event& event) {
   return true;
 }
 
+void TOmegaGUI::PointAt(const platform::Event& event) {
+  // A button acts on the widget under the pointer at that moment: moves are sampled, so the last
+  // one taken may lie elsewhere (or a key may have moved the highlight meanwhile).
+  SaveState();
+  const uint32_t x = static_cast<uint32_t>(event.x) & kPositionMask;
+  const uint32_t y = static_cast<uint32_t>(event.y) & kPositionMask;
+  MouseX = Round(static_cast<double>(x) * static_cast<double>(scaleFactorX_));
+  MouseY = Round(static_cast<double>(y) * static_cast<double>(scaleFactorY_));
+  Hover = 0;
+  UpdateHover();
+}
+
 bool TOmegaGUI::MessageHook(const platform::Event& event) {
   // Only the screen's window: before the device exists there is none and nothing is taken.
   if (window_ == nullptr) return false;
@@ -150,6 +162,8 @@ bool TOmegaGUI::MessageHook(const platform::Event& event) {
     case Type::MouseMove:
       return MouseMoveEvent(event);
     case Type::MouseDown:
+      ++ButtonPresses;
+      PointAt(event);
       SaveState();
       switch (event.button) {
         case Button::Left:
@@ -166,6 +180,7 @@ bool TOmegaGUI::MessageHook(const platform::Event& event) {
       MouseButton(event.button, true, false);
       return true;
     case Type::MouseUp:
+      PointAt(event);
       SaveState();
       switch (event.button) {
         case Button::Left:
@@ -184,6 +199,7 @@ bool TOmegaGUI::MessageHook(const platform::Event& event) {
     case Type::MouseDoubleClick:
       // Only the left button's double click is the GUI's; the others go on to the form.
       if (event.button != Button::Left) return false;
+      PointAt(event);
       SaveState();
       LeftDown = true;
       MouseButton(Button::Left, true, true);
