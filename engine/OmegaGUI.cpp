@@ -131,19 +131,11 @@ bool TOmegaGUI::MouseMoveEvent(const platform::Event& event) {
   if (mouseMoveSeen_ && now - lastMouseMoveMs_ < kMouseMoveIntervalMs) return false;
   mouseMoveSeen_ = true;
   lastMouseMoveMs_ = now;
-  SaveState();
-  const uint32_t x = static_cast<uint32_t>(event.x) & kPositionMask;
-  const uint32_t y = static_cast<uint32_t>(event.y) & kPositionMask;
-  MouseX = Round(static_cast<double>(x) * static_cast<double>(scaleFactorX_));
-  MouseY = Round(static_cast<double>(y) * static_cast<double>(scaleFactorY_));
-  Hover = 0;
-  UpdateHover();
+  PointAt(event);
   return true;
 }
 
 void TOmegaGUI::PointAt(const platform::Event& event) {
-  // A button acts on the widget under the pointer at that moment: moves are sampled, so the last
-  // one taken may lie elsewhere (or a key may have moved the highlight meanwhile).
   SaveState();
   const uint32_t x = static_cast<uint32_t>(event.x) & kPositionMask;
   const uint32_t y = static_cast<uint32_t>(event.y) & kPositionMask;
@@ -163,6 +155,8 @@ bool TOmegaGUI::MessageHook(const platform::Event& event) {
       return MouseMoveEvent(event);
     case Type::MouseDown:
       ++ButtonPresses;
+      // A button acts on the widget under the pointer at that moment: moves are sampled, so the
+      // last one taken may lie elsewhere (or a key may have moved the highlight meanwhile).
       PointAt(event);
       SaveState();
       switch (event.button) {

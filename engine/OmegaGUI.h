@@ -147,7 +147,7 @@ class TOmegaGUI final : public TScreenClient {
   void SaveState();
   void UpdateScaleFactors();
   bool MouseMoveEvent(const platform::Event& event);
-  // Takes a button event's own position as the pointer's and finds the widget under it.
+  // Takes the event's position as the pointer's and finds the widget under it.
   void PointAt(const platform::Event& event);
 
   TApplication* application_;

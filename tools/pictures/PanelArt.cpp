@@ -336,7 +336,7 @@ TPicture ControlsPage() {
     // The menus need no mouse either.
     TTextStyle menus = BodyStyle(13);
     menus.fill = Rgb(0x3A4060);
-    DrawText(cr, "Menus: arrows or Tab pick a button, Enter or Space presses it, Esc goes back", 150, y + 8,
+    DrawText(cr, "Menus: arrows or Tab pick a button, Enter presses it", 150, y + 8,
              menus);
     PageNumber(cr, 1);
   });
