@@ -8,6 +8,8 @@ namespace platform {
 
 using protocol::AppendUtf8;
 using protocol::Cp1251ToUtf8;
+using protocol::kUnmappedCharacter;
+using protocol::TypedTextToCp1251;
 using protocol::Utf8ToCp1251;
 
 }  // namespace platform

@@ -28,6 +28,51 @@ int ByteForCodePoint(uint32_t cp) {
   return -1;
 }
 
+// markMissing: kUnmappedCharacter for a character the code page lacks, else nothing.
+std::string Convert(std::string_view text, bool markMissing) {
+  std::string out;
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto b = static_cast<uint8_t>(text[i]);
+    uint32_t cp = 0;
+    size_t extra = 0;
+    if (b < 0x80) {
+      cp = b;
+    } else if ((b & 0xE0) == 0xC0) {
+      cp = b & 0x1F;
+      extra = 1;
+    } else if ((b & 0xF0) == 0xE0) {
+      cp = b & 0x0F;
+      extra = 2;
+    } else if ((b & 0xF8) == 0xF0) {
+      cp = b & 0x07;
+      extra = 3;
+    } else {
+      ++i;  // stray continuation byte
+      continue;
+    }
+    bool valid = true;
+    for (size_t k = 1; k <= extra; ++k) {
+      if (i + k >= text.size() || (static_cast<uint8_t>(text[i + k]) & 0xC0) != 0x80) {
+        valid = false;
+        break;
+      }
+      cp = (cp << 6) | (static_cast<uint8_t>(text[i + k]) & 0x3F);
+    }
+    if (!valid) {
+      ++i;
+      continue;
+    }
+    i += extra + 1;
+    const int byte = ByteForCodePoint(cp);
+    if (byte >= 0) {
+      out.push_back(static_cast<char>(byte));
+    } else if (markMissing) {
+      out.push_back(kUnmappedCharacter);
+    }
+  }
+  return out;
+}
 }  // namespace
 
 bool Cp1251Assigned(uint8_t byte) {
@@ -67,44 +112,11 @@ std::string Cp1251ToUtf8(std::string_view text) {
 }
 
 std::string Utf8ToCp1251(std::string_view text) {
-  std::string out;
-  size_t i = 0;
-  while (i < text.size()) {
-    const auto b = static_cast<uint8_t>(text[i]);
-    uint32_t cp = 0;
-    size_t extra = 0;
-    if (b < 0x80) {
-      cp = b;
-    } else if ((b & 0xE0) == 0xC0) {
-      cp = b & 0x1F;
-      extra = 1;
-    } else if ((b & 0xF0) == 0xE0) {
-      cp = b & 0x0F;
-      extra = 2;
-    } else if ((b & 0xF8) == 0xF0) {
-      cp = b & 0x07;
-      extra = 3;
-    } else {
-      ++i;  // stray continuation byte
-      continue;
-    }
-    bool valid = true;
-    for (size_t k = 1; k <= extra; ++k) {
-      if (i + k >= text.size() || (static_cast<uint8_t>(text[i + k]) & 0xC0) != 0x80) {
-        valid = false;
-        break;
-      }
-      cp = (cp << 6) | (static_cast<uint8_t>(text[i + k]) & 0x3F);
-    }
-    if (!valid) {
-      ++i;
-      continue;
-    }
-    i += extra + 1;
-    const int byte = ByteForCodePoint(cp);
-    if (byte >= 0) out.push_back(static_cast<char>(byte));
-  }
-  return out;
+  return Convert(text, false);
+}
+
+std::string TypedTextToCp1251(std::string_view text) {
+  return Convert(text, true);
 }
 
 }  // namespace protocol
