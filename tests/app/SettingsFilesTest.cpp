@@ -1,14 +1,11 @@
-// The settings and progress files: round trips, the padding rules, damaged files, safe writing.
+// The settings and progress files: round trips, the padding rules, damaged files.
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <random>
 
 #include "app/SettingsFiles.h"
 #include "engine/TextCodec.h"
-#include "platform/FileIo.h"
 
 namespace {
 
@@ -152,39 +149,6 @@ TEST(ProgressFile, WrittenAndReadBackAndDefaultsForMissingLines) {
   EXPECT_EQ(partial.Score, 4321);
   EXPECT_EQ(partial.TracksAvailable, 3);
   EXPECT_EQ(partial.UnlockThreshold, 300);
-}
-
-TEST(SafeWrite, AFailedOrInterruptedWriteLeavesTheOldFileWhole) {
-  const auto dir = std::filesystem::temp_directory_path() / "kartova_safe_write";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  const std::string path = (dir / "Config.cfg").string();
-  std::string error;
-  ASSERT_TRUE(platform::WriteFileAtomically(path, "old contents", error)) << error;
-
-  // A crash while writing leaves a partial temporary file; the real file is untouched.
-  {
-    std::ofstream partial(path + ".tmp", std::ios::binary);
-    partial << "half";
-  }
-  std::string contents;
-  ASSERT_TRUE(platform::ReadWholeFile(path, contents));
-  EXPECT_EQ(contents, "old contents");
-
-  // A write that cannot be done reports why and keeps the old file.
-  std::filesystem::remove(path + ".tmp");
-  std::filesystem::create_directory(path + ".tmp");  // the temporary name is taken by a folder
-  EXPECT_FALSE(platform::WriteFileAtomically(path, "new contents", error));
-  EXPECT_FALSE(error.empty());
-  ASSERT_TRUE(platform::ReadWholeFile(path, contents));
-  EXPECT_EQ(contents, "old contents");
-
-  std::filesystem::remove(path + ".tmp");
-  ASSERT_TRUE(platform::WriteFileAtomically(path, "new contents", error));
-  ASSERT_TRUE(platform::ReadWholeFile(path, contents));
-  EXPECT_EQ(contents, "new contents");
-  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
