@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,10 @@ struct BrokenSounds {
   const char* reported;  // the file named in the one message
   bool musicOff = false;
 };
+
+void PrintTo(const BrokenSounds& c, std::ostream* out) {
+  *out << c.label;
+}
 
 std::vector<BrokenSounds> Cases() {
   return {

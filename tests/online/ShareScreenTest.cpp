@@ -174,6 +174,10 @@ TEST_F(ShareScreenTest, FaultsMakeTheScreenEmpty) {
   const std::string whole = Config();
   EXPECT_FALSE(Load(whole.substr(0, whole.find("255 128 0"))).HasContent);
   EXPECT_FALSE(Load("").HasContent);
+  // A whole configuration followed by 20 MiB of line ends: far larger than any real one, refused
+  // unread like a damaged file.
+  EXPECT_TRUE(Load(whole + std::string(1000, '\n')).HasContent);
+  EXPECT_FALSE(Load(whole + std::string(20u << 20, '\n')).HasContent);
 }
 
 TEST_F(ShareScreenTest, MissingFileLeavesNothingToShow) {
