@@ -12,8 +12,9 @@ inline constexpr char kMoreGamesLinkFile[] = "moregames.url";
 inline constexpr char kWebsiteLinkFile[] = "website.url";
 
 // Opens a file of the game folder (the current directory) when it exists; anything else (a missing
-// file, a folder, an absolute name or one with "..") does nothing. The opener gets the full
-// path, so a name can never be taken for one of its options. Returns whether the opener was asked.
+// file, a folder, an absolute name or one with "..", a link leading out of the folder, the game's
+// own program) does nothing. The opener gets the file's real path, so a name can never be taken
+// for one of its options. Returns whether the opener was asked.
 bool OpenLink(const std::string& fileName);
 
 // OpenLink("play.url"): run when the program ends.

@@ -3,6 +3,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <filesystem>
+#include <system_error>
+
 extern char** environ;
 
 namespace platform {
@@ -17,6 +20,12 @@ bool LaunchOpener(const std::string& file) {
   char* argv[] = {program.data(), argument.data(), nullptr};
   pid_t pid = 0;
   return posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) == 0;
+}
+
+bool IsOwnExecutable(const std::string& path) {
+  // The kernel's link to the running program; equivalent() compares device and inode.
+  std::error_code ec;
+  return std::filesystem::equivalent(path, "/proc/self/exe", ec) && !ec;
 }
 
 }  // namespace platform

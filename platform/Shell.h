@@ -8,4 +8,8 @@ namespace platform {
 // argument, so nothing in it is interpreted. Returns false when the opener could not be started.
 bool LaunchOpener(const std::string& file);
 
+// True when path names the running program's own executable file (by any name or link, hard links
+// included). False when path does not exist.
+bool IsOwnExecutable(const std::string& path);
+
 }  // namespace platform
