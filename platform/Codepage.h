@@ -10,6 +10,9 @@ namespace platform {
 std::string Cp1251ToUtf8(std::string_view text);
 // Characters without a code page 1251 byte are dropped.
 std::string Utf8ToCp1251(std::string_view text);
+// The text with every byte that does not begin a well-formed UTF-8 sequence replaced by U+FFFD
+// (names from the file system, which are UTF-8 by custom but may hold anything).
+std::string ValidUtf8(std::string_view text);
 // Appends one Unicode code point as UTF-8.
 void AppendUtf8(std::string& out, uint32_t codePoint);
 
