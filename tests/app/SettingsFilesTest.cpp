@@ -256,7 +256,7 @@ TEST(ProgressFile, DamageIsReportedAndTheReadableRestStillRead) {
       {"one line short", Join(shorter), false},
       {"a line more", Join(longer), false},
       {"a score that is not a number", Join(notANumber), false},
-      {"random bytes", std::string("\x89PNG\r\n\x1a\n\0\0garbage", 18), false},
+      {"random bytes", std::string("\x89PNG\r\n\x1a\n\0\0garbage", 17), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

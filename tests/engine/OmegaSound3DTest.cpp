@@ -406,14 +406,14 @@ struct BrokenFile {
 };
 
 std::vector<BrokenFile> BrokenFiles() {
-  auto text = [](const char* bytes) {
+  auto text = [](std::string bytes) {
     return [bytes](const std::string& path) { std::ofstream(path, std::ios::binary) << bytes; };
   };
   return {
       {"missing", [](const std::string&) {}},
       {"empty", text("")},
       {"text", text("this is not a sound at all")},
-      {"header only", text("RIFF\x24\x00\x00\x00WAVEfmt ")},
+      {"header only", text(std::string("RIFF\x24\0\0\0WAVEfmt ", 16))},
       {"folder", [](const std::string& path) { std::filesystem::create_directory(path); }},
   };
 }
