@@ -169,6 +169,13 @@ std::string Join(const std::vector<std::string>& lines, const char* end = "\r\n"
   return text;
 }
 
+// A file's text, and whether the reader must find it whole.
+struct WholeCase {
+  const char* label;
+  std::string text;
+  bool whole;
+};
+
 // A file is whole only as the writer writes it; anything else is reported as damage while the
 // readable values are still taken.
 TEST(SettingsFile, DamageIsReportedAndTheReadableRestStillRead) {
@@ -187,12 +194,7 @@ TEST(SettingsFile, DamageIsReportedAndTheReadableRestStillRead) {
   longer.push_back(engine::EncodeValue("more", 10));
   TSettingsData fullScreenOff = Sample();
   fullScreenOff.FullScreenMode = false;
-  struct Case {
-    const char* label;
-    std::string text;
-    bool whole;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<WholeCase> cases = {
       {"as written", Join(good), true},
       {"with Unix line ends", Join(good, "\n"), true},
       {"with an empty line at the end", Join(good) + "\r\n", true},
@@ -214,7 +216,7 @@ TEST(SettingsFile, DamageIsReportedAndTheReadableRestStillRead) {
       {"a negative profile count", with(kCountLine, engine::EncodeValue("-1", 10)), false},
       {"a current profile that does not exist", with(kIndexLine, engine::EncodeValue("5", 10)), false},
   };
-  for (const Case& c : cases) {
+  for (const WholeCase& c : cases) {
     SCOPED_TRACE(c.label);
     TSettingsData read;
     read.SoundLevel = 3;
@@ -244,12 +246,7 @@ TEST(ProgressFile, DamageIsReportedAndTheReadableRestStillRead) {
   longer.push_back(engine::EncodeValue("1", 5));
   std::vector<std::string> notANumber = good;
   notANumber[0] = engine::EncodeValue("lots", 5);
-  struct Case {
-    const char* label;
-    std::string text;
-    bool whole;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<WholeCase> cases = {
       {"as written", Join(good), true},
       {"start values as written", app::FormatProgress(TProgressData{}), true},
       {"empty", "", false},
@@ -258,7 +255,7 @@ TEST(ProgressFile, DamageIsReportedAndTheReadableRestStillRead) {
       {"a score that is not a number", Join(notANumber), false},
       {"random bytes", std::string("\x89PNG\r\n\x1a\n\0\0garbage", 17), false},
   };
-  for (const Case& c : cases) {
+  for (const WholeCase& c : cases) {
     SCOPED_TRACE(c.label);
     TProgressData read;
     EXPECT_EQ(app::ParseProgress(c.text, read), c.whole);
