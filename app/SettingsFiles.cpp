@@ -4,7 +4,7 @@
 #include <charconv>
 #include <vector>
 
-#include "engine/TextCodec.h"
+#include "protocol/TextCodec.h"
 
 namespace app {
 
@@ -21,7 +21,7 @@ constexpr char kLineEnd[] = "\r\n";
 class LineWriter {
  public:
   void Value(std::string_view value, size_t padding) {
-    text_ += engine::EncodeValue(value, padding);
+    text_ += protocol::EncodeValue(value, padding);
     text_ += kLineEnd;
   }
   void Number(int64_t value, size_t padding) { Value(std::to_string(value), padding); }
@@ -56,8 +56,8 @@ class LineReader {
       return false;
     }
     const std::string& line = lines_[next_++];
-    if (line.find_first_not_of(engine::CodecAlphabet) != std::string::npos) damaged_ = true;
-    value = engine::DecodeValue(line, strip);
+    if (line.find_first_not_of(protocol::CodecAlphabet) != std::string::npos) damaged_ = true;
+    value = protocol::DecodeValue(line, strip);
     return true;
   }
 
@@ -65,7 +65,7 @@ class LineReader {
   // front. Anything else is damage (and reads as not "false").
   bool Flag(std::string& value) {
     if (!Next(value, false)) return false;
-    static const std::string storedTrue = engine::DecodeValue(engine::EncodeValue(kTrue, kPadFlag), false);
+    static const std::string storedTrue = protocol::DecodeValue(protocol::EncodeValue(kTrue, kPadFlag), false);
     if (value != kFalse && value != storedTrue) damaged_ = true;
     return true;
   }
@@ -107,7 +107,7 @@ class LineReader {
 
 // Pads in place and strips again, as the old writer did with the variable itself.
 std::string& PadAndStripInPlace(std::string& value) {
-  value = engine::StripPadding(engine::PadValue(value, kPadShort));
+  value = protocol::StripPadding(protocol::PadValue(value, kPadShort));
   return value;
 }
 

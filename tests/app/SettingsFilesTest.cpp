@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/SettingsFiles.h"
-#include "engine/TextCodec.h"
+#include "protocol/TextCodec.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ TEST(SettingsFile, WrittenAndReadBack) {
 
 TEST(SettingsFile, PaddingRules) {
   // "true" decodes to a zero byte and "true", which is not "false": full screen. "false" survives.
-  EXPECT_EQ(engine::DecodeValue(engine::EncodeValue("true", 0), false), std::string("\0true", 5));
+  EXPECT_EQ(protocol::DecodeValue(protocol::EncodeValue("true", 0), false), std::string("\0true", 5));
   TSettingsData d;
   d.FullScreenMode = false;
   TSettingsData read;
@@ -71,16 +71,16 @@ TEST(SettingsFile, PaddingRules) {
   app::ParseSettings(text, back);
   EXPECT_EQ(back.PlayerName, "Max");
   EXPECT_EQ(back.AddText, "");
-  EXPECT_EQ(engine::DecodeValue(engine::EncodeValue("%%%%%", 5)), "");
+  EXPECT_EQ(protocol::DecodeValue(protocol::EncodeValue("%%%%%", 5)), "");
 }
 
 TEST(SettingsFile, DamagedFilesKeepTheStartValuesTheyCannotRead) {
   // A damaged or empty first line reads as full screen; a line that is not a number keeps the start
   // value; a file that ends early keeps the rest.
   std::string text = "garbage\r\n";
-  text += engine::EncodeValue("false", 0) + "\r\n";
-  text += engine::EncodeValue("abc", 10) + "\r\n";  // sound level: not a number
-  text += engine::EncodeValue("note", 5) + "\r\n";
+  text += protocol::EncodeValue("false", 0) + "\r\n";
+  text += protocol::EncodeValue("abc", 10) + "\r\n";  // sound level: not a number
+  text += protocol::EncodeValue("note", 5) + "\r\n";
   TSettingsData d;
   d.SoundLevel = 2;
   app::ParseSettings(text, d);
@@ -95,10 +95,10 @@ TEST(SettingsFile, DamagedFilesKeepTheStartValuesTheyCannotRead) {
   // A profile count of 57 is clamped to the profiles the file holds.
   TSettingsData many = Sample();
   std::string full = app::FormatSettings(many);
-  const std::string countLine = engine::EncodeValue("2", 10);
-  const size_t at = full.find(countLine + "\r\n" + engine::EncodeValue("1", 10));
+  const std::string countLine = protocol::EncodeValue("2", 10);
+  const size_t at = full.find(countLine + "\r\n" + protocol::EncodeValue("1", 10));
   ASSERT_NE(at, std::string::npos);
-  full.replace(at, countLine.size(), engine::EncodeValue("57", 10));
+  full.replace(at, countLine.size(), protocol::EncodeValue("57", 10));
   TSettingsData clamped;
   app::ParseSettings(full, clamped);
   EXPECT_EQ(clamped.Profiles.PlayerCount, 2);
@@ -191,7 +191,7 @@ TEST(SettingsFile, DamageIsReportedAndTheReadableRestStillRead) {
   std::vector<std::string> shorter = good;
   shorter.pop_back();
   std::vector<std::string> longer = good;
-  longer.push_back(engine::EncodeValue("more", 10));
+  longer.push_back(protocol::EncodeValue("more", 10));
   TSettingsData fullScreenOff = Sample();
   fullScreenOff.FullScreenMode = false;
   const std::vector<WholeCase> cases = {
@@ -208,13 +208,13 @@ TEST(SettingsFile, DamageIsReportedAndTheReadableRestStillRead) {
       {"empty", "", false},
       {"one line short", Join(shorter), false},
       {"a line more", Join(longer), false},
-      {"a flag that is neither true nor false", with(0, engine::EncodeValue("maybe", 0)), false},
-      {"a sound level that is not a number", with(kSoundLevelLine, engine::EncodeValue("abc", 10)), false},
-      {"a sound level out of range", with(kSoundLevelLine, engine::EncodeValue("9", 10)), false},
+      {"a flag that is neither true nor false", with(0, protocol::EncodeValue("maybe", 0)), false},
+      {"a sound level that is not a number", with(kSoundLevelLine, protocol::EncodeValue("abc", 10)), false},
+      {"a sound level out of range", with(kSoundLevelLine, protocol::EncodeValue("9", 10)), false},
       {"a name with bytes the codec never writes", with(kNameLine, good[kNameLine] + "\x01z"), false},
-      {"a profile count beyond the lines", with(kCountLine, engine::EncodeValue("57", 10)), false},
-      {"a negative profile count", with(kCountLine, engine::EncodeValue("-1", 10)), false},
-      {"a current profile that does not exist", with(kIndexLine, engine::EncodeValue("5", 10)), false},
+      {"a profile count beyond the lines", with(kCountLine, protocol::EncodeValue("57", 10)), false},
+      {"a negative profile count", with(kCountLine, protocol::EncodeValue("-1", 10)), false},
+      {"a current profile that does not exist", with(kIndexLine, protocol::EncodeValue("5", 10)), false},
   };
   for (const WholeCase& c : cases) {
     SCOPED_TRACE(c.label);
@@ -226,7 +226,7 @@ TEST(SettingsFile, DamageIsReportedAndTheReadableRestStillRead) {
   // What could be read is read: a damaged sound level keeps its start value, the rest comes in.
   TSettingsData read;
   read.SoundLevel = 3;
-  EXPECT_FALSE(app::ParseSettings(with(kSoundLevelLine, engine::EncodeValue("abc", 10)), read));
+  EXPECT_FALSE(app::ParseSettings(with(kSoundLevelLine, protocol::EncodeValue("abc", 10)), read));
   EXPECT_EQ(read.SoundLevel, 3);
   EXPECT_EQ(read.PlayerName, sample.PlayerName);
   EXPECT_EQ(read.Profiles.PlayerCount, 2);
@@ -243,9 +243,9 @@ TEST(ProgressFile, DamageIsReportedAndTheReadableRestStillRead) {
   std::vector<std::string> shorter = good;
   shorter.pop_back();
   std::vector<std::string> longer = good;
-  longer.push_back(engine::EncodeValue("1", 5));
+  longer.push_back(protocol::EncodeValue("1", 5));
   std::vector<std::string> notANumber = good;
-  notANumber[0] = engine::EncodeValue("lots", 5);
+  notANumber[0] = protocol::EncodeValue("lots", 5);
   const std::vector<WholeCase> cases = {
       {"as written", Join(good), true},
       {"start values as written", app::FormatProgress(TProgressData{}), true},
