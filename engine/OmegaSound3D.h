@@ -5,6 +5,9 @@
 //
 // All calls come from the main thread. Only the mods' workers run elsewhere; they touch nothing but
 // their own mod's player and stream.
+//
+// Play never raises: the game calls it first thing in its handlers, so a sound or song whose file is
+// missing or damaged is reported once (OnPlayError) and from then on stays silent.
 
 #include "engine/EngineError.h"
 
@@ -106,8 +109,9 @@ class TSoundListItem {
 
   // Decodes the file once. Raises "Error loading sound: <file>" when it cannot be read.
   void Load();
-  // Starts one more instance; returns the path used (null when none could be chosen, or while the
-  // owner holds sounds back: then the start waits for the release).
+  // Starts one more instance; returns the path used (null when none could be chosen, when the sound
+  // cannot be played: then it is reported once and stays silent, or while the owner holds sounds
+  // back: then the start waits for the release).
   TAudioPathListItem* Play();
   void Stop();
   void Unload();
@@ -122,6 +126,7 @@ class TSoundListItem {
   TOmegaSound3D& owner_;
   const uint64_t tag_;
   bool loaded_ = false;
+  bool failed_ = false;  // could not be played once: silent from then on
   bool loop_ = false;
   uint32_t repeatCount_ = 0;
   int32_t repeats_ = 0;  // extra plays of every new instance, -1 forever
@@ -162,7 +167,8 @@ class TModListItem {
   // Obtains a player, reads the song and starts the (paused) worker. Raises
   // "Error initializing the module player library" or "Error loading sound: <file>".
   void Load();
-  // Starts the song from the player's position with a freshly filled buffer.
+  // Starts the song from the player's position with a freshly filled buffer. A song that cannot be
+  // loaded is reported once and stays silent.
   void Play();
   // Stops the stream and pauses the worker until the next Play; nothing when never loaded.
   void Stop();
@@ -176,8 +182,10 @@ class TModListItem {
 
  private:
   struct Streamer;
+  void Start();
   TOmegaSound3D& owner_;
   std::unique_ptr<Streamer> streamer_;
+  bool failed_ = false;  // could not be played once: silent from then on
 };
 
 class TModListCollection {
@@ -218,6 +226,11 @@ class TOmegaSound3D {
   void SetListenerPositionY(float v) { listener_[1] = v; }
   void SetListenerPositionZ(float v) { listener_[2] = v; }
 
+  // Told once about each sound or song that cannot be played, with the reason. Null: the first
+  // one is shown in a message box (which also goes to standard error), the rest go to standard
+  // error only, so a folder of broken files costs the player one box rather than one per sound.
+  std::function<void(const std::string& message)> OnPlayError;
+
   platform::AudioOutput& Output() { return *output_; }
   platform::AudioMixer& Mixer();
   uint32_t Now() const;
@@ -235,6 +248,7 @@ class TOmegaSound3D {
   TAudioPathListItem* ChoosePath(const TSoundListItem& sound);
   bool PathFree(TAudioPathListItem& path) const;
   std::unique_ptr<platform::ModulePlayer> NewPlayer() const;
+  void ReportPlayError(const std::string& message);
   uint64_t NewTag() { return ++lastTag_; }
   // A held start of sound; false when it was already noted.
   void NoteHeld(TSoundListItem* sound);
@@ -246,6 +260,7 @@ class TOmegaSound3D {
   PlayerFactory players_;
   uint64_t lastTag_ = 0;
   std::array<float, 3> listener_{};
+  bool playErrorShown_ = false;
   bool holding_ = false;
   std::vector<TSoundListItem*> held_;
 

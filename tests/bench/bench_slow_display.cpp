@@ -97,6 +97,7 @@ class LoadedBackend final : public platform::Backend {
     return real_.ShowMessageBox(caption, text, kind);
   }
   bool OpenWithShell(const std::string& file) override { return real_.OpenWithShell(file); }
+  bool PollFailedOpener(std::string& file) override { return real_.PollFailedOpener(file); }
   void Beep() override { real_.Beep(); }
   bool Headless() const override { return false; }
   uint64_t Presents() const { return loaded_ ? loaded_->Presents() : 0; }
