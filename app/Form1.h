@@ -134,7 +134,7 @@ class TForm1 {
   std::unique_ptr<engine::TOmegaTimer> AnimTimer;  // never enabled
   // The race clock counts game time: 10 ms ticks of the frames run, whatever the display shows.
   std::unique_ptr<engine::TGameTimer> RaceTimer;
-  std::unique_ptr<engine::TTimer> Timer2;  // never used
+  std::unique_ptr<engine::TTimer> Timer2;            // never used
   std::unique_ptr<engine::TOmegaMusic> OmegaMusic1;  // song list, empty
   std::unique_ptr<engine::TOmegaSound3D> Sound3D;
   // The score-server client (requests run off the frame loop; outcomes are shown when they arrive).

@@ -10,12 +10,12 @@
 // at most 1/MinFPS second, so one drawn frame catches up at most MinFPS' worth of game frames
 // (9 at 90 and 10); beyond that the game slows down.
 
+#include "platform/Clock.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
-
-#include "platform/Clock.h"
 
 namespace engine {
 

@@ -97,7 +97,8 @@ void TRoadRock::Update(float) {
     const TPoint e = enemy->CornerCentre();
     double reach = 0;
     for (const TPoint& p : enemy->Corners) reach = std::max(reach, std::hypot(p.X - e.X, p.Y - e.Y));
-    if (std::hypot(c.X - e.X, c.Y - e.Y) <= radius + reach) HitFlags[i] = QuadsOverlap(Corners, enemy->Corners);
+    if (std::hypot(c.X - e.X, c.Y - e.Y) <= radius + reach)
+      HitFlags[i] = QuadsOverlap(Corners, enemy->Corners);
   }
   for (int32_t i = 0; i < opponents; ++i) {
     if (!HitFlags[i]) continue;

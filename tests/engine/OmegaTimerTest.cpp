@@ -1,15 +1,14 @@
 // The frame timer's cadence and slow-frame rules, and the interval timer, on a counter we move by hand.
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "engine/Application.h"
 #include "engine/GameTimer.h"
 #include "engine/OmegaTimer.h"
 #include "engine/Timer.h"
 #include "platform/HeadlessBackend.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -1,12 +1,13 @@
 // The quad core: corner arithmetic with the half-pixel rule, rotation and scale, mirroring, tiles,
 // and the screen's colour rule and transform.
 
-#include <gtest/gtest.h>
+#include "tests/support/ScreenFixture.h"
 
 #include "engine/Color.h"
 #include "engine/OmegaFont.h"
 #include "engine/OmegaRenderer.h"
-#include "tests/support/ScreenFixture.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -115,8 +115,9 @@ TEST(OpponentTest, FarBehindFacingDownIsJudgedWithinOneTurn) {
     double bodyAngle;
     bool turnsRound;
   };
-  const Row rows[] = {{90, true},   {90 - 3 * 360, true}, {450, true},  {-270, true}, {119.5 + 720, true},
-                      {-1326, true}, {-90, false}, {-905, false}, {70 - 360, false}, {120 + 360, false}};
+  const Row rows[] = {{90, true},          {90 - 3 * 360, true}, {450, true},  {-270, true},
+                      {119.5 + 720, true}, {-1326, true},        {-90, false}, {-905, false},
+                      {70 - 360, false},   {120 + 360, false}};
   for (const Row& r : rows) {
     RaceFixture f;
     game::TEnemyCar* e = MakeOpponent(f, 400, 5000);

@@ -2,22 +2,22 @@
 // archive with the tiles and sizes the game relies on; the road pieces put the asphalt where the
 // road geometry and the walls expect it; the exit screen's configuration reads as the game reads it.
 
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
-#include <string>
-#include <vector>
+#include "tests/engine/ArchiveFixtures.h"
 
 #include "engine/ImageArchive.h"
 #include "engine/OmegaImageList.h"
 #include "platform/ImageCodec.h"
-#include "tests/engine/ArchiveFixtures.h"
 #include "tools/pictures/RoadGeometry.h"
 #include "world/RoadGeometry.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
