@@ -3,8 +3,8 @@
 // wall-clock second, pictures presented per second and race-clock seconds per second: without a
 // load, with a load as long as a picture took without it (which halves the presented rate), and
 // with that load and catching up switched off (the frame timer without a minimum rate runs one game
-// frame per picture, as the game did before). Pictures more than 1/10 s apart are counted too:
-// there the game may not catch up (the machine itself stalled) and slows down.
+// frame per picture, so the game runs at the presented rate). Pictures more than 1/10 s apart are
+// counted too: there catching up stops at 1/10 s (the machine itself stalled) and the game slows.
 //
 //   build/bench/bench_slow_display [seconds per run]
 
