@@ -5,7 +5,9 @@
 
 #include "app/Form1.h"
 #include "app/SettingsFiles.h"
+#include "platform/Codepage.h"
 #include "platform/FileIo.h"
+#include "platform/GameFolders.h"
 
 namespace app {
 
@@ -38,11 +40,30 @@ TProgressData ProgressOf(const game::TRace& race) {
   return data;
 }
 
+// A settings file in the player's folder.
+std::string UserFile(const TFormOptions& options, const char* name) {
+  return options.userFolder.empty() ? name : (options.userFolder / name).string();
+}
+
+// Writes one of the player's files, making their folder (private) on the first save.
+void SaveUserFile(const TFormOptions& options, const char* name, const std::string& text, const char* what) {
+  const std::string path = UserFile(options, name);
+  std::string error;
+  if ((options.userFolder.empty() || platform::MakePrivateFolder(options.userFolder, error)) &&
+      platform::WriteFileAtomically(path, text, error)) {
+    return;
+  }
+  // Message boxes take the game's code page; the path is UTF-8.
+  engine::ShowMessage(
+      std::string("Could not save the ") + what + " in " + platform::Utf8ToCp1251(path) + ": " + error,
+      "Error", platform::MessageBoxKind::Error);
+}
+
 }  // namespace
 
 void TForm1::ReadSettings() {
   std::string text;
-  if (!platform::ReadWholeFile(kSettingsFile, text)) return;
+  if (!platform::ReadWholeFile(UserFile(options_, kSettingsFile), text)) return;
   TSettingsData data = SettingsOf(*this);
   ParseSettings(text, data);
   FullScreenMode = data.FullScreenMode;
@@ -64,16 +85,12 @@ void TForm1::WriteSettings() {
   // Writing pads and strips these two in place.
   AddText = data.AddText;
   PlayerName = data.PlayerName;
-  std::string error;
-  if (!platform::WriteFileAtomically(kSettingsFile, text, error)) {
-    engine::ShowMessage(std::string("Could not save the settings in ") + kSettingsFile + ": " + error, "Error",
-                        platform::MessageBoxKind::Error);
-  }
+  SaveUserFile(options_, kSettingsFile, text, "settings");
 }
 
 void TForm1::ReadProgress() {
   std::string text;
-  if (!platform::ReadWholeFile(kProgressFile, text)) return;
+  if (!platform::ReadWholeFile(UserFile(options_, kProgressFile), text)) return;
   game::TCatalogues& c = Race->Catalogues;
   TProgressData data = ProgressOf(*Race);
   ParseProgress(text, data);
@@ -91,11 +108,7 @@ void TForm1::ReadProgress() {
 }
 
 void TForm1::WriteProgress() {
-  std::string error;
-  if (!platform::WriteFileAtomically(kProgressFile, FormatProgress(ProgressOf(*Race)), error)) {
-    engine::ShowMessage(std::string("Could not save the progress in ") + kProgressFile + ": " + error, "Error",
-                        platform::MessageBoxKind::Error);
-  }
+  SaveUserFile(options_, kProgressFile, FormatProgress(ProgressOf(*Race)), "progress");
 }
 
 }  // namespace app

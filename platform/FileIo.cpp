@@ -11,6 +11,10 @@
 
 namespace platform {
 
+namespace {
+constexpr mode_t kPrivateFileMode = 0600;
+}
+
 bool ReadWholeFile(const std::string& path, std::string& contents) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -23,7 +27,8 @@ bool ReadWholeFile(const std::string& path, std::string& contents) {
 
 bool WriteFileAtomically(const std::string& path, const std::string& contents, std::string& error) {
   const std::string temporary = path + ".tmp";
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // Only the player may read what the game keeps for them.
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kPrivateFileMode);
   if (fd < 0) {
     error = std::strerror(errno);
     return false;
