@@ -11,6 +11,7 @@ packages=(
   libgl1-mesa-dri libegl-mesa0
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   python3
+  desktop-file-utils appstream groff-base dpkg-dev
 )
 
 missing=()
