@@ -84,6 +84,7 @@ expect_saved_in "$scratch/xdg/kartova"
 #    data named by KARTOVA_DATA_DIR): they are copied once, byte for byte, and stay.
 old=$scratch/oldgame
 cp -r "$tree/usr/share/kartova" "$old"
+chmod -R u+w "$old"
 printf 'old settings\r\n' >"$old/Config.cfg"
 printf 'old progress\r\n' >"$old/Configdat.cfg"
 chmod -R a-w "$old"
