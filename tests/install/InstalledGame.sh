@@ -4,7 +4,8 @@
 # - with --data-home, the settings and progress land in that folder, private;
 # - without it, in $XDG_DATA_HOME/kartova, else ~/.local/share/kartova;
 # - an earlier game's files in a read-only game folder are copied over once and left there;
-# - a binary with no data anywhere says which folders it tried.
+# - a binary with no data anywhere says which folders it tried;
+# - the installed desktop entry, metainfo and icons pass appstreamcli validate-tree.
 # Nothing is ever written to the installed tree (compared entry by entry, since permissions do not
 # stop root) nor to the real home folder (HOME points into the scratch folder).
 #   InstalledGame.sh BUILD_DIR
@@ -35,6 +36,8 @@ for file in usr/share/kartova/Data/data1.oil usr/share/kartova/Data/data2.oil us
   usr/share/kartova/wdata/config.ini usr/bin/oiltool usr/share/man/man6/kartova.6.gz; do
   [ -s "$tree/$file" ] || fail "$file was not installed"
 done
+# The desktop entry, metainfo and icons as software centres read them from the installed tree.
+appstreamcli validate-tree --no-net "$tree" >/dev/null || fail "appstreamcli validate-tree: $(appstreamcli validate-tree --no-net "$tree")"
 # The review sheets are for whoever draws, not for players.
 [ -z "$(find "$tree" -name 'contact_sheet*')" ] || fail "review sheets installed"
 chmod -R a-w "$tree"
