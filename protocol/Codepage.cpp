@@ -28,6 +28,7 @@ int ByteForCodePoint(uint32_t cp) {
   return -1;
 }
 
+<<<<<<< HEAD:protocol/Codepage.cpp
 }  // namespace
 
 bool Cp1251Assigned(uint8_t byte) {
@@ -67,6 +68,10 @@ std::string Cp1251ToUtf8(std::string_view text) {
 }
 
 std::string Utf8ToCp1251(std::string_view text) {
+=======
+// markMissing: kUnmappedCharacter for a character the code page lacks, else nothing.
+std::string Convert(std::string_view text, bool markMissing) {
+>>>>>>> issue-13:platform/Codepage.cpp
   std::string out;
   size_t i = 0;
   while (i < text.size()) {
@@ -102,9 +107,58 @@ std::string Utf8ToCp1251(std::string_view text) {
     }
     i += extra + 1;
     const int byte = ByteForCodePoint(cp);
-    if (byte >= 0) out.push_back(static_cast<char>(byte));
+    if (byte >= 0) {
+      out.push_back(static_cast<char>(byte));
+    } else if (markMissing) {
+      out.push_back(kUnmappedCharacter);
+    }
+  }
+  return out;
+}
+}  // namespace
+
+void AppendUtf8(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+std::string Cp1251ToUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() * 2);
+  for (char c : text) {
+    const auto b = static_cast<uint8_t>(c);
+    if (b < 0x80) {
+      out.push_back(c);
+    } else if (kHighHalf[b - 0x80] != 0) {
+      AppendUtf8(out, kHighHalf[b - 0x80]);
+    }
   }
   return out;
 }
 
+<<<<<<< HEAD:protocol/Codepage.cpp
 }  // namespace protocol
+=======
+std::string Utf8ToCp1251(std::string_view text) {
+  return Convert(text, false);
+}
+
+std::string TypedTextToCp1251(std::string_view text) {
+  return Convert(text, true);
+}
+
+}  // namespace platform
+>>>>>>> issue-13:platform/Codepage.cpp

@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   python3
   libcpp-httplib-dev libsqlite3-dev libpqxx-dev postgresql
+  xvfb xauth xdotool wmctrl openbox imagemagick
 )
 
 missing=()
