@@ -28,50 +28,8 @@ int ByteForCodePoint(uint32_t cp) {
   return -1;
 }
 
-<<<<<<< HEAD:protocol/Codepage.cpp
-}  // namespace
-
-bool Cp1251Assigned(uint8_t byte) {
-  return byte < 0x80 || kHighHalf[byte - 0x80] != 0;
-}
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
-std::string Cp1251ToUtf8(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() * 2);
-  for (char c : text) {
-    const auto b = static_cast<uint8_t>(c);
-    if (b < 0x80) {
-      out.push_back(c);
-    } else if (Cp1251Assigned(b)) {
-      AppendUtf8(out, kHighHalf[b - 0x80]);
-    }
-  }
-  return out;
-}
-
-std::string Utf8ToCp1251(std::string_view text) {
-=======
 // markMissing: kUnmappedCharacter for a character the code page lacks, else nothing.
 std::string Convert(std::string_view text, bool markMissing) {
->>>>>>> issue-13:platform/Codepage.cpp
   std::string out;
   size_t i = 0;
   while (i < text.size()) {
@@ -117,6 +75,10 @@ std::string Convert(std::string_view text, bool markMissing) {
 }
 }  // namespace
 
+bool Cp1251Assigned(uint8_t byte) {
+  return byte < 0x80 || kHighHalf[byte - 0x80] != 0;
+}
+
 void AppendUtf8(std::string& out, uint32_t cp) {
   if (cp < 0x80) {
     out.push_back(static_cast<char>(cp));
@@ -142,16 +104,13 @@ std::string Cp1251ToUtf8(std::string_view text) {
     const auto b = static_cast<uint8_t>(c);
     if (b < 0x80) {
       out.push_back(c);
-    } else if (kHighHalf[b - 0x80] != 0) {
+    } else if (Cp1251Assigned(b)) {
       AppendUtf8(out, kHighHalf[b - 0x80]);
     }
   }
   return out;
 }
 
-<<<<<<< HEAD:protocol/Codepage.cpp
-}  // namespace protocol
-=======
 std::string Utf8ToCp1251(std::string_view text) {
   return Convert(text, false);
 }
@@ -160,5 +119,4 @@ std::string TypedTextToCp1251(std::string_view text) {
   return Convert(text, true);
 }
 
-}  // namespace platform
->>>>>>> issue-13:platform/Codepage.cpp
+}  // namespace protocol
