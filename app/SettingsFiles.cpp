@@ -3,7 +3,7 @@
 #include <charconv>
 #include <vector>
 
-#include "engine/TextCodec.h"
+#include "protocol/TextCodec.h"
 
 namespace app {
 
@@ -20,7 +20,7 @@ constexpr char kLineEnd[] = "\r\n";
 class LineWriter {
  public:
   void Value(std::string_view value, size_t padding) {
-    text_ += engine::EncodeValue(value, padding);
+    text_ += protocol::EncodeValue(value, padding);
     text_ += kLineEnd;
   }
   void Number(int64_t value, size_t padding) { Value(std::to_string(value), padding); }
@@ -50,7 +50,7 @@ class LineReader {
   // The next line decoded (and stripped of trailing "%"); false at the end of the file.
   bool Next(std::string& value, bool strip = true) {
     if (AtEnd()) return false;
-    value = engine::DecodeValue(lines_[next_++], strip);
+    value = protocol::DecodeValue(lines_[next_++], strip);
     return true;
   }
 
@@ -75,7 +75,7 @@ class LineReader {
 
 // Pads in place and strips again, as the old writer did with the variable itself.
 std::string& PadAndStripInPlace(std::string& value) {
-  value = engine::StripPadding(engine::PadValue(value, kPadShort));
+  value = protocol::StripPadding(protocol::PadValue(value, kPadShort));
   return value;
 }
 

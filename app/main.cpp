@@ -1,14 +1,6 @@
 // Program entry. Without options the game opens its window; with --headless it plays a scripted run
 // with no window or sound card (see README.md for the options).
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <optional>
-#include <sstream>
-#include <string>
-
 #include "app/Form1.h"
 #include "app/GameHarness.h"
 #include "app/SettingsFiles.h"
@@ -18,6 +10,15 @@
 #include "platform/GameFolders.h"
 #include "platform/InputScript.h"
 #include "platform/SdlBackend.h"
+#include "platform/Signals.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -267,5 +268,7 @@ int main(int argc, char** argv) {
   if (!ValidScoreOptions(cl)) return 2;
   fs::path userFolder;
   if (!PrepareFolders(cl, userFolder)) return kStartFailure;
+  // A session that ends, Ctrl+C or `kill`: the game saves and ends at its next frame.
+  platform::InstallQuitSignalHandlers();
   return cl.headless ? RunHeadless(cl, userFolder) : RunWindowed(cl, userFolder);
 }

@@ -7,8 +7,8 @@
 #include <random>
 
 #include "app/SettingsFiles.h"
-#include "engine/TextCodec.h"
 #include "platform/FileIo.h"
+#include "protocol/TextCodec.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ TEST(SettingsFile, WrittenAndReadBack) {
 
 TEST(SettingsFile, PaddingRules) {
   // "true" decodes to a zero byte and "true", which is not "false": full screen. "false" survives.
-  EXPECT_EQ(engine::DecodeValue(engine::EncodeValue("true", 0), false), std::string("\0true", 5));
+  EXPECT_EQ(protocol::DecodeValue(protocol::EncodeValue("true", 0), false), std::string("\0true", 5));
   TSettingsData d;
   d.FullScreenMode = false;
   TSettingsData read;
@@ -72,16 +72,16 @@ TEST(SettingsFile, PaddingRules) {
   app::ParseSettings(text, back);
   EXPECT_EQ(back.PlayerName, "Max");
   EXPECT_EQ(back.AddText, "");
-  EXPECT_EQ(engine::DecodeValue(engine::EncodeValue("%%%%%", 5)), "");
+  EXPECT_EQ(protocol::DecodeValue(protocol::EncodeValue("%%%%%", 5)), "");
 }
 
 TEST(SettingsFile, DamagedFilesKeepTheStartValuesTheyCannotRead) {
   // A damaged or empty first line reads as full screen; a line that is not a number keeps the start
   // value; a file that ends early keeps the rest.
   std::string text = "garbage\r\n";
-  text += engine::EncodeValue("false", 0) + "\r\n";
-  text += engine::EncodeValue("abc", 10) + "\r\n";  // sound level: not a number
-  text += engine::EncodeValue("note", 5) + "\r\n";
+  text += protocol::EncodeValue("false", 0) + "\r\n";
+  text += protocol::EncodeValue("abc", 10) + "\r\n";  // sound level: not a number
+  text += protocol::EncodeValue("note", 5) + "\r\n";
   TSettingsData d;
   d.SoundLevel = 2;
   app::ParseSettings(text, d);
@@ -96,10 +96,10 @@ TEST(SettingsFile, DamagedFilesKeepTheStartValuesTheyCannotRead) {
   // A profile count of 57 is clamped to the profiles the file holds.
   TSettingsData many = Sample();
   std::string full = app::FormatSettings(many);
-  const std::string countLine = engine::EncodeValue("2", 10);
-  const size_t at = full.find(countLine + "\r\n" + engine::EncodeValue("1", 10));
+  const std::string countLine = protocol::EncodeValue("2", 10);
+  const size_t at = full.find(countLine + "\r\n" + protocol::EncodeValue("1", 10));
   ASSERT_NE(at, std::string::npos);
-  full.replace(at, countLine.size(), engine::EncodeValue("57", 10));
+  full.replace(at, countLine.size(), protocol::EncodeValue("57", 10));
   TSettingsData clamped;
   app::ParseSettings(full, clamped);
   EXPECT_EQ(clamped.Profiles.PlayerCount, 2);

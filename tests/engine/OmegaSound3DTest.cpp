@@ -67,7 +67,7 @@ TEST_F(Sound3DTest, GameListsCrossTheCheckFilesAndPlayThem) {
   EXPECT_EQ(sound_->AudioPathList.Items(0)->Name, "path");
   EXPECT_EQ(sound_->AudioPathList.Items(0)->AudioPathType, aptStereo);
   EXPECT_EQ(sound_->AudioPathList.Items(0)->Channels, 32);
-  EXPECT_EQ(sound_->SoundList.Count(), 19);
+  EXPECT_EQ(sound_->SoundList.Count(), 20);
   EXPECT_TRUE(sound_->SoundList.Find("s2")->Loop());
   EXPECT_FALSE(sound_->SoundList.Find("horn")->Loop());
   EXPECT_EQ(sound_->SoundList.Find("begin")->Volume, 95);
