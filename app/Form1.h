@@ -470,6 +470,10 @@ class TForm1 {
   TFormOptions options_;
   bool closed_ = false;
   bool destroyed_ = false;
+  // A damaged settings or progress file that could not be moved aside stays as it is: this run does
+  // not write over it.
+  bool settingsFileHeld_ = false;
+  bool progressFileHeld_ = false;
 };
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "online/GoToLink.h"
 
 #include "engine/Application.h"
+#include "platform/Shell.h"
 
 #include <filesystem>
 #include <system_error>
@@ -13,21 +14,33 @@ namespace {
 
 constexpr char kMessageCaption[] = "Kartova";
 
-// The full path of a link file inside the game folder, or empty when the name may not be opened.
+// Whether path lies below folder, both absolute and without links, "." or "..".
+bool Inside(const fs::path& folder, const fs::path& path) {
+  auto f = folder.begin();
+  auto p = path.begin();
+  for (; f != folder.end(); ++f, ++p) {
+    if (p == path.end() || *f != *p) return false;
+  }
+  return p != path.end();
+}
+
+// The real path of a link file inside the game folder, or empty when the name may not be opened.
 fs::path LinkPath(const std::string& fileName) {
   if (fileName.empty()) return {};
-  // The name must stay inside the game folder as written: no absolute paths, no "..". Links placed
-  // in the game folder by whoever installed it are followed like any file.
+  // The name must stay inside the game folder as written: no absolute paths, no "..".
   const fs::path name = fs::path(fileName).lexically_normal();
   if (name.empty() || name.is_absolute() || name.has_root_name()) return {};
   for (const fs::path& part : name) {
     if (part == "..") return {};
   }
   std::error_code ec;
-  const fs::path folder = fs::current_path(ec);
+  const fs::path folder = fs::canonical(fs::current_path(ec), ec);
   if (ec) return {};
-  const fs::path target = folder / name;
-  if (!fs::is_regular_file(target, ec)) return {};
+  // And so must the file it really is: links, anywhere on the way, are followed to their end, which
+  // must be a file inside the game folder and not the game itself.
+  const fs::path target = fs::canonical(folder / name, ec);
+  if (ec || !fs::is_regular_file(target, ec) || !Inside(folder, target)) return {};
+  if (platform::IsOwnExecutable(target.string())) return {};
   return target;
 }
 

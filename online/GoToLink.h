@@ -12,13 +12,15 @@ inline constexpr char kPlayLinkFile[] = "play.url";
 inline constexpr char kMoreGamesLinkFile[] = "moregames.url";
 inline constexpr char kWebsiteLinkFile[] = "website.url";
 
-// A file of the game folder (the current directory) that OpenLink would open: it exists, is a
-// regular file, and its name is relative without "..". Buttons whose file this refuses are not offered.
+// A file of the game folder (the current directory) that OpenLink would open: it exists and is a
+// regular file; its name is relative without ".."; the file it really is (links followed to their
+// end) lies inside the game folder and is not the game's own program. Buttons whose file this
+// refuses are not offered.
 bool LinkAvailable(const std::string& fileName);
 
 // Opens a file of the game folder when LinkAvailable allows it; anything else does nothing. The
-// opener gets the full path, so a name can never be taken for one of its options. Returns whether
-// the opener was asked.
+// opener gets the file's real path, so a name can never be taken for one of its options. Returns
+// whether the opener was asked.
 bool OpenLink(const std::string& fileName);
 
 // OpenLink("play.url"): run when the program ends.

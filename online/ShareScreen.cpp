@@ -4,12 +4,12 @@
 #include "engine/OmegaImageList.h"
 #include "engine/Picture.h"
 #include "online/GoToLink.h"
+#include "platform/FileIo.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <sstream>
 #include <string_view>
@@ -21,6 +21,9 @@ namespace {
 constexpr char kCountdownFontName[] = "Verdana";
 // A derived countdown size is this share of the exit button's height.
 constexpr double kCountdownHeightShare = 0.6;
+// Far beyond any real configuration (a few hundred bytes per button); a larger file is refused like
+// a damaged one.
+constexpr size_t kMaxConfigBytes = 64 * 1024;
 
 // Game-side rounding: to nearest, ties to even (the default floating-point mode).
 int32_t RoundToEven(double value) {
@@ -111,15 +114,6 @@ class TConfigReader {
   size_t next_ = 0;
 };
 
-bool ReadWholeFile(const std::string& fileName, std::string& text) {
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  text = buffer.str();
-  return !in.bad();
-}
-
 }  // namespace
 
 TShareScreen::TShareScreen(engine::TOmegaImageList* shareList, engine::TOmegaFont* countdownFont)
@@ -145,8 +139,7 @@ int32_t TShareScreen::AddPicture(const std::string& fileName) {
 
 bool TShareScreen::LoadConfig(const std::string& fileName) {
   std::string text;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(fileName, ec) || !ReadWholeFile(fileName, text)) {
+  if (platform::ReadFileBounded(fileName, kMaxConfigBytes, text) != platform::ReadStatus::Read) {
     HasContent = false;
     return true;
   }

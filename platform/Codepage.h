@@ -11,5 +11,6 @@ using protocol::Cp1251ToUtf8;
 using protocol::kUnmappedCharacter;
 using protocol::TypedTextToCp1251;
 using protocol::Utf8ToCp1251;
+using protocol::ValidUtf8;
 
 }  // namespace platform

@@ -17,6 +17,8 @@ namespace platform {
 namespace {
 
 constexpr mode_t kPrivateFolderMode = 0700;
+// Far larger than a settings file can be: a larger file is none of the game's and is not copied.
+constexpr size_t kLargestOldFile = 1024 * 1024;
 constexpr char kXdgDataHome[] = "XDG_DATA_HOME";
 constexpr char kHome[] = "HOME";
 constexpr char kDefaultDataHome[] = ".local/share";
@@ -145,11 +147,11 @@ std::vector<std::string> CopyOldFilesOnce(const fs::path& oldFolder, const fs::p
     const fs::path from = oldFolder / name;
     if (!fs::is_regular_file(from, ec)) continue;
     std::string contents;
-    if (!ReadWholeFile(from.string(), contents)) {
-      error = from.string() + ": cannot be read";
+    std::string why;
+    if (ReadFileBounded(from.string(), kLargestOldFile, contents, &why) != ReadStatus::Read) {
+      error = from.string() + ": " + why;
       continue;
     }
-    std::string why;
     if (!MakePrivateFolder(newFolder, why) ||
         !WriteFileAtomically((newFolder / name).string(), contents, why)) {
       error = (newFolder / name).string() + ": " + why;

@@ -64,7 +64,8 @@ bool MakePrivateFolder(const fs::path& folder, std::string& error);
 
 // The settings files of an earlier game kept them in its game folder. When newFolder holds none of
 // names yet, those found in oldFolder are copied there (private, like every file the game writes);
-// the old files are only read. Returns the names copied; error tells what failed, if anything.
+// the old files are only read, and one larger than any settings file (1 MiB) is not copied. Returns
+// the names copied; error tells what failed, if anything.
 std::vector<std::string> CopyOldFilesOnce(const fs::path& oldFolder, const fs::path& newFolder,
                                           const std::vector<std::string>& names, std::string& error);
 

@@ -5,6 +5,9 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include <filesystem>
+#include <system_error>
+
 extern char** environ;
 
 namespace platform {
@@ -52,6 +55,12 @@ bool PollFailedOpener(std::string& file) {
     }
   }
   return false;
+}
+
+bool IsOwnExecutable(const std::string& path) {
+  // The kernel's link to the running program; equivalent() compares device and inode.
+  std::error_code ec;
+  return std::filesystem::equivalent(path, "/proc/self/exe", ec) && !ec;
 }
 
 }  // namespace platform

@@ -13,4 +13,8 @@ bool LaunchOpener(const std::string& file);
 // looked at again on the next call.
 bool PollFailedOpener(std::string& file);
 
+// True when path names the running program's own executable file (by any name or link, hard links
+// included). False when path does not exist.
+bool IsOwnExecutable(const std::string& path);
+
 }  // namespace platform

@@ -18,6 +18,9 @@ constexpr char kUnmappedCharacter = '\x98';
 std::string TypedTextToCp1251(std::string_view text);
 // False for the one byte the code page leaves unassigned (0x98).
 bool Cp1251Assigned(uint8_t byte);
+// The text with every byte that does not begin a well-formed UTF-8 sequence replaced by U+FFFD
+// (names from the file system, which are UTF-8 by custom but may hold anything).
+std::string ValidUtf8(std::string_view text);
 // Appends one Unicode code point as UTF-8.
 void AppendUtf8(std::string& out, uint32_t codePoint);
 

@@ -6,7 +6,7 @@
 #include "app/Form1.h"
 #include "app/SettingsFiles.h"
 #include "engine/OmegaEdit.h"
-#include "protocol/TextCodec.h"
+#include "protocol/ScoreProtocol.h"
 #include "online/ScoreClient.h"
 #include "platform/Backend.h"
 
@@ -48,7 +48,8 @@ TEST_F(NameEntryTest, ALatinNameIsTypedSavedAndReadBack) {
   EXPECT_EQ(saved.Profiles.Players[1].Name, "Ivan \xC8\xE2\xE0\xED\xEE\xE2");
 
   // The score server gets the same bytes.
-  const std::string payload = online::BuildScorePayload({Form().PlayerName, 10, ""}, 'K', "t");
+  const std::string payload =
+      protocol::BuildScorePayload(online::ScorePayloadFor({Form().PlayerName, 10, ""}, 'K', "t"));
   EXPECT_NE(payload.find("name=Ivan \xC8\xE2\xE0\xED\xEE\xE2|"), std::string::npos);
 
   app::GameHarness next({}, Options());

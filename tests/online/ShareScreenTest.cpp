@@ -171,6 +171,10 @@ TEST_F(ShareScreenTest, FaultsMakeTheScreenEmpty) {
   const std::string whole = Config();
   EXPECT_FALSE(Load(whole.substr(0, whole.find("255 128 0"))).HasContent);
   EXPECT_FALSE(Load("").HasContent);
+  // A whole configuration followed by 20 MiB of line ends: far larger than any real one, refused
+  // unread like a damaged file.
+  EXPECT_TRUE(Load(whole + std::string(1000, '\n')).HasContent);
+  EXPECT_FALSE(Load(whole + std::string(20u << 20, '\n')).HasContent);
 }
 
 TEST_F(ShareScreenTest, MissingFileLeavesNothingToShow) {
@@ -328,6 +332,59 @@ TEST_F(ShareScreenTest, LinksOpenOnlyFilesOfTheGameFolder) {
   // Texts given to the opener as they are must not pass for its options.
   EXPECT_FALSE(online::OpenWithShell("--help"));
   EXPECT_FALSE(online::OpenWithShell(""));
+}
+
+// Links are followed to their real end: only files that really lie in the game folder are opened,
+// by their real path, and never the game's own program.
+TEST_F(ShareScreenTest, LinksAreFollowedAndOpenedOnlyWhenTheyEndInsideTheGameFolder) {
+  const fs::path here = fs::current_path();
+  const fs::path outside = here.parent_path() / (here.filename().string() + "_outside");
+  fs::create_directories(outside);
+  WriteText((outside / "secret.txt").string(), "x");
+  fs::create_directories("sub");
+  WriteText("sub/inner.url", "x");
+  fs::create_symlink("/etc/passwd", "passwd.url");
+  fs::create_symlink(outside / "secret.txt", "secret.url");
+  fs::create_symlink("../" + outside.filename().string() + "/secret.txt", "relative.url");
+  fs::create_symlink(outside, "away");  // a folder link on the way
+  fs::create_symlink("wdata/site.url", "alias.url");
+  fs::create_symlink("alias.url", "chain.url");
+  fs::create_symlink(here / "sub", "inward");
+  fs::create_symlink("/proc/self/exe", "program.url");
+  // Each name, and the real path the opener gets (empty: refused).
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"passwd.url", ""},
+      {"secret.url", ""},
+      {"relative.url", ""},
+      {"away/secret.txt", ""},
+      {"program.url", ""},
+      {"alias.url", (here / "wdata/site.url").string()},
+      {"chain.url", (here / "wdata/site.url").string()},
+      {"inward/inner.url", (here / "sub/inner.url").string()},
+  };
+  for (const auto& [name, opened] : cases) {
+    SCOPED_TRACE(name);
+    const size_t before = backend.OpenedFiles().size();
+    EXPECT_EQ(online::OpenLink(name), !opened.empty());
+    if (opened.empty()) {
+      EXPECT_EQ(backend.OpenedFiles().size(), before);
+    } else {
+      ASSERT_EQ(backend.OpenedFiles().size(), before + 1);
+      EXPECT_EQ(backend.OpenedFiles().back(), opened);
+    }
+  }
+  fs::remove_all(outside);
+
+  // The program itself, where it lies in the folder, by its own name or a hard link to it.
+  const fs::path program = fs::read_symlink("/proc/self/exe");
+  std::error_code ec;
+  fs::create_hard_link(program, "game.url", ec);  // only where both lie on one filesystem
+  if (!ec) {
+    EXPECT_FALSE(online::OpenLink("game.url"));
+  }
+  fs::current_path(program.parent_path());
+  EXPECT_FALSE(online::OpenLink(program.filename().string()));
+  fs::current_path(here);
 }
 
 }  // namespace

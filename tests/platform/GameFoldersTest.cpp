@@ -267,6 +267,16 @@ TEST_F(OldFiles, OnlyThoseThatExistAreCopied) {
   EXPECT_EQ(Read(user_ / "Configdat.cfg"), "progress only");
 }
 
+TEST_F(OldFiles, AFileLargerThanAnySettingsFileIsNotCopied) {
+  const fs::path game2 = root_.Path() / "game2";
+  Put(game2 / "Config.cfg", std::string(1024 * 1024 + 1, 'x'));
+  Put(game2 / "Configdat.cfg", "progress");
+  std::string error;
+  EXPECT_EQ(platform::CopyOldFilesOnce(game2, user_, names_, error), std::vector<std::string>{"Configdat.cfg"});
+  EXPECT_FALSE(fs::exists(user_ / "Config.cfg"));
+  EXPECT_NE(error.find("larger"), std::string::npos) << error;
+}
+
 TEST_F(OldFiles, NothingIsCopiedIntoTheSameFolderOrWhenTheFolderCannotBeMade) {
   std::string error;
   EXPECT_TRUE(platform::CopyOldFilesOnce(game_, game_, names_, error).empty());
