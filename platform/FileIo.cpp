@@ -103,7 +103,8 @@ ReadStatus ReadFileBounded(const std::string& path, size_t maxBytes, std::string
   if (fd.Get() < 0) {
     const int code = errno;
     SetError(error, std::strerror(code));
-    return code == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
+    // A file in place of a folder on the way means there is no such file either.
+    return code == ENOENT || code == ENOTDIR ? ReadStatus::Missing : ReadStatus::Unreadable;
   }
   struct stat st {};
   if (::fstat(fd.Get(), &st) != 0) {

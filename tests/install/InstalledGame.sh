@@ -88,8 +88,7 @@ expect_saved_in "$scratch/xdg/kartova"
 old=$scratch/oldgame
 cp -r "$tree/usr/share/kartova" "$old"
 chmod -R u+w "$old"
-printf 'old settings\r\n' >"$old/Config.cfg"
-printf 'old progress\r\n' >"$old/Configdat.cfg"
+cp "$scratch/datahome/kartova/Config.cfg" "$scratch/datahome/kartova/Configdat.cfg" "$old/"
 chmod -R a-w "$old"
 before=$(snapshot "$old")
 (cd "$work" && env -u XDG_DATA_HOME HOME="$scratch/home2" KARTOVA_DATA_DIR="$old" "$game" --headless --frames 1 \
@@ -99,10 +98,10 @@ cmp -s "$old/Config.cfg" "$user/Config.cfg" || fail "Config.cfg was not copied"
 cmp -s "$old/Configdat.cfg" "$user/Configdat.cfg" || fail "Configdat.cfg was not copied"
 [ "$(mode "$user/Config.cfg")" = 600 ] && [ "$(mode "$user")" = 700 ] || fail "the copies are not private"
 grep -q 'copied Config.cfg' "$scratch/stderr" || fail "the copy was not told"
-printf 'played since\r\n' >"$user/Config.cfg"
+rm "$user/Configdat.cfg"
 (cd "$work" && env -u XDG_DATA_HOME HOME="$scratch/home2" KARTOVA_DATA_DIR="$old" "$game" --headless --frames 1 \
   2>"$scratch/stderr")
-[ "$(cat "$user/Config.cfg")" = $'played since\r' ] || fail "the old files were copied a second time"
+[ ! -e "$user/Configdat.cfg" ] || fail "the old files were copied a second time"
 [ "$(snapshot "$old")" = "$before" ] || fail "the old game folder was written"
 
 # 4. No data beside the binary, none installed: the message names every folder tried. (Skipped
