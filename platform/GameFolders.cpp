@@ -1,14 +1,13 @@
 #include "platform/GameFolders.h"
 
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/FileIo.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-
-#include "platform/FileIo.h"
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // KARTOVA_DATA_FROM_BINARY and KARTOVA_INSTALLED_DATA come from the build's install layout.
 

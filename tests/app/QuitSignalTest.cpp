@@ -111,8 +111,8 @@ TEST(QuitSignal, TermIntAndHupSaveAndEndTheGame) {
     test_support::ScopedGameFolder folder;
     // Headless, with more frames than it will ever run: only the signal ends it. Its files go to the
     // scratch folder, never to the home folder.
-    const Child child = Spawn({KARTOVA_PATH, "--headless", "--frames", "2000000000", "--seed", "1", "--data-home",
-                               folder.Path().string()},
+    const Child child = Spawn({KARTOVA_PATH, "--headless", "--frames", "2000000000", "--seed", "1",
+                               "--data-home", folder.Path().string()},
                               false);
     ASSERT_GT(child.pid, 0);
     // Past its start-up and into its loop (start-up reads the archives before any frame runs).
@@ -150,10 +150,9 @@ TEST(QuitSignal, ProgressShownOnTheResultsSurvivesAKill) {
                                          "10 key Enter\n"
                                          "14 key Enter\n"
                                          "30 key Enter\n");
-  const Child child =
-      Spawn({KARTOVA_PATH, "--headless", "--frames", "2000000000", "--seed", "4", "--script", script, "--data-home",
-             folder.Path().string()},
-            false);
+  const Child child = Spawn({KARTOVA_PATH, "--headless", "--frames", "2000000000", "--seed", "4", "--script",
+                             script, "--data-home", folder.Path().string()},
+                            false);
   ASSERT_GT(child.pid, 0);
   // The bonus is counted in on the results and saved there, with no exit confirmation.
   app::TProgressData saved;

@@ -2,17 +2,16 @@
 // folder, the XDG rules for the player's folder, private folders, and the one-time copy of an
 // earlier game's files out of a read-only game folder.
 
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/FileIo.h"
+#include "platform/GameFolders.h"
 
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
 #include <sstream>
-
-#include "platform/FileIo.h"
-#include "platform/GameFolders.h"
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -272,7 +271,8 @@ TEST_F(OldFiles, AFileLargerThanAnySettingsFileIsNotCopied) {
   Put(game2 / "Config.cfg", std::string(1024 * 1024 + 1, 'x'));
   Put(game2 / "Configdat.cfg", "progress");
   std::string error;
-  EXPECT_EQ(platform::CopyOldFilesOnce(game2, user_, names_, error), std::vector<std::string>{"Configdat.cfg"});
+  EXPECT_EQ(platform::CopyOldFilesOnce(game2, user_, names_, error),
+            std::vector<std::string>{"Configdat.cfg"});
   EXPECT_FALSE(fs::exists(user_ / "Config.cfg"));
   EXPECT_NE(error.find("larger"), std::string::npos) << error;
 }

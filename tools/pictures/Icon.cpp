@@ -3,14 +3,13 @@
 
 #include "tools/pictures/Icon.h"
 
-#include <cairo-svg.h>
-
-#include <cmath>
-#include <filesystem>
-
 #include "tools/pictures/Logo.h"
 #include "tools/pictures/Style.h"
 #include "tools/pictures/Trucks.h"
+
+#include <cairo-svg.h>
+#include <cmath>
+#include <filesystem>
 
 namespace pictures {
 

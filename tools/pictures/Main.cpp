@@ -7,15 +7,15 @@
 // The output depends on nothing but this program and the fonts of the install script, so every
 // run writes the same bytes.
 
-#include <cstdio>
-#include <filesystem>
-#include <string>
-
 #include "engine/ImageArchive.h"
 #include "tools/pictures/Art.h"
 #include "tools/pictures/ExitScreen.h"
 #include "tools/pictures/Icon.h"
 #include "tools/pictures/Sheets.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -55,8 +55,9 @@ int main(int argc, char** argv) {
   const bool screens = argc == 4 && std::string(argv[2]) == "--screens";
   const bool icons = argc == 4 && std::string(argv[1]) == "--icons";
   if (argc != 2 && !screens && !icons) {
-    std::fprintf(stderr, "usage: kartova_pictures GAME_DIR [--screens DIR]\n"
-                         "       kartova_pictures --icons DIR NAME\n");
+    std::fprintf(stderr,
+                 "usage: kartova_pictures GAME_DIR [--screens DIR]\n"
+                 "       kartova_pictures --icons DIR NAME\n");
     return 2;
   }
   const std::string missing = CheckFonts();
