@@ -23,6 +23,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -54,6 +55,9 @@ struct TFormOptions {
   // Score server settings given on the command line (they win over the environment).
   std::optional<std::string> scoreServerHost;
   std::optional<std::string> scoreKeyMarker;
+  // The player's folder for the settings and progress files, made private on the first save.
+  // Empty: the working directory (tests and tools run the form in a scratch game folder).
+  std::filesystem::path userFolder;
 };
 
 class TForm1 {
