@@ -45,16 +45,11 @@ struct CommandLine {
 
 void Usage(FILE* out) {
   std::fprintf(out,
-               "usage: kartova [--data-home DIR] [--seed N] [--score-host HOST[:PORT]] [--score-key C]
-"
-               "       kartova --headless --frames N [--data-home DIR] [--seed N] [--script FILE]
-"
-               "               [--screenshot F1,F2,...] [--screenshot-dir DIR] [--dump FILE] [--draw-cost MS]
-"
-               "               [--score-host HOST[:PORT]] [--score-key C]
-"
-               "       kartova --help | --version
-");
+               "usage: kartova [--data-home DIR] [--seed N] [--score-host HOST[:PORT]] [--score-key C]\n"
+               "       kartova --headless --frames N [--data-home DIR] [--seed N] [--script FILE]\n"
+               "               [--screenshot F1,F2,...] [--screenshot-dir DIR] [--dump FILE] [--draw-cost MS]\n"
+               "               [--score-host HOST[:PORT]] [--score-key C]\n"
+               "       kartova --help | --version\n");
 }
 
 bool ParseNumber(const char* text, int64_t& value) {
