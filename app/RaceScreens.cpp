@@ -164,28 +164,27 @@ bool TForm1::RaceMenuKeys() {
 
 void TForm1::RaceFrame() {
   game::TRace& race = *Race;
-  // 1. What is shown is the state after the previous frame: draw, then update.
+  // What is shown is the state after the previous frame: draw, then update.
   OmegaScreen1->Clear(0, 0, 0, 0);
   OmegaSprite1->FreeDead();
   OmegaScreen1->BeginScene();
   OmegaSprite1->DrawAll();
   game::UpdateRaceWorld(race);
-  // 2. Start sequence.
+  // The start lights, then the start sequence moves on a frame.
   const int32_t f = MenuSlideFrame;
   DrawStartLights(f);
   MenuSlideFrame = game::StepStartSequence(race, f);
-  // 3.
+  // The texts and the dashboard go over the sprites.
   game::TPlayer* player = race.Player;
   if (player && player->WrongWay < game::kWrongWayWarning && player->BackwardSpeed > 0) {
     DrawCentredText(*OmegaFont3, kTitleCentreX, kMessageY, "Wrong way!");
   }
-  // 4.-6.
   DrawRaceHud();
+  // The checkpoints follow the scroll the player's truck published in the sprites' pass.
   game::ScrollCheckpoints(race);
   CountFinishRunOn();
-  // 7.
   OmegaScreen1->EndScene();
-  // 8. Released keys, each consumed when acted on.
+  // Released keys, each consumed when acted on.
   RaceMenuKeys();
   if (KeysReleased[kKeyH]) {
     KeysReleased[kKeyH] = false;
@@ -197,7 +196,7 @@ void TForm1::RaceFrame() {
     race.FinishPlace = 1;
     EnterState(ssRaceOver);
   }
-  // 9., 10.
+  // The truck far off the wrong way is set back on the road; a wreck takes the screen.
   if (player && player->WrongWay < game::kWrongWayLimit) game::PutPlayerBackOnRoad(race);
   if (race.CrashPending) EnterState(ssTruckWrecked);
 }
@@ -259,22 +258,19 @@ void TForm1::EnterWreck() {
 
 void TForm1::WreckFrame() {
   game::TRace& race = *Race;
-  // 1. The opponents drive on.
+  // The opponents drive on.
   OmegaScreen1->Clear(0, 0, 0, 0);
   OmegaSprite1->FreeDead();
   OmegaScreen1->BeginScene();
   OmegaSprite1->DrawAll();
   game::UpdateRaceWorld(race);
-  // 2.
   if (MenuSlideFrame >= 0 && MenuSlideFrame <= game::kWreckFrames) ++MenuSlideFrame;
-  // 3.
   DrawRaceHud();
   game::ScrollCheckpoints(race);
   CountFinishRunOn();
-  // 4.
   OmegaScreen1->EndScene();
   if (RaceMenuKeys()) return;
-  // 5.
+  // The explosion has had its frames: the next life, or the end of the game with the last one.
   if (MenuSlideFrame != game::kWreckFrames || ScreenState != ssTruckWrecked) return;
   if (race.Lives < 2) {
     EnterState(ssGameOver);
