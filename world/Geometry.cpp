@@ -92,6 +92,12 @@ TQuad RectQuad(double left, double top, double width, double height) {
           TPoint{left + width, top}};
 }
 
+TPoint UnitVector(double dx, double dy) {
+  const double len = std::hypot(dx, dy);
+  if (len > 0) return {dx / len, dy / len};
+  return {1, 1};
+}
+
 TQuad SquareAround(double x, double y, double half) {
   return {TPoint{x - half, y - half}, TPoint{x - half, y + half}, TPoint{x + half, y + half},
           TPoint{x + half, y - half}};

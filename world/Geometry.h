@@ -37,6 +37,9 @@ TQuad Corners(double centerX, double centerY, double radius, double angle,
 // The unrotated rectangle at (left, top): (left, top), (left, bottom), (right, bottom), (right, top).
 TQuad RectQuad(double left, double top, double width, double height);
 
+// The unit vector along (dx, dy); (1, 1) when it has no length (or no number for one).
+TPoint UnitVector(double dx, double dy);
+
 // Axis-parallel square of side 2 * half centred on (x, y), corners in cyclic order.
 TQuad SquareAround(double x, double y, double half);
 
