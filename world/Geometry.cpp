@@ -103,12 +103,4 @@ TQuad SquareAround(double x, double y, double half) {
           TPoint{x + half, y - half}};
 }
 
-int32_t RoundHalfEven(double v) {
-  if (std::isnan(v)) return 0;
-  const double r = std::nearbyint(v);  // default rounding mode: to nearest, ties to even
-  if (r >= 2147483647.0) return INT32_MAX;
-  if (r <= -2147483648.0) return INT32_MIN;
-  return static_cast<int32_t>(r);
-}
-
 }  // namespace game

@@ -2,6 +2,8 @@
 // Contact geometry shared by everything in a race: trucks, walls, bonuses and the finish line keep
 // four corners each and test contacts with QuadsOverlap. Also the game's own rounding rule.
 
+#include "engine/Rounding.h"
+
 #include <array>
 #include <cstdint>
 
@@ -46,7 +48,7 @@ TQuad SquareAround(double x, double y, double half);
 // The game's rounding (damage, the health bar, the opponents' pixel tests): to the nearest
 // integer, ties to the even one, so 2.5 -> 2 and 7.5 -> 8. Not the sprite engine's rounding, which
 // takes ties away from zero. Values beyond the 32-bit range saturate.
-int32_t RoundHalfEven(double v);
+using engine::RoundHalfEven;
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double DegToRad(double degrees) {
