@@ -162,28 +162,36 @@ bool TForm1::RaceMenuKeys() {
   return false;
 }
 
-void TForm1::RaceFrame() {
-  game::TRace& race = *Race;
+void TForm1::BeginRaceWorldFrame() {
   // What is shown is the state after the previous frame: draw, then update.
   OmegaScreen1->Clear(0, 0, 0, 0);
   OmegaSprite1->FreeDead();
   OmegaScreen1->BeginScene();
   OmegaSprite1->DrawAll();
-  game::UpdateRaceWorld(race);
+  game::UpdateRaceWorld(*Race);
+}
+
+void TForm1::EndRaceWorldFrame() {
+  // The dashboard goes over the sprites and the texts drawn between the two halves.
+  DrawRaceHud();
+  // The checkpoints follow the scroll the player's truck published in the sprites' pass.
+  game::ScrollCheckpoints(*Race);
+  CountFinishRunOn();
+  OmegaScreen1->EndScene();
+}
+
+void TForm1::RaceFrame() {
+  game::TRace& race = *Race;
+  BeginRaceWorldFrame();
   // The start lights, then the start sequence moves on a frame.
   const int32_t f = MenuSlideFrame;
   DrawStartLights(f);
   MenuSlideFrame = game::StepStartSequence(race, f);
-  // The texts and the dashboard go over the sprites.
   game::TPlayer* player = race.Player;
   if (player && player->WrongWay < game::kWrongWayWarning && player->BackwardSpeed > 0) {
     DrawCentredText(*OmegaFont3, kTitleCentreX, kMessageY, "Wrong way!");
   }
-  DrawRaceHud();
-  // The checkpoints follow the scroll the player's truck published in the sprites' pass.
-  game::ScrollCheckpoints(race);
-  CountFinishRunOn();
-  OmegaScreen1->EndScene();
+  EndRaceWorldFrame();
   // Released keys, each consumed when acted on.
   RaceMenuKeys();
   if (KeysReleased[kKeyH]) {
@@ -259,16 +267,9 @@ void TForm1::EnterWreck() {
 void TForm1::WreckFrame() {
   game::TRace& race = *Race;
   // The opponents drive on.
-  OmegaScreen1->Clear(0, 0, 0, 0);
-  OmegaSprite1->FreeDead();
-  OmegaScreen1->BeginScene();
-  OmegaSprite1->DrawAll();
-  game::UpdateRaceWorld(race);
+  BeginRaceWorldFrame();
   if (MenuSlideFrame >= 0 && MenuSlideFrame <= game::kWreckFrames) ++MenuSlideFrame;
-  DrawRaceHud();
-  game::ScrollCheckpoints(race);
-  CountFinishRunOn();
-  OmegaScreen1->EndScene();
+  EndRaceWorldFrame();
   if (RaceMenuKeys()) return;
   // The explosion has had its frames: the next life, or the end of the game with the last one.
   if (MenuSlideFrame != game::kWreckFrames || ScreenState != ssTruckWrecked) return;
