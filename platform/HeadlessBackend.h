@@ -1,7 +1,8 @@
 #pragma once
 // The headless backend for tests and benchmarks: no window and no audio device, a virtual clock that
 // advances exactly one frame (1/90 s) per loop turn, input from a script, and a recording renderer.
-// With screenshots requested it also rasterises through SDL's offscreen OpenGL driver.
+// With screenshots requested it keeps an OpenGL renderer on SDL's offscreen driver and draws there
+// only the frames that are saved, replayed from the recording.
 
 #include <memory>
 #include <set>
@@ -13,7 +14,6 @@
 #include "platform/RecordingRenderer.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
 
 namespace platform {
 
@@ -23,7 +23,9 @@ struct HeadlessOptions {
   // Frames at which a screenshot is written (after the frame is drawn, before it is presented).
   std::set<int64_t> screenshotFrames;
   std::string screenshotDir = ".";
-  // Rasterise even without screenshots (benchmarks of the real drawing path).
+  // SaveScreenshot may be called at any frame: keep the rasteriser ready.
+  bool screenshots = false;
+  // Rasterise every frame (benchmarks of the real drawing path).
   bool rasterise = false;
 };
 
@@ -69,6 +71,8 @@ class HeadlessBackend : public Backend {
   // The frame of the current loop turn (0 for the first turn), -1 before the first.
   int64_t Frame() const { return frame_; }
   RecordingRenderer* Recorder() { return recorder_.get(); }
+  // The offscreen OpenGL renderer, when there is one.
+  SdlRenderer* Rasteriser() { return rasteriser_.get(); }
   const std::vector<RecordedMessageBox>& MessageBoxes() const { return messageBoxes_; }
   const std::vector<std::string>& OpenedFiles() const { return opened_; }
   const std::vector<std::string>& Screenshots() const { return screenshots_; }
@@ -83,7 +87,6 @@ class HeadlessBackend : public Backend {
   HeadlessOptions options_;
   std::unique_ptr<RecordingRenderer> recorder_;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* sdlRenderer_ = nullptr;
   std::unique_ptr<SdlRenderer> rasteriser_;
   bool videoReady_ = false;
   std::vector<ScriptedEvent> events_;  // sorted by frame
