@@ -4,14 +4,14 @@
 // With screenshots requested it keeps an OpenGL renderer on SDL's offscreen driver and draws there
 // only the frames that are saved, replayed from the recording.
 
+#include "platform/Backend.h"
+#include "platform/InputScript.h"
+#include "platform/RecordingRenderer.h"
+
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "platform/Backend.h"
-#include "platform/InputScript.h"
-#include "platform/RecordingRenderer.h"
 
 struct SDL_Window;
 
@@ -58,8 +58,14 @@ class HeadlessBackend : public Backend {
   void WaitUntil(int64_t) override {}
   bool ShowMessageBox(const std::string& caption, const std::string& text, MessageBoxKind kind) override;
   bool OpenWithShell(const std::string& file) override;
+  bool PollFailedOpener(std::string& file) override;
   void Beep() override { ++beeps_; }
   bool Headless() const override { return true; }
+
+  // How the desktop's opener behaves in this run: it opens what it is given, is not installed, or
+  // starts and then fails.
+  enum class Opener : uint8_t { Opens, Missing, Fails };
+  Opener opener = Opener::Opens;
 
   // Input: events for a frame are delivered at the start of that frame's loop turn.
   void AddEvents(const std::vector<ScriptedEvent>& events);
@@ -102,6 +108,7 @@ class HeadlessBackend : public Backend {
   std::string title_;
   std::vector<RecordedMessageBox> messageBoxes_;
   std::vector<std::string> opened_;
+  std::vector<std::string> failedOpeners_;
   std::vector<std::string> screenshots_;
 };
 

@@ -1,13 +1,13 @@
 #include "platform/SdlBackend.h"
 
-#include <SDL.h>
-
-#include <cstdio>
-
 #include "platform/Codepage.h"
 #include "platform/KeyMap.h"
 #include "platform/SdlRenderer.h"
 #include "platform/Shell.h"
+#include "platform/Signals.h"
+
+#include <SDL.h>
+#include <cstdio>
 
 namespace platform {
 namespace {
@@ -18,23 +18,28 @@ int ControlCharacterOf(int vk) {
     case vk::kBack:
     case vk::kTab:
     case vk::kReturn:
-    case vk::kEscape: return vk;
-    default: return -1;
+    case vk::kEscape:
+      return vk;
+    default:
+      return -1;
   }
 }
 
 MouseButton ToMouseButton(Uint8 button) {
   switch (button) {
-    case SDL_BUTTON_RIGHT: return MouseButton::Right;
-    case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
-    default: return MouseButton::Left;
+    case SDL_BUTTON_RIGHT:
+      return MouseButton::Right;
+    case SDL_BUTTON_MIDDLE:
+      return MouseButton::Middle;
+    default:
+      return MouseButton::Left;
   }
 }
 
 }  // namespace
 
 SdlBackend::SdlBackend() {
-  // Ctrl+C and kill end the program the usual way; only the close box goes through the game.
+  // The game handles SIGTERM, SIGINT and SIGHUP itself (it saves first): SDL must not take them.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   frequency_ = static_cast<int64_t>(SDL_GetPerformanceFrequency());
   if (frequency_ <= 0) frequency_ = 1000;
@@ -75,7 +80,9 @@ Renderer* SdlBackend::OpenWindow(const WindowSettings& settings, std::string& er
   return renderer_.get();
 }
 
-Renderer* SdlBackend::GetRenderer() { return renderer_.get(); }
+Renderer* SdlBackend::GetRenderer() {
+  return renderer_.get();
+}
 
 void SdlBackend::SetTitle(const std::string& title) {
   settings_.title = title;
@@ -89,6 +96,11 @@ void SdlBackend::ClientSize(int& width, int& height) const {
 }
 
 bool SdlBackend::PollEvent(Event& event) {
+  if (TakeQuitSignal()) {
+    event = Event{};
+    event.type = Event::Type::Quit;
+    return true;
+  }
   if (!pending_.empty()) {
     event = pending_.front();
     pending_.pop_front();
@@ -122,7 +134,7 @@ bool SdlBackend::PollEvent(Event& event) {
         return true;
       }
       case SDL_TEXTINPUT: {
-        const std::string bytes = Utf8ToCp1251(e.text.text);
+        const std::string bytes = TypedTextToCp1251(e.text.text);
         for (char c : bytes) {
           Event chr;
           chr.type = Event::Type::Char;
@@ -183,9 +195,15 @@ void SdlBackend::ShowSystemCursor(bool show) {
   if (videoReady_) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
 
-int64_t SdlBackend::Counter() const { return static_cast<int64_t>(SDL_GetPerformanceCounter()); }
-int64_t SdlBackend::CounterFrequency() const { return frequency_; }
-uint32_t SdlBackend::Milliseconds() const { return SDL_GetTicks(); }
+int64_t SdlBackend::Counter() const {
+  return static_cast<int64_t>(SDL_GetPerformanceCounter());
+}
+int64_t SdlBackend::CounterFrequency() const {
+  return frequency_;
+}
+uint32_t SdlBackend::Milliseconds() const {
+  return SDL_GetTicks();
+}
 
 void SdlBackend::WaitUntil(int64_t due) {
   // Sleep through most of the wait and spin only the last stretch: the frame still starts on time,
@@ -222,6 +240,12 @@ bool SdlBackend::ShowMessageBox(const std::string& caption, const std::string& t
   return true;
 }
 
-bool SdlBackend::OpenWithShell(const std::string& file) { return LaunchOpener(file); }
+bool SdlBackend::OpenWithShell(const std::string& file) {
+  return LaunchOpener(file);
+}
+
+bool SdlBackend::PollFailedOpener(std::string& file) {
+  return platform::PollFailedOpener(file);
+}
 
 }  // namespace platform
