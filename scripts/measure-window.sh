@@ -10,8 +10,9 @@
 # settings files touch nothing else. Processor share is CPU time (user + system, all threads) over
 # wall time in the measured span; peak memory is the process's peak resident size (VmHWM). --shots
 # saves a picture of the display at the end of each span (to check that the keys reached the race).
-# Where perf may place a probe (root), frames per second are counted too (calls of SDL_RenderPresent):
-# processor time per frame does not fall with the frame rate when other programs crowd the machine.
+# Where perf may place a probe (root, a binary with its symbols), game frames per second are counted
+# too (calls of the form's frame handler): processor time per frame does not fall with the frame
+# rate when other programs crowd the machine.
 set -euo pipefail
 
 game=build/game
@@ -57,14 +58,14 @@ remove_probe() {
 }
 trap 'cleanup; remove_probe' EXIT
 
-# A probe on the library call that shows each frame, when perf may place one.
-sdl=$(ldd "$game/kartova" | awk '/libSDL2-2\.0\.so/ { print $3; exit }')
-if command -v perf >/dev/null && [[ -n "$sdl" ]] &&
-  perf probe -q -x "$sdl" --add "kartova_measure:present=SDL_RenderPresent" 2>/dev/null; then
-  probe=kartova_measure:present
+# A probe on the game's frame handler, when perf may place one.
+frame_symbol=$(nm "$game/kartova" 2>/dev/null | awk '/ T .*TForm116OmegaTimer1TimerEv$/ { s = $3 } END { print s }' || true)
+if command -v perf >/dev/null && [[ -n "$frame_symbol" ]] &&
+  perf probe -q -x "$game/kartova" --add "kartova_measure:frame=$frame_symbol" 2>/dev/null; then
+  probe=kartova_measure:frame
 fi
 
-# Counts the frames shown in the next N seconds into file (in the background).
+# Counts the game frames of the next N seconds into file (in the background).
 count_frames() {
   if [[ -n "$probe" ]]; then
     perf stat -x, -e "$probe" -p "$pid" -o "$2" -- sleep "$1" 2>/dev/null &

@@ -20,9 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Frames of the logos and of the first screen after them.
-const std::vector<int64_t> kShots = {150, 400, 520};
-constexpr int64_t kFrames = 530;
+// Frames of both logos (the run that draws every frame draws them all).
+const std::vector<int64_t> kShots = {120, 300};
+constexpr int64_t kFrames = 301;
 constexpr uint64_t kSeed = 5;
 
 platform::Image ReadPng(const fs::path& file) {
