@@ -6,8 +6,8 @@
 #   scripts/measure-window.sh [--game GAME_FOLDER] [--seconds N] [--runs N] [--shots DIR]
 #
 # GAME_FOLDER (default build/game) holds the binary kartova with its Data, Sounds and wdata. The game
-# runs in a fresh temporary folder linked to them, so it starts on the first-player screen and its
-# settings files touch nothing else. Processor share is CPU time (user + system, all threads) over
+# runs in a fresh temporary folder linked to them, with its data home there too, so it starts on the
+# first-player screen and its settings files touch nothing else. Processor share is CPU time (user + system, all threads) over
 # wall time in the measured span; peak memory is the process's peak resident size (VmHWM). --shots
 # saves a picture of the display at the end of each span (to check that the keys reached the race).
 # Where perf may place a probe (root, a binary with its symbols), game frames per second are counted
@@ -40,6 +40,11 @@ fi
 game=$(cd "$game" && pwd)
 [[ -x "$game/kartova" ]] || { echo "$0: no kartova in $game" >&2; exit 1; }
 ticks=$(getconf CLK_TCK)
+# Games that keep their files in a data home get a fresh one (older builds keep them beside the
+# folder they run in, which is fresh already).
+data_home=
+usage=$("$game/kartova" --help 2>&1 || true)
+[[ $usage == *--data-home* ]] && data_home=1
 pid=
 work=
 probe=
@@ -128,7 +133,8 @@ run_once() {
   for name in Data Sounds wdata; do
     [[ -e "$game/$name" ]] && ln -s "$game/$name" "$work/$name"
   done
-  (cd "$work" && exec "$game/kartova") >"$work/out.log" 2>&1 &
+  mkdir "$work/home"
+  (cd "$work" && exec "$game/kartova" ${data_home:+--data-home "$work/home"}) >"$work/out.log" 2>&1 &
   pid=$!
   window=$(xdotool search --sync --onlyvisible --name '^Kartova$' | head -n 1)
   # Screens are told apart by a pixel: black through the intro, the menus' backgrounds after it, the

@@ -110,8 +110,11 @@ void ExpectSavedAndEndedBy(const Child& child, int signal, const test_support::S
 TEST(QuitSignal, TermIntAndHupSaveAndEndTheGame) {
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
     test_support::ScopedGameFolder folder;
-    // Headless, with more frames than it will ever run: only the signal ends it.
-    const Child child = Spawn({KARTOVA_PATH, "--headless", "--frames", "2000000000", "--seed", "1"}, false);
+    // Headless, with more frames than it will ever run: only the signal ends it. Its files go to the
+    // scratch folder, never to the home folder.
+    const Child child = Spawn({KARTOVA_PATH, "--headless", "--frames", "2000000000", "--seed", "1",
+                               "--data-home", folder.Path().string()},
+                              false);
     ASSERT_GT(child.pid, 0);
     // Past its start-up and into its loop (start-up reads the archives before any frame runs).
     std::this_thread::sleep_for(milliseconds(1500));
@@ -148,8 +151,9 @@ TEST(QuitSignal, ProgressShownOnTheResultsSurvivesAKill) {
                                          "10 key Enter\n"
                                          "14 key Enter\n"
                                          "30 key Enter\n");
-  const Child child =
-      Spawn({KARTOVA_PATH, "--headless", "--frames", "2000000000", "--seed", "4", "--script", script}, false);
+  const Child child = Spawn({KARTOVA_PATH, "--headless", "--frames", "2000000000", "--seed", "4", "--script",
+                             script, "--data-home", folder.Path().string()},
+                            false);
   ASSERT_GT(child.pid, 0);
   // The bonus is counted in on the results and saved there, with no exit confirmation.
   app::TProgressData saved;
