@@ -13,9 +13,13 @@
 namespace platform {
 
 // Drawing positions are handed over with pixel centres on integer coordinates; the rasteriser puts
-// them on half-integers, so every position moves by this much on its way there.
+// them on half-integers, so every position moves by about this much on its way there. An edge
+// through a pixel centre covers that pixel on the top and left sides only. OpenGL counts rows from
+// the window's bottom and so settles such ties the other way for rows: an edge on a centre would
+// lose its top row and gain one at the bottom. A shift a little short of half a pixel on y keeps
+// every horizontal edge just above the centre it sat on.
 constexpr float kPixelCentreShiftX = 0.5f;
-constexpr float kPixelCentreShiftY = 0.5f;
+constexpr float kPixelCentreShiftY = 0.5f - 1.0f / 256;
 
 // A rectangle of whole pixels or texels: left and top inside, right and bottom just outside.
 struct PixelRect {
