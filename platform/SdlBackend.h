@@ -8,7 +8,6 @@
 #include <memory>
 
 struct SDL_Window;
-struct SDL_Renderer;
 
 namespace platform {
 
@@ -37,9 +36,11 @@ class SdlBackend final : public Backend {
   bool Headless() const override { return false; }
 
  private:
+  // Window coordinates to back-buffer pixels (the picture is scaled and centred in the window).
+  void ToBackBuffer(int windowX, int windowY, int& x, int& y) const;
+
   bool videoReady_ = false;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* sdlRenderer_ = nullptr;
   std::unique_ptr<SdlRenderer> renderer_;
   WindowSettings settings_;
   std::deque<Event> pending_;  // events split from one SDL event (a key and its character)
