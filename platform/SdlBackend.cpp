@@ -6,6 +6,7 @@
 
 #include "platform/Codepage.h"
 #include "platform/KeyMap.h"
+#include "platform/Pointer.h"
 #include "platform/SdlRenderer.h"
 #include "platform/Shell.h"
 
@@ -140,6 +141,7 @@ bool SdlBackend::PollEvent(Event& event) {
         out.type = Event::Type::MouseMove;
         out.x = e.motion.x;
         out.y = e.motion.y;
+        ClampPointerToWindow(out.x, out.y, settings_.width, settings_.height);
         event = out;
         return true;
       case SDL_MOUSEBUTTONDOWN:
@@ -147,6 +149,7 @@ bool SdlBackend::PollEvent(Event& event) {
         out.button = ToMouseButton(e.button.button);
         out.x = e.button.x;
         out.y = e.button.y;
+        ClampPointerToWindow(out.x, out.y, settings_.width, settings_.height);
         if (e.type == SDL_MOUSEBUTTONUP) {
           out.type = Event::Type::MouseUp;
         } else {
@@ -174,6 +177,7 @@ void SdlBackend::MousePosition(int& x, int& y) const {
     x = wx;
     y = wy;
   }
+  ClampPointerToWindow(x, y, settings_.width, settings_.height);
 }
 
 void SdlBackend::ShowSystemCursor(bool show) {
