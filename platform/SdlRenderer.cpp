@@ -101,10 +101,15 @@ void SdlRenderer::DrawQuad(const Vertex (&corners)[4], TextureId texture, BlendS
     if (it != textures_.end()) sdlTexture = it->second;
   }
   // The old device put pixel centres on integer coordinates; OpenGL puts them on half-integers.
-  constexpr float kPixelCentreShift = 0.5f;
+  // An edge through a pixel centre covers that pixel on the top and left sides only. OpenGL counts
+  // rows from the window's bottom and so settles such ties the other way for rows: an edge on a
+  // centre would lose its top row and gain one at the bottom. A shift a little short of half a
+  // pixel on y keeps every horizontal edge just above the centre it sat on.
+  constexpr float kPixelCentreShiftX = 0.5f;
+  constexpr float kPixelCentreShiftY = 0.5f - 1.0f / 256;
   std::array<SDL_Vertex, 4> vertices{};
   for (int i = 0; i < 4; ++i) {
-    vertices[i].position = SDL_FPoint{corners[i].x + kPixelCentreShift, corners[i].y + kPixelCentreShift};
+    vertices[i].position = SDL_FPoint{corners[i].x + kPixelCentreShiftX, corners[i].y + kPixelCentreShiftY};
     vertices[i].color = ToSdlColor(corners[i].color);
     vertices[i].tex_coord = SDL_FPoint{corners[i].u, corners[i].v};
   }
