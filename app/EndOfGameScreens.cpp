@@ -14,6 +14,14 @@ constexpr int32_t kScoreShownAfter = 100;
 constexpr int32_t kNextButtonFrame = 201;
 constexpr int32_t kScoreCentreX = 410;
 constexpr int32_t kScoreY = 300;
+// The in-race menu's buttons: "no" (play on) first, then "yes".
+constexpr int kQuitButton = 1;
+constexpr int kNextButton = 0;
+// The word above the final score.
+constexpr int32_t kRemarkCentreX = 400;
+constexpr int32_t kRemarkY = 206;
+constexpr char kWellDriven[] = "Well driven!";
+constexpr char kNoScore[] = "No points this time - have another go!";
 }  // namespace
 
 // ---- State 0: leave the race? ----
@@ -38,11 +46,8 @@ void TForm1::QuitRaceFrame() {
     ResumeRace(false);
     return;
   }
-  if (KeysReleased[platform::vk::kReturn]) {
-    KeysReleased[platform::vk::kReturn] = false;
-    QuitRace();
-    return;
-  }
+  // Enter leaves the race unless "no" is highlighted.
+  if (PageKeys(PageButtons[kQuitButton])) return;
   DrawInGameFrame();
 }
 
@@ -112,6 +117,8 @@ void TForm1::EnterYourScore() {
   ScreenState = ssYourScore;
   OmegaFont1->SetFont("Arial", 20, engine::fsBold);
   SetFontColor(*OmegaFont1, 30, 30, 30);
+  OmegaFont2->SetFont("Arial", 18, engine::fsBold);
+  SetFontColor(*OmegaFont2, 21, 16, 137);
   NewPage();
   engine::TOmegaButton* next = AddPageButton(*GameImageList, "bro_next", 310, 400, [this] {
     PlaySound("check");
@@ -123,12 +130,20 @@ void TForm1::EnterYourScore() {
   GamePicture = MakeGamePicture("scr_yourscore", "yourscore");
   MenuSlideFrame = 0;
   if (Cursor != nullptr) Cursor->Visible = true;
+  // The career is over: what it won is kept even if the game goes no further.
+  WriteProgress();
 }
 
 void TForm1::YourScoreFrame() {
+  // Enter goes on once the button is there; pressed earlier, it is not kept for later.
+  if (PageKeys(PageButtons[kNextButton])) return;
+  KeysReleased[platform::vk::kReturn] = false;
   DrawInGameScene();
-  if (MenuSlideFrame > kScoreShownAfter)
+  if (MenuSlideFrame > kScoreShownAfter) {
+    // Praise only for a score: a career that ended on 0 gets a word of encouragement instead.
+    DrawCentredText(*OmegaFont2, kRemarkCentreX, kRemarkY, Race->Score > 0 ? kWellDriven : kNoScore);
     DrawCentredText(*OmegaFont1, kScoreCentreX, kScoreY, std::to_string(Race->Score));
+  }
   if (MenuSlideFrame >= 0 && MenuSlideFrame <= kNextButtonFrame - 1) {
     ++MenuSlideFrame;
   } else if (MenuSlideFrame == kNextButtonFrame) {
@@ -158,6 +173,9 @@ void TForm1::FinishGame(bool send) {
   LeaveState(ssRaceOver);
   LeaveState(ssRace);
   const bool recorded = RecordScore();
+  // The table's new row and the career's progress, saved at once.
+  WriteSettings();
+  WriteProgress();
   CreateMenuLights();
   EnterState(recorded ? ssHighScores : ssMainMenu);
   if (send) SubmitScore();

@@ -9,6 +9,9 @@ namespace app {
 
 void TForm1::EnterExitScreen() {
   ScreenState = ssExitScreen;
+  // Where the pointer is now; from here on only its moves change the highlight.
+  Application.Backend().MousePosition(ExitPointerX_, ExitPointerY_);
+  ExitScreen->UpdateHover(ExitPointerX_, ExitPointerY_);
   OmegaScreen1->SetShowMouseCursor(true);
   // The exit screen takes its clicks through the form, not through the widgets.
   OmegaGUI1->Detach();
@@ -20,11 +23,28 @@ void TForm1::EnterExitScreen() {
 
 void TForm1::ExitScreenFrame() {
   ExitScreen->AdvanceCountdown();
+  // The keyboard: Up, Down and Tab move the highlight; Enter presses it (the exit button when none
+  // is highlighted); Esc is the exit button. Each works once the countdown allows.
+  using namespace platform::vk;
+  auto take = [this](int key) {
+    if (!KeysReleased[key]) return false;
+    KeysReleased[key] = false;
+    return true;
+  };
+  if (take(kUp)) ExitScreen->MoveHighlight(-1);
+  if (take(kDown)) ExitScreen->MoveHighlight(1);
+  if (take(kTab)) ExitScreen->MoveHighlight(KeysDown[kShift] ? -1 : 1);
+  if (take(kReturn) || take(kSpace)) ExitScreen->PressHighlighted();
+  if (take(kEscape)) Close();
+  if (Closed()) return;
   OmegaScreen1->Clear(0, 0, 0, 0);
   OmegaScreen1->BeginScene();
   int x = 0, y = 0;
   Application.Backend().MousePosition(x, y);
-  ExitScreen->UpdateHover(x, y);
+  // The pointer takes the highlight only when it moves, so the keyboard's stays put.
+  if (x != ExitPointerX_ || y != ExitPointerY_) ExitScreen->UpdateHover(x, y);
+  ExitPointerX_ = x;
+  ExitPointerY_ = y;
   ExitScreen->DrawScreen();
   Cursor->Update(0);
   Cursor->Draw();

@@ -1,7 +1,5 @@
 #include "app/Form1.h"
 
-#include <cstdio>
-
 #include "app/JsonWriter.h"
 #include "app/MenuSprites.h"
 #include "app/PictureNames.h"
@@ -9,6 +7,8 @@
 #include "engine/SoundLists.h"
 #include "online/GoToLink.h"
 #include "platform/AudioOutput.h"
+
+#include <cstdio>
 
 namespace app {
 
@@ -61,7 +61,8 @@ TForm1::TForm1(engine::TApplication& application, TFormOptions options)
 
   OmegaMusic1 = std::make_unique<engine::TOmegaMusic>();
   // Headless runs have no audio device: every sound call works and nothing sounds.
-  auto output = backend.Headless() ? platform::AudioOutput::Silent("headless run") : platform::AudioOutput::Open();
+  auto output =
+      backend.Headless() ? platform::AudioOutput::Silent("headless run") : platform::AudioOutput::Open();
   Sound3D = std::make_unique<engine::TOmegaSound3D>(std::move(output),
                                                     [&backend] { return backend.Milliseconds(); });
   engine::DefineGameSoundLists(*Sound3D);
@@ -135,7 +136,8 @@ void TForm1::FormCreate() {
   // 16. Smooth scaling of every picture.
   OmegaScreen1->SetLinearFilter(true);
   // 17. The mouse pointer, drawn last on every screen.
-  Cursor = OmegaSprite1->Make<TCursor>(OmegaImageList1->ImageList().Find("mousecursor"), &Application.Backend());
+  Cursor =
+      OmegaSprite1->Make<TCursor>(OmegaImageList1->ImageList().Find("mousecursor"), &Application.Backend());
   // 18. What a first start offers.
   Race->Catalogues.TracksAvailable = game::TCatalogues::kStartTracksAvailable;
   Race->Catalogues.TrucksAvailable = game::TCatalogues::kStartTrucksAvailable;
@@ -162,7 +164,8 @@ void TForm1::FormCreate() {
   if (!online::ApplyScoreServerEnvironment(ScoreSubmission->Settings, &error)) {
     std::fprintf(stderr, "Kartova: %s\n", error.c_str());
   }
-  if (options_.scoreServerHost) online::SetScoreServerHost(ScoreSubmission->Settings, *options_.scoreServerHost);
+  if (options_.scoreServerHost)
+    online::SetScoreServerHost(ScoreSubmission->Settings, *options_.scoreServerHost);
   if (options_.scoreKeyMarker) online::SetScoreKeyMarker(ScoreSubmission->Settings, *options_.scoreKeyMarker);
 }
 
@@ -170,8 +173,8 @@ void TForm1::RequirePictures(engine::TOmegaImageList& list, const std::vector<st
                              const char* archive) {
   const std::string missing = FirstMissingPicture(list.ImageList(), names);
   if (!missing.empty()) {
-    Application.FatalError(std::string("The game's pictures are incomplete: \"") + missing + "\" is missing from " +
-                           archive + ".");
+    Application.FatalError(std::string("The game's pictures are incomplete: \"") + missing +
+                           "\" is missing from " + archive + ".");
   }
 }
 
@@ -187,6 +190,8 @@ void TForm1::OmegaTimer1Timer() {
   if (MusicEnabled) OmegaMusic1->Service();
   // A score sent earlier may have failed meanwhile: its message comes on whatever screen is showing.
   ScoreSubmission->PollAndReport();
+  // So does an opener that found nothing to open a link with.
+  online::ReportFailedOpeners();
   StateFrame(ScreenState);
 }
 
@@ -212,14 +217,42 @@ void TForm1::FormKeyUp(int key) {
   KeysDown[key] = false;
 }
 
-void TForm1::FormMouseDown(platform::MouseButton button, int, int) {
-  // Only the exit screen takes clicks here; everywhere else the GUI's message hook has them.
+void TForm1::FormMouseDown(platform::MouseButton button, int x, int y) {
+  // Only the exit screen takes clicks here; everywhere else the GUI's message hook has them. The
+  // click acts on the button under the pointer now, not the one the last frame saw.
   if (ScreenState == ssExitScreen && button == platform::MouseButton::Left && ExitScreen) {
+    ExitScreen->UpdateHover(x, y);
+    ExitPointerX_ = x;
+    ExitPointerY_ = y;
     ExitScreen->ActivateHovered();
   }
 }
 
-bool TForm1::FormCloseQuery() { return ScreenState == ssExitScreen && ExitScreen && ExitScreen->HoldFrames == 0; }
+bool TForm1::FormCloseQuery() {
+  return ScreenState == ssExitScreen && ExitScreen && ExitScreen->HoldFrames == 0;
+}
+
+void TForm1::FormCloseRequest() {
+  if (closed_) return;
+  if (ScreenState == ssExitScreen) {
+    // As ever here: the window goes once the countdown is over.
+    Close();
+  } else if (ScreenState == ssExitConfirm) {
+    // Asked twice (an impatient player, or a desktop that is logging out): no more questions.
+    SaveAndQuit();
+  } else {
+    AskToExit();
+  }
+}
+
+void TForm1::SaveAndQuit() {
+  if (closed_) return;
+  WriteSettings();
+  WriteProgress();
+  closed_ = true;
+  FormDestroy();
+  Application.Terminate();
+}
 
 void TForm1::Close() {
   if (closed_ || !FormCloseQuery()) return;
@@ -261,15 +294,22 @@ void TForm1::HandleEvent(const platform::Event& event) {
       FormMouseDown(event.button, event.x, event.y);
       break;
     case Type::CloseRequest:
-      Close();
+      FormCloseRequest();
+      break;
+    case Type::Quit:
+      SaveAndQuit();
       break;
     default:
       break;
   }
 }
 
-void TForm1::ClearKeysReleased() { KeysReleased.fill(false); }
-void TForm1::ClearKeysDown() { KeysDown.fill(false); }
+void TForm1::ClearKeysReleased() {
+  KeysReleased.fill(false);
+}
+void TForm1::ClearKeysDown() {
+  KeysDown.fill(false);
+}
 
 void TForm1::DrawBlankFrame() {
   OmegaScreen1->Clear(0, 0, 0, 0);

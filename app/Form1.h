@@ -2,14 +2,6 @@
 // The main form: owns every engine component and all game-wide state, runs the start-up, turns each
 // frame tick into one frame of the current screen state, and keeps the key flags every screen reads.
 
-#include <array>
-#include <cstdint>
-#include <functional>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "app/HighScoreTable.h"
 #include "app/PlayerProfiles.h"
 #include "app/ScreenState.h"
@@ -27,6 +19,14 @@
 #include "online/ScoreSubmission.h"
 #include "online/ShareScreen.h"
 #include "race/Race.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace engine {
 class TOmegaButton;
@@ -80,6 +80,12 @@ class TForm1 {
   void FormKeyUp(int key);
   void FormMouseDown(platform::MouseButton button, int x, int y);
   bool FormCloseQuery();
+  // The close box, Alt+F4 or the desktop asking the window to close: the exit question on any
+  // screen (a race pauses first); a second request while it shows saves and ends at once; the exit
+  // screen closes once its countdown is over.
+  void FormCloseRequest();
+  // Saves settings and progress and ends the program now (a second close request, a quit signal).
+  void SaveAndQuit();
   void FormDestroy();
   // Closes the window when FormCloseQuery agrees (the close box, or the exit screen's button).
   void Close();
@@ -126,7 +132,7 @@ class TForm1 {
   std::unique_ptr<engine::TOmegaTimer> OmegaTimer1;
   std::unique_ptr<engine::TOmegaTimer> AnimTimer;  // never enabled
   std::unique_ptr<engine::TTimer> RaceTimer;
-  std::unique_ptr<engine::TTimer> Timer2;  // never used
+  std::unique_ptr<engine::TTimer> Timer2;            // never used
   std::unique_ptr<engine::TOmegaMusic> OmegaMusic1;  // song list, empty
   std::unique_ptr<engine::TOmegaSound3D> Sound3D;
   // The score-server client (requests run off the frame loop; outcomes are shown when they arrive).
@@ -242,6 +248,37 @@ class TForm1 {
   void KillMenuLights();
   // The main menu draws them above its buttons; they are hidden from the sprite pass.
   void DrawMenuLights();
+  // ===== The keyboard on the menu screens =====
+  // Tab (Shift+Tab back) and, with upDown, Up/Down move the highlight over the page's available
+  // buttons (and its edit box with includeEdit), shown with their pointer-over look; the mouse
+  // moves the same highlight. Enter presses the highlighted button, or mainButton when none is;
+  // Space presses the highlighted one unless a box is taking text. True when a button was pressed
+  // (the screen may have changed).
+  bool PageKeys(engine::TOmegaGUIComponent* mainButton, bool upDown = true, bool includeEdit = false);
+  void MoveHighlight(int step, bool includeEdit = false);
+  // The page's widget under the highlight (available), or null.
+  engine::TOmegaGUIComponent* Highlighted() const;
+  // Frames left of the flash of a box that refused a character.
+  int32_t EditFlashFrames = 0;
+
+  // A screen that the exit question covers (it was asked for by a close request away from the main
+  // menu): its page, pictures and clock wait untouched under the question, and "no" brings it back.
+  struct TSuspendedScreen {
+    bool Active = false;
+    uint8_t State = 0;
+    int32_t MenuSlideFrame = 0;
+    engine::TOmegaGUIList* Page = nullptr;
+    std::array<engine::TOmegaButton*, kPageButtonSlots> PageButtons{};
+    int32_t PageButtonCount = 0;
+    engine::TOmegaEdit* EditBox = nullptr;
+    engine::TOmegaScrollBar* LevelBar = nullptr;
+    TMenuScreen* MenuPicture = nullptr;
+    TGameMenuScreen* GamePicture = nullptr;
+    int32_t GuiFocus = 0;
+    bool RaceTimerEnabled = false;
+    bool CursorVisible = true;
+  };
+  TSuspendedScreen Suspended;
   // ===== end of menu screens =====
 
   // ===== Race screens (race, pause, wreck, results, time up) =====
@@ -300,7 +337,8 @@ class TForm1 {
 
   // Stops the game with a message naming the first of names the list lacks: every screen looks its
   // pictures up by name and cannot work with holes.
-  void RequirePictures(engine::TOmegaImageList& list, const std::vector<std::string>& names, const char* archive);
+  void RequirePictures(engine::TOmegaImageList& list, const std::vector<std::string>& names,
+                       const char* archive);
   void ClearKeysReleased();
   void ClearKeysDown();
   void HandleEvent(const platform::Event& event);
@@ -404,6 +442,23 @@ class TForm1 {
   bool NameEntered() const;
   void ShowTruck();
   void KillTruckSprites();
+  // The exit question over the current screen (see TSuspendedScreen), or from the main menu.
+  void AskToExit();
+  // "No" (or Esc) on the exit question: back to the main menu, or to the screen it covers.
+  void AnswerExitNo(bool escape);
+  void ResumeSuspendedScreen();
+  // The states shown over a race (the race's sprites lie under them).
+  static bool OverRace(uint8_t state);
+  // A character the name or text box refused: a short sound and a flash of the box.
+  void RefuseCharacter();
+  void StepEditFlash();
+  // The intro ends early on any key or click.
+  bool IntroSkipped();
+  uint32_t IntroPresses_ = 0;
+  // Where the pointer was when the exit screen last looked (it follows the pointer only when moved,
+  // so that the keyboard's highlight stays).
+  int ExitPointerX_ = -1;
+  int ExitPointerY_ = -1;
   // Takes trailing "%" away (they are the settings file's padding).
   static void StripPadding(std::string& text);
   static constexpr int32_t kOpaque = 255;
@@ -411,6 +466,10 @@ class TForm1 {
   TFormOptions options_;
   bool closed_ = false;
   bool destroyed_ = false;
+  // A damaged settings or progress file that could not be moved aside stays as it is: this run does
+  // not write over it.
+  bool settingsFileHeld_ = false;
+  bool progressFileHeld_ = false;
 };
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 #include "app/Form1.h"
 #include "app/SettingsFiles.h"
@@ -10,6 +11,37 @@
 namespace app {
 
 namespace {
+
+// Far larger than either file can be (a full settings file is about 2 kB), small enough that a
+// damaged or planted giant costs nothing to refuse.
+constexpr size_t kMaxPlayerFileBytes = 64 * 1024;
+constexpr char kDamagedLines[] = "some of its lines are damaged";
+
+// Reads a settings or progress file within the bound. False when there is nothing to read: the
+// file is missing (reason empty), or it cannot be read (reason says why).
+bool ReadPlayerFile(const char* file, std::string& text, std::string& reason) {
+  const platform::ReadStatus status = platform::ReadFileBounded(file, kMaxPlayerFileBytes, text, &reason);
+  if (status == platform::ReadStatus::Missing) reason.clear();
+  return status == platform::ReadStatus::Read;
+}
+
+// A file the game could not read whole is never written over unseen: it is moved aside and the
+// player is told once where it went. Returns true when it could not be moved and must be left
+// alone for the rest of the run.
+bool KeepDamagedFile(const char* file, const std::string& reason) {
+  std::string error;
+  const std::string kept = platform::KeepDamagedFile(file, error);
+  const std::string what = std::string(file) + " could not be read (" + reason + ")";
+  if (!kept.empty()) {
+    engine::ShowMessage(what + ". It was kept as " + kept + "; the game goes on with what could be read.",
+                        "Kartova", platform::MessageBoxKind::Error);
+    return false;
+  }
+  engine::ShowMessage(what + " and could not be kept aside (" + error +
+                          "). It is left as it is: this game saves nothing over it.",
+                      "Kartova", platform::MessageBoxKind::Error);
+  return true;
+}
 
 // What the settings file holds, as the form has it now.
 TSettingsData SettingsOf(const TForm1& form) {
@@ -42,9 +74,11 @@ TProgressData ProgressOf(const game::TRace& race) {
 
 void TForm1::ReadSettings() {
   std::string text;
-  if (!platform::ReadWholeFile(kSettingsFile, text)) return;
+  std::string reason;
+  const bool read = ReadPlayerFile(kSettingsFile, text, reason);
+  if (!read && reason.empty()) return;
   TSettingsData data = SettingsOf(*this);
-  ParseSettings(text, data);
+  if (read && !ParseSettings(text, data)) reason = kDamagedLines;
   FullScreenMode = data.FullScreenMode;
   MusicEnabled = data.MusicEnabled;
   SoundLevel = data.SoundLevel;
@@ -52,6 +86,7 @@ void TForm1::ReadSettings() {
   PlayerName = data.PlayerName;
   HighScores = data.HighScores;
   Profiles = data.Profiles;
+  if (!reason.empty()) settingsFileHeld_ = KeepDamagedFile(kSettingsFile, reason);
   if (FullScreenMode) {
     AppliedFullScreen = true;
     OmegaScreen1->ToggleFullScreen();
@@ -64,6 +99,7 @@ void TForm1::WriteSettings() {
   // Writing pads and strips these two in place.
   AddText = data.AddText;
   PlayerName = data.PlayerName;
+  if (settingsFileHeld_) return;
   std::string error;
   if (!platform::WriteFileAtomically(kSettingsFile, text, error)) {
     engine::ShowMessage(std::string("Could not save the settings in ") + kSettingsFile + ": " + error, "Error",
@@ -73,14 +109,21 @@ void TForm1::WriteSettings() {
 
 void TForm1::ReadProgress() {
   std::string text;
-  if (!platform::ReadWholeFile(kProgressFile, text)) return;
+  std::string reason;
+  const bool read = ReadPlayerFile(kProgressFile, text, reason);
+  if (!read && reason.empty()) return;
   game::TCatalogues& c = Race->Catalogues;
   TProgressData data = ProgressOf(*Race);
-  ParseProgress(text, data);
+  bool whole = !read || ParseProgress(text, data);
   // A score beyond what the race keeps is taken as damage: the stored score is ignored.
-  if (data.Score >= 0 && data.Score <= std::numeric_limits<int32_t>::max()) Race->Score = static_cast<int32_t>(data.Score);
+  if (data.Score >= 0 && data.Score <= std::numeric_limits<int32_t>::max()) {
+    Race->Score = static_cast<int32_t>(data.Score);
+  } else {
+    whole = false;
+  }
   c.TracksAvailable = std::clamp(data.TracksAvailable, 0, game::TCatalogues::kTrackSlots);
   c.TrucksAvailable = std::clamp(data.TrucksAvailable, 0, game::TCatalogues::kCarTypeCount);
+  if (c.TracksAvailable != data.TracksAvailable || c.TrucksAvailable != data.TrucksAvailable) whole = false;
   c.UnlockThreshold = data.UnlockThreshold;
   c.UnlockStage = data.UnlockStage;
   for (int i = 0; i < TProgressData::kTrackSlots; ++i) {
@@ -88,9 +131,12 @@ void TForm1::ReadProgress() {
     c.Tracks[i].BestSeconds = data.BestTimes[i].Seconds;
     c.Tracks[i].BestMinutes = data.BestTimes[i].Minutes;
   }
+  if (read && !whole) reason = kDamagedLines;
+  if (!reason.empty()) progressFileHeld_ = KeepDamagedFile(kProgressFile, reason);
 }
 
 void TForm1::WriteProgress() {
+  if (progressFileHeld_) return;
   std::string error;
   if (!platform::WriteFileAtomically(kProgressFile, FormatProgress(ProgressOf(*Race)), error)) {
     engine::ShowMessage(std::string("Could not save the progress in ") + kProgressFile + ": " + error, "Error",

@@ -1,7 +1,6 @@
 #include "app/GameHarness.h"
 
 #include "app/JsonWriter.h"
-#include "platform/Codepage.h"
 
 namespace app {
 
@@ -47,16 +46,16 @@ std::string GameHarness::DumpJson() const {
   json.BeginArray("messageBoxes");
   for (const auto& box : backend_->MessageBoxes()) {
     json.BeginObject();
-    json.Value("caption", platform::Cp1251ToUtf8(box.caption));
-    json.Value("text", platform::Cp1251ToUtf8(box.text));
+    json.Value("caption", box.caption);
+    json.Value("text", box.text);
     json.EndObject();
   }
   json.EndArray();
   json.BeginArray("opened");
-  for (const auto& file : backend_->OpenedFiles()) json.Element(file);
+  for (const auto& file : backend_->OpenedFiles()) json.FileElement(file);
   json.EndArray();
   json.BeginArray("screenshots");
-  for (const auto& file : backend_->Screenshots()) json.Element(file);
+  for (const auto& file : backend_->Screenshots()) json.FileElement(file);
   json.EndArray();
   json.EndObject();
   return json.Text();

@@ -2,6 +2,7 @@
 
 #include "app/Form1.h"
 #include "app/MenuSprites.h"
+#include "engine/OmegaButton.h"
 
 #include <array>
 
@@ -9,6 +10,7 @@ namespace app {
 
 namespace {
 constexpr int32_t kFirstPage = 1;
+constexpr int kNextButton = 1;
 constexpr std::array<const char*, 4> kPages = {"scr_help", "scr_help2", "scr_help3", "scr_help4"};
 constexpr auto kLastPage = static_cast<int32_t>(kPages.size());
 }  // namespace
@@ -32,6 +34,16 @@ void TForm1::EnterHelp() {
 
 void TForm1::HelpFrame() {
   if (EscapeTo(ssHelp, ssMainMenu)) return;
+  // Left and Right turn the pages; Enter turns to the next one unless a button is highlighted.
+  if (KeysReleased[platform::vk::kLeft]) {
+    KeysReleased[platform::vk::kLeft] = false;
+    PrevHelpPage();
+  }
+  if (KeysReleased[platform::vk::kRight]) {
+    KeysReleased[platform::vk::kRight] = false;
+    NextHelpPage();
+  }
+  if (PageKeys(PageButtons[kNextButton]) && ScreenState != ssHelp) return;
   BeginMenuFrame(*OmegaImageList1, "undermenu", 1);
   OmegaSprite1->DrawAll();
   OmegaGUI1->Draw();

@@ -2,6 +2,7 @@
 
 #include "app/Form1.h"
 #include "app/MenuSprites.h"
+#include "engine/OmegaButton.h"
 #include "online/ScoreClient.h"
 
 namespace app {
@@ -13,6 +14,8 @@ constexpr int32_t kRankCentreX = 244;
 constexpr int32_t kNameCentreX = 380;
 constexpr int32_t kScoreCentreX = 540;
 constexpr uint8_t kTableRed = 21, kTableGreen = 16, kTableBlue = 137;
+constexpr int kBackButton = 2;
+constexpr int kKeepButton = 1;
 }  // namespace
 
 void TForm1::ResetHighScores() {
@@ -59,6 +62,7 @@ void TForm1::EnterHighScores() {
 
 void TForm1::HighScoresFrame() {
   if (EscapeTo(ssHighScores, ssMainMenu)) return;
+  if (PageKeys(PageButtons[kBackButton]) && ScreenState != ssHighScores) return;
   BeginMenuFrame(*OmegaImageList1, "undermenu", 0);
   OmegaSprite1->DrawAll();
   OmegaSprite1->FreeDead();
@@ -95,6 +99,8 @@ void TForm1::EnterClearHighScores() {
 
 void TForm1::ClearHighScoresFrame() {
   if (EscapeTo(ssClearHighScores, ssHighScores)) return;
+  // Enter keeps the table unless "yes" is highlighted: losing it takes a deliberate choice.
+  if (PageKeys(PageButtons[kKeepButton]) && ScreenState != ssClearHighScores) return;
   BeginMenuFrame(*OmegaImageList1, "undermenu", 0);
   OmegaSprite1->FreeDead();
   OmegaSprite1->UpdateAll(0);

@@ -1,4 +1,5 @@
-// The start-up logos (state 3): two pictures fade in and out over 485 frames that cannot be skipped.
+// The start-up logos (state 3): two pictures fade in and out over 485 frames; any key or click
+// skips the rest.
 
 #include "app/Form1.h"
 #include "app/MenuSprites.h"
@@ -40,6 +41,16 @@ void TForm1::EnterIntro() {
   PlaySound("begin");
   MenuPicture = MakeLogo(*this, "logo_qtr");
   OmegaSprite1->UpdateAll(0.00001f);
+  IntroPresses_ = OmegaGUI1->ButtonPresses;
+}
+
+bool TForm1::IntroSkipped() {
+  bool skipped = OmegaGUI1->ButtonPresses != IntroPresses_;
+  for (bool& released : KeysReleased) {
+    skipped = skipped || released;
+    released = false;
+  }
+  return skipped;
 }
 
 void TForm1::IntroFrame() {
@@ -65,7 +76,7 @@ void TForm1::IntroFrame() {
   OmegaScreen1->EndScene();
 
   MenuSlideFrame = f + 1;
-  if (f == kIntroLastFrame) {
+  if (f == kIntroLastFrame || IntroSkipped()) {
     LeaveState(ssIntro);
     EnterState(Profiles.PlayerCount > 0 ? ssMainMenu : ssFirstPlayer);
   }

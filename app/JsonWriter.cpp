@@ -3,20 +3,22 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/Codepage.h"
+
 namespace app {
 
 void JsonWriter::Key(std::string_view key) {
   if (!first_.back()) out_ += ',';
   first_.back() = false;
   if (!key.empty()) {
-    String(key);
+    String(platform::Cp1251ToUtf8(key));
     out_ += ':';
   }
 }
 
-void JsonWriter::String(std::string_view s) {
+void JsonWriter::String(std::string_view utf8) {
   out_ += '"';
-  for (char c : s) {
+  for (char c : utf8) {
     const auto u = static_cast<unsigned char>(c);
     if (c == '"' || c == '\\') {
       out_ += '\\';
@@ -85,7 +87,13 @@ JsonWriter& JsonWriter::Value(std::string_view key, bool value) {
 
 JsonWriter& JsonWriter::Value(std::string_view key, std::string_view value) {
   Key(key);
-  String(value);
+  String(platform::Cp1251ToUtf8(value));
+  return *this;
+}
+
+JsonWriter& JsonWriter::FileName(std::string_view key, std::string_view path) {
+  Key(key);
+  String(platform::ValidUtf8(path));
   return *this;
 }
 

@@ -8,7 +8,10 @@
 namespace app {
 
 namespace {
+constexpr int kStartButton = 0;
+constexpr int kMoreGamesButton = 4;
 constexpr int kExitButton = 5;
+constexpr int kLogoButton = 6;
 constexpr int32_t kScoreCheat = 10;
 constexpr int32_t kLogoCentreX = 70;
 constexpr int32_t kLogoCentreY = 550;
@@ -64,6 +67,9 @@ void TForm1::EnterMainMenu() {
     LeaveState(ssMainMenu);
     EnterState(ssPlayers);
   });
+  // A link button without its file would do nothing: it is shown greyed and takes no clicks.
+  SetButtonAvailable(PageButtons[kMoreGamesButton], online::LinkAvailable(online::kMoreGamesLinkFile));
+  SetButtonAvailable(PageButtons[kLogoButton], online::LinkAvailable(online::kWebsiteLinkFile));
   Race->Level = 1;
   OmegaFont1->SetFont(kMenuFont, 11, engine::fsBold);
   SetFontColor(*OmegaFont1, 0, 0, 0);
@@ -83,6 +89,9 @@ void TForm1::MainMenuFrame() {
   } else if (KeysReleased['Z']) {
     KeysReleased['Z'] = false;
     Race->Score += kScoreCheat;
+  } else {
+    // Enter with nothing highlighted starts a game.
+    PageKeys(PageButtons[kStartButton]);
   }
   // This screen draws even in the frame it was left in.
   BeginMenuFrame(*OmegaImageList1, "mainback", kBackgroundTile);
@@ -92,6 +101,7 @@ void TForm1::MainMenuFrame() {
     logo->Draw(kLogoCentreX - logo->ImageWidth() / 2, kLogoCentreY - logo->ImageHeight() / 2, kLogoTile);
   }
   OmegaGUI1->Draw();
+  DrawGreyedButtons();
   DrawCentredText(*OmegaFont1, kGreetingCentreX, kGreetingY, "Hello, " + PlayerName + "!");
   DrawMenuLights();
   DrawCursor();

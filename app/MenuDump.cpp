@@ -1,4 +1,5 @@
-// The menus' part of the headless state dump. Names are stored in code page 1251 and shown as UTF-8.
+// The menus' part of the headless state dump. Names are stored in code page 1251; the writer shows
+// them as UTF-8.
 
 #include "app/Form1.h"
 #include "app/JsonWriter.h"
@@ -6,29 +7,27 @@
 #include "engine/OmegaButton.h"
 #include "engine/OmegaEdit.h"
 #include "engine/OmegaScrollBar.h"
-#include "platform/Codepage.h"
 
 namespace app {
 
 void TForm1::DumpMenuState(JsonWriter& json) const {
-  auto utf8 = [](const std::string& text) { return platform::Cp1251ToUtf8(text); };
   json.BeginObject("options");
   json.Value("fullScreenMode", FullScreenMode);
   json.Value("appliedFullScreen", AppliedFullScreen);
   json.Value("screenFullScreen", OmegaScreen1->FullScreen());
   json.Value("musicEnabled", MusicEnabled);
   json.Value("soundLevel", static_cast<int64_t>(SoundLevel));
-  json.Value("addText", utf8(AddText));
+  json.Value("addText", AddText);
   json.EndObject();
 
-  json.Value("playerName", utf8(PlayerName));
+  json.Value("playerName", PlayerName);
   json.BeginObject("profiles");
   json.Value("count", static_cast<int64_t>(Profiles.PlayerCount));
   json.Value("index", static_cast<int64_t>(Profiles.PlayerIndex));
   json.Value("cursor", static_cast<int64_t>(Profiles.PlayerCursor));
   json.BeginArray("names");
   for (int32_t i = 0; i < Profiles.PlayerCount && i < TPlayerTable::kMaxPlayers; ++i) {
-    json.Element(utf8(Profiles.Players[i].Name));
+    json.Element(Profiles.Players[i].Name);
   }
   json.EndArray();
   json.EndObject();
@@ -37,7 +36,7 @@ void TForm1::DumpMenuState(JsonWriter& json) const {
   for (const THighScoreRow& row : HighScores.Rows) {
     json.BeginObject();
     json.Value("rank", row.RankText);
-    json.Value("name", utf8(row.NameText));
+    json.Value("name", row.NameText);
     json.Value("score", row.ScoreText);
     json.EndObject();
   }
@@ -65,7 +64,7 @@ void TForm1::DumpMenuState(JsonWriter& json) const {
     json.EndObject();
   }
   json.EndArray();
-  if (EditBox != nullptr) json.Value("editText", utf8(EditBox->Text));
+  if (EditBox != nullptr) json.Value("editText", EditBox->Text);
   if (LevelBar != nullptr) json.Value("levelBar", static_cast<int64_t>(LevelBar->Position));
   json.BeginObject("cursor");
   json.Value("x", static_cast<int64_t>(Cursor != nullptr ? Cursor->X() : 0));
@@ -77,7 +76,7 @@ void TForm1::DumpMenuState(JsonWriter& json) const {
   for (const TScreenText& text : ScreenTexts) {
     if (text.Frame != FrameCount) continue;
     json.BeginObject();
-    json.Value("text", utf8(text.Text));
+    json.Value("text", text.Text);
     json.Value("x", static_cast<int64_t>(text.X));
     json.Value("y", static_cast<int64_t>(text.Y));
     json.EndObject();

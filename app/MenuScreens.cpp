@@ -22,6 +22,10 @@ constexpr int32_t kCaretHideEvery = 31;
 constexpr int32_t kCaretCycle = 63;
 constexpr char kCaretShown[] = "_";
 constexpr char kEditFontFace[] = "Gungsuh";
+// A refused character flashes the box: two pulses of this tint, kEditFlashPulse frames each.
+constexpr int32_t kEditFlashPulse = 6;
+constexpr int32_t kEditFlashFrames = kEditFlashPulse * 3;
+constexpr uint32_t kEditFlashColor = 0xFFFF9A8Au;
 constexpr int32_t kEditFontFlags = 0;
 
 struct TLightPlace {
@@ -113,6 +117,8 @@ engine::TOmegaEdit* TForm1::AddEditBox(const char* imageName, int32_t x, int32_t
   EditBox->MaxLength = kMaxLength;
   EditBox->TextOffsetX = kTextOffsetX;
   EditBox->CaretText = ".";
+  EditBox->OnRefuse = [this](engine::TOmegaEdit*, uint8_t) { RefuseCharacter(); };
+  EditFlashFrames = 0;
   return EditBox;
 }
 
@@ -204,6 +210,88 @@ void TForm1::CaretBlink() {
 
 void TForm1::RemoveLastEditCharacter() {
   if (EditBox != nullptr && !EditBox->Text.empty()) EditBox->Text.pop_back();
+}
+
+void TForm1::RefuseCharacter() {
+  PlaySound("refuse");
+  EditFlashFrames = kEditFlashFrames;
+}
+
+void TForm1::StepEditFlash() {
+  if (EditBox == nullptr) return;
+  // Two short pulses of a warm tint over the box's picture.
+  const bool tinted = EditFlashFrames > 0 && (EditFlashFrames - 1) / kEditFlashPulse % 2 == 0;
+  EditBox->SetStateColor(engine::TOmegaGUIComponent::kStateNormal,
+                         tinted ? kEditFlashColor : engine::OpaqueWhite);
+  if (EditFlashFrames > 0) --EditFlashFrames;
+}
+
+engine::TOmegaGUIComponent* TForm1::Highlighted() const {
+  if (Page == nullptr) return nullptr;
+  for (const auto& widget : Page->Items()) {
+    if (widget->ID == OmegaGUI1->Hover) return widget->Visible && widget->Enabled ? widget.get() : nullptr;
+  }
+  return nullptr;
+}
+
+void TForm1::MoveHighlight(int step, bool includeEdit) {
+  if (Page == nullptr) return;
+  std::vector<engine::TOmegaGUIComponent*> choices;
+  for (const auto& widget : Page->Items()) {
+    if (!widget->Visible || !widget->Enabled) continue;
+    const bool isButton = dynamic_cast<engine::TOmegaButton*>(widget.get()) != nullptr;
+    const bool isEdit = widget.get() == EditBox && EditBox != nullptr;
+    if (isButton || (includeEdit && isEdit)) choices.push_back(widget.get());
+  }
+  if (choices.empty()) return;
+  const engine::TOmegaGUIComponent* current = Highlighted();
+  const auto count = static_cast<int>(choices.size());
+  int index = -1;
+  for (int i = 0; i < count; ++i) {
+    if (choices[static_cast<size_t>(i)] == current) index = i;
+  }
+  const int next = index < 0 ? (step > 0 ? 0 : count - 1) : ((index + step) % count + count) % count;
+  engine::TOmegaGUIComponent* target = choices[static_cast<size_t>(next)];
+  // A box reached with the keyboard takes the typing; leaving it with the keyboard gives it back,
+  // so that Space presses buttons again.
+  if (includeEdit && EditBox != nullptr) {
+    if (target == EditBox) {
+      EditBox->Focus();
+      EditActive = true;
+    } else if (OmegaGUI1->Focus == EditBox->ID) {
+      EditBox->Unfocus();
+    }
+  }
+  OmegaGUI1->Hover = target->ID;
+}
+
+bool TForm1::PageKeys(engine::TOmegaGUIComponent* mainButton, bool upDown, bool includeEdit) {
+  using namespace platform::vk;
+  auto take = [this](int key) {
+    if (!KeysReleased[key]) return false;
+    KeysReleased[key] = false;
+    return true;
+  };
+  if (take(kTab)) MoveHighlight(KeysDown[kShift] ? -1 : 1, includeEdit);
+  if (upDown) {
+    if (take(kUp)) MoveHighlight(-1, includeEdit);
+    if (take(kDown)) MoveHighlight(1, includeEdit);
+  }
+  auto usable = [](const engine::TOmegaGUIComponent* w) { return w != nullptr && w->Visible && w->Enabled; };
+  engine::TOmegaGUIComponent* highlighted = Highlighted();
+  const bool onButton = highlighted != nullptr && highlighted != EditBox;
+  if (KeysReleased[kReturn] && (onButton || usable(mainButton))) {
+    KeysReleased[kReturn] = false;
+    // A copy of the handler runs: pressing may free the page and the button with it.
+    (onButton ? highlighted : mainButton)->Click();
+    return true;
+  }
+  const bool typing = EditBox != nullptr && OmegaGUI1->Focus == EditBox->ID;
+  if (take(kSpace) && onButton && !typing) {
+    highlighted->Click();
+    return true;
+  }
+  return false;
 }
 
 void TForm1::StripPadding(std::string& text) {

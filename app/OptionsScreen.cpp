@@ -23,6 +23,7 @@ enum TOptionButton {
   kMusicButton
 };
 constexpr int32_t kSwitchTile = 1;
+constexpr int32_t kSwitchHoverTile = 0;
 constexpr int32_t kMaxSoundLevel = 5;
 constexpr int32_t kTextFontSize = 14;
 constexpr uint8_t kTextShade = 250;
@@ -39,12 +40,14 @@ const char* SwitchImage(bool on) {
   return on ? "b_on" : "b_off";
 }
 
-// A switch shows only its normal look (tile 1 of the on or off picture).
+// A switch shows tile 1 of the on or off picture, and tile 0 (a gold rim) under the pointer or the
+// keyboard's highlight.
 void ShowSwitch(engine::TOmegaButton* button, engine::TImageListItem* image) {
   if (button == nullptr) return;
   button->SetStateImage(engine::TOmegaGUIComponent::kStateNormal, image);
   button->SetStatePattern(engine::TOmegaGUIComponent::kStateNormal, kSwitchTile);
-  button->SetStateImage(engine::TOmegaGUIComponent::kStateHover, nullptr);
+  button->SetStateImage(engine::TOmegaGUIComponent::kStateHover, image);
+  button->SetStatePattern(engine::TOmegaGUIComponent::kStateHover, kSwitchHoverTile);
   if (image != nullptr) {
     button->SetWidth(image->TileWidth());
     button->SetHeight(image->TileHeight());
@@ -102,6 +105,7 @@ void TForm1::OptionsFrame() {
   const int32_t volume = EffectVolume(SoundLevel);
   for (int i = 0; i < Sound3D->SoundList.Count(); ++i) Sound3D->SoundList.Items(i)->Volume = volume;
   if (EditActive) CaretBlink();
+  StepEditFlash();
   if (KeysReleased[platform::vk::kBack]) {
     KeysReleased[platform::vk::kBack] = false;
     RemoveLastEditCharacter();
@@ -111,6 +115,17 @@ void TForm1::OptionsFrame() {
     CancelOptions(true);
     return;
   }
+  // Left and Right turn the volume while no box takes the typing.
+  const bool typing = EditBox != nullptr && OmegaGUI1->Focus == EditBox->ID;
+  if (KeysReleased[platform::vk::kLeft]) {
+    KeysReleased[platform::vk::kLeft] = false;
+    if (!typing) SoundLevelDown();
+  }
+  if (KeysReleased[platform::vk::kRight]) {
+    KeysReleased[platform::vk::kRight] = false;
+    if (!typing) SoundLevelUp();
+  }
+  if (PageKeys(PageButtons[kApplyButton], true, true) && ScreenState != ssOptions) return;
   BeginMenuFrame(*OmegaImageList1, "undermenu", 0);
   OmegaSprite1->DrawAll();
   OmegaSprite1->FreeDead();

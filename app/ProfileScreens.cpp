@@ -28,6 +28,7 @@ constexpr int32_t kNamesCentreX = 405;
 constexpr int32_t kNamesTop = 206;
 constexpr int32_t kRowHeight = 20;
 // Delete confirmation.
+constexpr int kKeepButton = 1;
 constexpr int32_t kDeleteNameCentreX = 400;
 constexpr int32_t kDeleteNameY = 280;
 }  // namespace
@@ -63,6 +64,9 @@ void TForm1::FirstPlayerFrame() {
   OmegaScreen1->EndScene();
 
   CaretBlink();
+  StepEditFlash();
+  // Tab reaches the one button; Enter adds the name either way.
+  if (PageKeys(nullptr, false)) return;
   if (KeysReleased[platform::vk::kReturn]) {
     KeysReleased[platform::vk::kReturn] = false;
     if (EditBox != nullptr && !EditBox->Text.empty()) CreateFirstPlayer();
@@ -113,6 +117,8 @@ void TForm1::EnterAddPlayer() {
 
 void TForm1::AddPlayerFrame() {
   CaretBlink();
+  StepEditFlash();
+  if (PageKeys(nullptr, false)) return;
   if (KeysReleased[platform::vk::kBack]) {
     KeysReleased[platform::vk::kBack] = false;
     RemoveLastEditCharacter();
@@ -213,6 +219,10 @@ void TForm1::PlayersFrame() {
       EnterState(ssMainMenu);
       return;
     }
+  } else if (PageKeys(nullptr, false)) {
+    // Up and Down belong to the list here: Tab moves over the buttons, Enter presses the
+    // highlighted one.
+    return;
   } else if (consume(platform::vk::kReturn)) {
     PlaySound("check2");
     SelectPlayer();
@@ -304,6 +314,8 @@ void TForm1::EnterDeletePlayer() {
 
 void TForm1::DeletePlayerFrame() {
   if (EscapeTo(ssDeletePlayer, ssPlayers)) return;
+  // Enter keeps the profile unless "yes" is highlighted.
+  if (PageKeys(PageButtons[kKeepButton]) && ScreenState != ssDeletePlayer) return;
   BeginMenuFrame(*OmegaImageList1, "undermenu", 0);
   OmegaSprite1->FreeDead();
   OmegaSprite1->UpdateAll(0);

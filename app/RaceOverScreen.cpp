@@ -49,16 +49,26 @@ void TForm1::EnterRaceOver() {
   game::OpenResults(*Race);
   MenuSlideFrame = 0;
   ShowCursor(true);
+  // The race's best time and the score so far are kept from the moment the results show.
+  Race->RecordBestTime();
+  WriteProgress();
 }
 
 void TForm1::RaceOverFrame() {
+  // Enter goes on to the next race once its button is there; pressed earlier, it is not kept.
+  if (PageKeys(NextRaceButton)) return;
+  KeysReleased[platform::vk::kReturn] = false;
   game::TRace& race = *Race;
   // 1. The race stays frozen: no update, no freeing.
   DrawInGameScene();
   // 2.-5.
   const game::TResultsFrame r = game::StepResults(race, MenuSlideFrame, ResultsStep);
   ResultsStep = r.ResultsStep;
-  if (r.ButtonShown) SetButtonAvailable(NextRaceButton, true);
+  if (r.ButtonShown) {
+    SetButtonAvailable(NextRaceButton, true);
+    // The bonus is counted in and any unlock applied: save them.
+    WriteProgress();
+  }
   // 6.
   const std::string lines[kResultLines] = {
       std::to_string(race.FinishPlace),

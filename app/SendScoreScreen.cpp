@@ -3,8 +3,13 @@
 
 #include "app/Form1.h"
 #include "app/MenuSprites.h"
+#include "engine/OmegaButton.h"
 
 namespace app {
+
+namespace {
+constexpr int kSendButton = 1;
+}  // namespace
 
 void TForm1::EnterSendScore() {
   ClearKeysReleased();
@@ -21,6 +26,13 @@ void TForm1::EnterSendScore() {
 }
 
 void TForm1::SendScoreFrame() {
+  // Esc keeps the score at home; Enter sends it unless "no" is highlighted.
+  if (KeysReleased[platform::vk::kEscape]) {
+    KeysReleased[platform::vk::kEscape] = false;
+    FinishGame(false);
+    return;
+  }
+  if (PageKeys(PageButtons[kSendButton])) return;
   DrawInGameFrame();
 }
 

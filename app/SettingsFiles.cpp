@@ -1,9 +1,10 @@
 #include "app/SettingsFiles.h"
 
+#include <algorithm>
 #include <charconv>
 #include <vector>
 
-#include "engine/TextCodec.h"
+#include "protocol/TextCodec.h"
 
 namespace app {
 
@@ -20,7 +21,7 @@ constexpr char kLineEnd[] = "\r\n";
 class LineWriter {
  public:
   void Value(std::string_view value, size_t padding) {
-    text_ += engine::EncodeValue(value, padding);
+    text_ += protocol::EncodeValue(value, padding);
     text_ += kLineEnd;
   }
   void Number(int64_t value, size_t padding) { Value(std::to_string(value), padding); }
@@ -47,10 +48,25 @@ class LineReader {
   bool AtEnd() const { return next_ >= lines_.size(); }
   size_t Remaining() const { return AtEnd() ? 0 : lines_.size() - next_; }
 
-  // The next line decoded (and stripped of trailing "%"); false at the end of the file.
+  // The next line decoded (and stripped of trailing "%"); false at the end of the file. A line with
+  // characters the writer never writes, or a missing line, marks the file as damaged.
   bool Next(std::string& value, bool strip = true) {
-    if (AtEnd()) return false;
-    value = engine::DecodeValue(lines_[next_++], strip);
+    if (AtEnd()) {
+      damaged_ = true;
+      return false;
+    }
+    const std::string& line = lines_[next_++];
+    if (line.find_first_not_of(protocol::CodecAlphabet) != std::string::npos) damaged_ = true;
+    value = protocol::DecodeValue(line, strip);
+    return true;
+  }
+
+  // The next line as written for a flag: "false", or "true" with the zero byte its encoding adds in
+  // front. Anything else is damage (and reads as not "false").
+  bool Flag(std::string& value) {
+    if (!Next(value, false)) return false;
+    static const std::string storedTrue = protocol::DecodeValue(protocol::EncodeValue(kTrue, kPadFlag), false);
+    if (value != kFalse && value != storedTrue) damaged_ = true;
     return true;
   }
 
@@ -65,17 +81,33 @@ class LineReader {
     const char* last = text.data() + text.size();
     if (first != last && *first == '+') ++first;
     const auto [end, ec] = std::from_chars(first, last, parsed);
-    if (ec == std::errc() && end == last && first != last) value = parsed;
+    if (ec == std::errc() && end == last && first != last) {
+      value = parsed;
+    } else {
+      damaged_ = true;
+    }
+  }
+
+  // Something was read that the writer cannot have written.
+  void MarkDamaged() { damaged_ = true; }
+
+  // True when every line was there and readable and nothing but empty lines follows them.
+  bool Whole() const {
+    for (size_t i = next_; i < lines_.size(); ++i) {
+      if (!lines_[i].empty()) return false;
+    }
+    return !damaged_;
   }
 
  private:
   std::vector<std::string> lines_;
   size_t next_ = 0;
+  bool damaged_ = false;
 };
 
 // Pads in place and strips again, as the old writer did with the variable itself.
 std::string& PadAndStripInPlace(std::string& value) {
-  value = engine::StripPadding(engine::PadValue(value, kPadShort));
+  value = protocol::StripPadding(protocol::PadValue(value, kPadShort));
   return value;
 }
 
@@ -102,14 +134,19 @@ std::string FormatSettings(TSettingsData& data) {
   return std::move(out.Text());
 }
 
-void ParseSettings(const std::string& text, TSettingsData& data) {
+bool ParseSettings(const std::string& text, TSettingsData& data) {
   LineReader in(text);
   std::string value;
-  if (in.Next(value, false)) data.FullScreenMode = value != kFalse;
-  if (in.Next(value, false) && value == kFalse) data.MusicEnabled = false;
+  // Full screen unless exactly "false"; the music line only ever switches music off.
+  if (in.Flag(value)) data.FullScreenMode = value != kFalse;
+  if (in.Flag(value) && value == kFalse) data.MusicEnabled = false;
   int32_t soundLevel = data.SoundLevel;
   in.Number(soundLevel);
-  if (soundLevel >= 0 && soundLevel <= kMaxSoundLevel) data.SoundLevel = soundLevel;
+  if (soundLevel >= 0 && soundLevel <= kMaxSoundLevel) {
+    data.SoundLevel = soundLevel;
+  } else {
+    in.MarkDamaged();
+  }
   if (in.Next(value)) data.AddText = value;
   if (in.Next(value)) data.PlayerName = value;
   for (THighScoreRow& row : data.HighScores.Rows) {
@@ -120,18 +157,23 @@ void ParseSettings(const std::string& text, TSettingsData& data) {
   int32_t count = profiles.PlayerCount;
   in.Number(count);
   in.Number(profiles.PlayerIndex);
-  if (count < 0) count = 0;
-  if (count > TPlayerTable::kMaxPlayers) count = TPlayerTable::kMaxPlayers;
   // Only the profiles the file really holds (two lines each).
   const auto present = static_cast<int32_t>(in.Remaining() / 2);
-  if (count > present) count = present;
+  const int32_t clamped = std::clamp(count, 0, std::min(TPlayerTable::kMaxPlayers, present));
+  if (clamped != count) in.MarkDamaged();
+  count = clamped;
   for (int32_t i = 0; i < count; ++i) {
     if (in.Next(value)) profiles.Players[i].Name = value;
     in.Number(profiles.Players[i].Value);
   }
   profiles.PlayerCount = count;
-  if (profiles.PlayerIndex < 0 || profiles.PlayerIndex >= count) profiles.PlayerIndex = 0;
+  // Without profiles the writer stores index 0.
+  if (profiles.PlayerIndex != 0 && (profiles.PlayerIndex < 0 || profiles.PlayerIndex >= count)) {
+    profiles.PlayerIndex = 0;
+    in.MarkDamaged();
+  }
   profiles.PlayerCursor = profiles.PlayerIndex;
+  return in.Whole();
 }
 
 std::string FormatProgress(const TProgressData& data) {
@@ -149,7 +191,7 @@ std::string FormatProgress(const TProgressData& data) {
   return std::move(out.Text());
 }
 
-void ParseProgress(const std::string& text, TProgressData& data) {
+bool ParseProgress(const std::string& text, TProgressData& data) {
   LineReader in(text);
   in.Number(data.Score);
   in.Number(data.TracksAvailable);
@@ -161,6 +203,7 @@ void ParseProgress(const std::string& text, TProgressData& data) {
     in.Number(best.Seconds);
     in.Number(best.Minutes);
   }
+  return in.Whole();
 }
 
 }  // namespace app

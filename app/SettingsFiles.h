@@ -4,7 +4,8 @@
 //
 // Reading never fails as a whole: a line that does not decode or convert keeps that value's start
 // value, a file that ends early keeps the start values of the missing lines, and a profile count
-// outside 0..10 is clamped to what the file holds.
+// outside 0..10 is clamped to what the file holds. The parsers say whether the file was whole, so
+// that a damaged one can be kept rather than written over.
 
 #include <array>
 #include <cstdint>
@@ -49,10 +50,13 @@ struct TProgressData {
 // in memory as well, because they are padded in place and stripped again.
 std::string FormatSettings(TSettingsData& data);
 // Reads the text into data, whose values are the start values. The full-screen line reads as True
-// unless it is exactly "false"; the music line only ever switches music off.
-void ParseSettings(const std::string& text, TSettingsData& data);
+// unless it is exactly "false"; the music line only ever switches music off. False when the text is
+// not what the writer writes: a line missing, holding characters the codec never writes, a flag or
+// number that does not read, a value out of its range, or more lines after the last.
+bool ParseSettings(const std::string& text, TSettingsData& data);
 
 std::string FormatProgress(const TProgressData& data);
-void ParseProgress(const std::string& text, TProgressData& data);
+// As ParseSettings, for the progress file.
+bool ParseProgress(const std::string& text, TProgressData& data);
 
 }  // namespace app

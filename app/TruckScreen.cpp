@@ -74,6 +74,8 @@ void TForm1::ChooseTruckFrame() {
     EnterState(ssMainMenu);
     return;
   }
+  // Up, Down and Tab move over the buttons; Enter presses the highlighted one.
+  if (PageKeys(nullptr)) return;
   if (consume(platform::vk::kReturn)) {
     // Only the key asks whether the truck may be driven; the button starts any truck shown.
     if (Race->Catalogues.CarTypes[Race->Catalogues.CarIndex].Available) {

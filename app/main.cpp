@@ -1,19 +1,20 @@
 // Program entry. Without options the game opens its window; with --headless it plays a scripted run
 // with no window or sound card (see README.md for the options).
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <optional>
-#include <sstream>
-#include <string>
-
 #include "app/Form1.h"
 #include "app/GameHarness.h"
 #include "engine/Application.h"
 #include "online/ScoreServerSettings.h"
 #include "platform/InputScript.h"
 #include "platform/SdlBackend.h"
+#include "platform/Signals.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -30,10 +31,11 @@ struct CommandLine {
 };
 
 void Usage() {
-  std::fprintf(stderr,
-               "usage: kartova [--seed N] [--score-host HOST[:PORT]] [--score-key C]\n"
-               "       kartova --headless --frames N [--seed N] [--script FILE] [--screenshot F1,F2,...]\n"
-               "               [--screenshot-dir DIR] [--dump FILE] [--score-host HOST[:PORT]] [--score-key C]\n");
+  std::fprintf(
+      stderr,
+      "usage: kartova [--seed N] [--score-host HOST[:PORT]] [--score-key C]\n"
+      "       kartova --headless --frames N [--seed N] [--script FILE] [--screenshot F1,F2,...]\n"
+      "               [--screenshot-dir DIR] [--dump FILE] [--score-host HOST[:PORT]] [--score-key C]\n");
 }
 
 bool ParseNumber(const char* text, int64_t& value) {
@@ -175,5 +177,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!ValidScoreOptions(cl)) return 2;
+  // A session that ends, Ctrl+C or `kill`: the game saves and ends at its next frame.
+  platform::InstallQuitSignalHandlers();
   return cl.headless ? RunHeadless(cl) : RunWindowed(cl);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The error the engine's components raise with their messages ("Error loading sound: ...").
-// Nothing in the engine catches it; the application loop shows it in a message box.
+// The application loop shows it in a message box; only the sound component's Play catches its own,
+// since the game calls it first thing in its handlers.
 
 #include <stdexcept>
 #include <string>

@@ -1,14 +1,14 @@
 #include "engine/OmegaBitmapFont.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-#include <vector>
-
 #include "engine/Color.h"
 #include "engine/OmegaImageList.h"
 #include "platform/Codepage.h"
 #include "platform/Font.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
 
 namespace engine {
 
@@ -41,8 +41,10 @@ constexpr double kCenterHeightShare = 0.25;
 int32_t RoundEven(double value) {
   if (std::isnan(value)) return 0;
   const double r = std::nearbyint(value);
-  if (r <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
-  if (r >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+  if (r <= static_cast<double>(std::numeric_limits<int32_t>::min()))
+    return std::numeric_limits<int32_t>::min();
+  if (r >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+    return std::numeric_limits<int32_t>::max();
   return static_cast<int32_t>(r);
 }
 
@@ -74,13 +76,19 @@ const std::string& TOmegaBitmapFont::DefaultCharacters() {
     std::string s;
     for (int c = 32; c <= 64; ++c) s.push_back(static_cast<char>(c));
     // Capitals ЯФЙЦЫЧСВУКАМИПЕНРТЬОГШЛБЮДЩЗЖЁЪХЭ
-    s += "\xDF\xD4\xC9\xD6\xDB\xD7\xD1\xC2\xD3\xCA\xC0\xCC\xC8\xCF\xC5\xCD\xD0\xD2\xDC\xCE\xC3\xD8\xCB\xC1\xDE\xC4\xD9"
+    s += "\xDF\xD4\xC9\xD6\xDB\xD7\xD1\xC2\xD3\xCA\xC0\xCC\xC8\xCF\xC5\xCD\xD0\xD2\xDC\xCE\xC3\xD8\xCB\xC1"
+         "\xDE\xC4\xD9"
          "\xC7\xC6\xA8\xDA\xD5\xDD";
     s += "[\\]^_`";
     // Small letters йфячыцувсмакепитрнгоьблшщдюжзёъхэ
-    s += "\xE9\xF4\xFF\xF7\xFB\xF6\xF3\xE2\xF1\xEC\xE0\xEA\xE5\xEF\xE8\xF2\xF0\xED\xE3\xEE\xFC\xE1\xEB\xF8\xF9\xE4\xFE"
+    s += "\xE9\xF4\xFF\xF7\xFB\xF6\xF3\xE2\xF1\xEC\xE0\xEA\xE5\xEF\xE8\xF2\xF0\xED\xE3\xEE\xFC\xE1\xEB\xF8"
+         "\xF9\xE4\xFE"
          "\xE6\xE7\xB8\xFA\xF5\xFD";
     s += "{|}~";
+    // Latin letters after the original list, so the glyph tiles of the earlier characters keep
+    // their places.
+    for (char c = 'A'; c <= 'Z'; ++c) s.push_back(c);
+    for (char c = 'a'; c <= 'z'; ++c) s.push_back(c);
     return s;
   }();
   return characters;
@@ -139,7 +147,8 @@ void TOmegaBitmapFont::ReleaseFontTexture() {
 }
 
 TImageListItem* TOmegaBitmapFont::GlyphItem() const {
-  if (imageList_ == nullptr || imageIndex_ < 0 || imageIndex_ >= imageList_->ImageList().Count()) return nullptr;
+  if (imageList_ == nullptr || imageIndex_ < 0 || imageIndex_ >= imageList_->ImageList().Count())
+    return nullptr;
   return imageList_->ImageList().Items(imageIndex_);
 }
 
@@ -200,7 +209,9 @@ void TOmegaBitmapFont::BuildFromFont(const std::string& fontName, std::string_vi
     const double cells = static_cast<double>(characters.size()) * 2.0 * (size + 1.0) * (size + 1.0);
     side = NextPowerOfTwo(RoundEven(std::sqrt(cells)));
   } else {
-    side = size > kLargeFontPoints ? kLargeFontSide : size > kMediumFontPoints ? kMediumFontSide : kSmallFontSide;
+    side = size > kLargeFontPoints    ? kLargeFontSide
+           : size > kMediumFontPoints ? kMediumFontSide
+                                      : kSmallFontSide;
   }
   const int32_t deviceMax = device_->MaxTextureSize();
   const int32_t maxSide = deviceMax > 0 ? std::min(deviceMax, kMaxFontSide) : kMaxFontSide;
@@ -322,8 +333,8 @@ void TOmegaBitmapFont::TextOut(int32_t x, int32_t y, std::string_view text, int3
   DrawText(x, y, Rotation, ScaleX, ScaleY, vertexColors_, text, blendMode);
 }
 
-void TOmegaBitmapFont::TextOutEx(int32_t x, int32_t y, float rotation, float scaleX, float scaleY, uint32_t color,
-                                 std::string_view text, int32_t blendMode) {
+void TOmegaBitmapFont::TextOutEx(int32_t x, int32_t y, float rotation, float scaleX, float scaleY,
+                                 uint32_t color, std::string_view text, int32_t blendMode) {
   const uint32_t colors[4] = {color, color, color, color};
   DrawText(x, y, rotation, scaleX, scaleY, colors, text, blendMode);
 }

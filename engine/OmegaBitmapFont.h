@@ -6,13 +6,13 @@
 //
 // Strings are code page 1251 bytes. A carriage return (13) starts a new line at the X of the call.
 
+#include "engine/OmegaRenderer.h"
+#include "engine/OmegaScreen.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "engine/OmegaRenderer.h"
-#include "engine/OmegaScreen.h"
 
 namespace engine {
 
@@ -37,7 +37,8 @@ class TOmegaBitmapFont final : public TScreenClient {
   static constexpr int32_t kDefaultLineSpace = 10;
 
   // The glyph order used when Characters is empty: codes 32..64, the Cyrillic capitals, "[\]^_`",
-  // the Cyrillic small letters, "{|}~" (109 code page 1251 bytes).
+  // the Cyrillic small letters, "{|}~", then the Latin capitals and small letters (161 code page
+  // 1251 bytes).
   static const std::string& DefaultCharacters();
 
   explicit TOmegaBitmapFont(TOmegaScreen* screen = nullptr);

@@ -1,13 +1,13 @@
 #include "engine/OmegaEdit.h"
 
-#include <algorithm>
-#include <cmath>
-#include <numbers>
-
 #include "engine/OmegaBitmapFont.h"
 #include "engine/OmegaGUIList.h"
 #include "engine/OmegaImageList.h"
 #include "platform/Backend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace engine {
 
@@ -18,6 +18,8 @@ constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 // Letters change case by this much in the code page.
 constexpr int kCaseDistance = 32;
 constexpr int kMaxCharacter = 255;
+// Codes below this are control characters (Tab, Esc): refused without a word.
+constexpr int kFirstTypedCharacter = 32;
 
 bool IsUpper(uint8_t c) {
   return (c >= 'A' && c <= 'Z') || c == 0xC4 || c == 0xD1 || c == 0xD6 || c == 0xDC;
@@ -95,11 +97,17 @@ void TOmegaEdit::EditCharacter(int32_t key) {
   }
   if (key == platform::vk::kReturn) return;
   if (key < 0 || key > kMaxCharacter) return;
-  if (MaxLength >= 0 && TextLength() >= MaxLength) return;
   auto c = static_cast<uint8_t>(key);
+  if (MaxLength >= 0 && TextLength() >= MaxLength) {
+    Refuse(c);
+    return;
+  }
   if (CaseMode == cmToUpper && IsLower(c)) c = static_cast<uint8_t>(c - kCaseDistance);
   if (CaseMode == cmToLower && IsUpper(c)) c = static_cast<uint8_t>(c + kCaseDistance);
-  if (!Accepts(c)) return;
+  if (!Accepts(c)) {
+    Refuse(c);
+    return;
+  }
   const auto at = static_cast<size_t>(std::clamp(Caret, 0, TextLength()));
   Text.insert(at, 1, static_cast<char>(c));
   ++Caret;
@@ -111,6 +119,12 @@ bool TOmegaEdit::Accepts(uint8_t c) const {
   if (CaseMode == cmDigitsOnly && !IsDigit(c)) return false;
   // Only what the font can draw.
   return Font != nullptr && Font->Characters().find(static_cast<char>(c)) != std::string::npos;
+}
+
+void TOmegaEdit::Refuse(uint8_t character) {
+  if (character < kFirstTypedCharacter || !OnRefuse) return;
+  const auto handler = OnRefuse;  // the handler may free this edit
+  handler(this, character);
 }
 
 void TOmegaEdit::Draw() {

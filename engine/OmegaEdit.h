@@ -2,10 +2,11 @@
 // A one-line text box: takes characters while it has the focus (a click gives it the focus), moves
 // its caret with the cursor keys, and accepts only characters its font can draw.
 
-#include <cstdint>
-#include <string>
-
 #include "engine/OmegaGUIComponent.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
 
 namespace engine {
 
@@ -55,11 +56,16 @@ class TOmegaEdit : public TOmegaGUIComponent {
   // Drawn at the caret; the game blinks it by changing the string.
   std::string CaretText = "_";
   bool ShowCaret = true;
+  // A typed character (a sign, letter or digit, code 32 and up) that the box did not take: the
+  // font cannot draw it, the case rule refuses it, or the box is full. The game answers with a
+  // sound and a flash, so a refusal is never silent. The handler may free the edit.
+  std::function<void(TOmegaEdit* sender, uint8_t character)> OnRefuse;
 
  private:
   void EditKey(int32_t key);
   void EditCharacter(int32_t key);
   bool Accepts(uint8_t character) const;
+  void Refuse(uint8_t character);
 };
 
 }  // namespace engine

@@ -1,13 +1,13 @@
 #include "engine/OmegaGUI.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
 #include "engine/Application.h"
 #include "engine/OmegaGUIComponent.h"
 #include "engine/OmegaGUIList.h"
 #include "engine/OmegaImageList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -131,6 +131,11 @@ bool TOmegaGUI::MouseMoveEvent(const platform::Event& event) {
   if (mouseMoveSeen_ && now - lastMouseMoveMs_ < kMouseMoveIntervalMs) return false;
   mouseMoveSeen_ = true;
   lastMouseMoveMs_ = now;
+  PointAt(event);
+  return true;
+}
+
+void TOmegaGUI::PointAt(const platform::Event& event) {
   SaveState();
   const uint32_t x = static_cast<uint32_t>(event.x) & kPositionMask;
   const uint32_t y = static_cast<uint32_t>(event.y) & kPositionMask;
@@ -138,7 +143,6 @@ bool TOmegaGUI::MouseMoveEvent(const platform::Event& event) {
   MouseY = Round(static_cast<double>(y) * static_cast<double>(scaleFactorY_));
   Hover = 0;
   UpdateHover();
-  return true;
 }
 
 bool TOmegaGUI::MessageHook(const platform::Event& event) {
@@ -150,6 +154,10 @@ bool TOmegaGUI::MessageHook(const platform::Event& event) {
     case Type::MouseMove:
       return MouseMoveEvent(event);
     case Type::MouseDown:
+      ++ButtonPresses;
+      // A button acts on the widget under the pointer at that moment: moves are sampled, so the
+      // last one taken may lie elsewhere (or a key may have moved the highlight meanwhile).
+      PointAt(event);
       SaveState();
       switch (event.button) {
         case Button::Left:
@@ -166,6 +174,7 @@ bool TOmegaGUI::MessageHook(const platform::Event& event) {
       MouseButton(event.button, true, false);
       return true;
     case Type::MouseUp:
+      PointAt(event);
       SaveState();
       switch (event.button) {
         case Button::Left:
@@ -184,6 +193,7 @@ bool TOmegaGUI::MessageHook(const platform::Event& event) {
     case Type::MouseDoubleClick:
       // Only the left button's double click is the GUI's; the others go on to the form.
       if (event.button != Button::Left) return false;
+      PointAt(event);
       SaveState();
       LeftDown = true;
       MouseButton(Button::Left, true, true);

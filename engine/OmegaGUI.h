@@ -10,13 +10,13 @@
 // numbers (ID) grow for the whole run; the Components table keeps one entry per number ever given
 // and empties it when the widget goes, so input that still names a destroyed widget is ignored.
 
+#include "engine/OmegaScreen.h"
+#include "platform/Backend.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/OmegaScreen.h"
-#include "platform/Backend.h"
 
 namespace engine {
 
@@ -133,6 +133,9 @@ class TOmegaGUI final : public TScreenClient {
   bool RightDown = false;
   bool MiddleDown = false;
   TGUIInputState PreviousState;
+  // Mouse-button presses taken so far, whichever widget (or none) was under the pointer: screens
+  // that skip on any click compare it.
+  uint32_t ButtonPresses = 0;
 
  private:
   friend class TOmegaGUIComponent;
@@ -144,6 +147,8 @@ class TOmegaGUI final : public TScreenClient {
   void SaveState();
   void UpdateScaleFactors();
   bool MouseMoveEvent(const platform::Event& event);
+  // Takes the event's position as the pointer's and finds the widget under it.
+  void PointAt(const platform::Event& event);
 
   TApplication* application_;
   TOmegaScreen* screen_ = nullptr;

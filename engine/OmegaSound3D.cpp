@@ -1,7 +1,9 @@
 #include "engine/OmegaSound3D.h"
 
+#include "engine/Application.h"
 #include "platform/AudioMixer.h"
 #include "platform/AudioOutput.h"
+#include "platform/FileIo.h"
 #include "platform/ModulePlayer.h"
 #include "platform/WavFile.h"
 
@@ -9,8 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <limits>
 #include <mutex>
 #include <thread>
@@ -32,8 +33,13 @@ constexpr size_t kModBufferFrames = kModBufferBytes / kModFrameBytes;
 // The worker also wakes this often on its own, so a lost notice costs at most this much.
 constexpr auto kWorkerWait = std::chrono::milliseconds(500);
 
+// Far beyond any song (the game's are about 120 kB), like the limit on effects.
+constexpr size_t kMaxSongBytes = size_t{64} << 20;
+
 const char* const kErrorLoadingSound = "Error loading sound: ";
 const char* const kErrorPlayerLibrary = "Error initializing the module player library";
+const char* const kGoesOnWithout = ". The game goes on without it.";
+const char* const kPlayErrorCaption = "Sound";
 
 }  // namespace
 
@@ -143,7 +149,16 @@ void TSoundListItem::Load() {
 }
 
 TAudioPathListItem* TSoundListItem::Play() {
-  if (!loaded_) Load();
+  if (failed_) return nullptr;
+  if (!loaded_) {
+    try {
+      Load();
+    } catch (const std::exception& e) {
+      failed_ = true;
+      owner_.ReportPlayError(e.what());
+      return nullptr;
+    }
+  }
   TAudioPathListItem* path = owner_.ChoosePath(*this);
   if (path != nullptr) {
     path->Volume = VolumeToHundredthsDb(Volume);
@@ -328,10 +343,11 @@ void TModListItem::Load() {
   if (player == nullptr) throw EngineError(kErrorPlayerLibrary);
   player->SetOutputFormat(kModRate, kModChannels, kModBits);
 
-  std::ifstream file(FileName, std::ios::binary);
-  if (!file) throw EngineError(kErrorLoadingSound + FileName);
-  const std::vector<char> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad() || !player->Load(data.data(), data.size())) throw EngineError(kErrorLoadingSound + FileName);
+  std::string data;
+  if (platform::ReadFileBounded(FileName, kMaxSongBytes, data) != platform::ReadStatus::Read ||
+      !player->Load(data.data(), data.size())) {
+    throw EngineError(kErrorLoadingSound + FileName);
+  }
 
   auto streamer = std::make_unique<Streamer>(owner_.Mixer());
   streamer->player = std::move(player);
@@ -342,12 +358,29 @@ void TModListItem::Load() {
   Streamer* s = streamer.get();
   params.notify = [s](size_t index) { s->Notice(index); };
   streamer->stream = owner_.Mixer().CreateStream(std::move(params));
-  streamer->worker = std::thread([s] { s->FillLoop(); });
+  try {
+    streamer->worker = std::thread([s] { s->FillLoop(); });
+  } catch (...) {
+    // The mixer must not call the notice of a streamer that is about to go.
+    owner_.Mixer().DestroyStream(streamer->stream);
+    throw;
+  }
   streamer_ = std::move(streamer);
 }
 
 void TModListItem::Play() {
-  Load();
+  if (failed_) return;
+  try {
+    Load();
+  } catch (const std::exception& e) {
+    failed_ = true;
+    owner_.ReportPlayError(e.what());
+    return;
+  }
+  Start();
+}
+
+void TModListItem::Start() {
   Streamer& s = *streamer_;
   {
     std::lock_guard lock(s.renderLock);
@@ -462,6 +495,20 @@ uint32_t TOmegaSound3D::Now() const {
 
 std::unique_ptr<platform::ModulePlayer> TOmegaSound3D::NewPlayer() const {
   return players_ ? players_() : platform::ModulePlayer::Create();
+}
+
+void TOmegaSound3D::ReportPlayError(const std::string& message) {
+  if (OnPlayError) {
+    OnPlayError(message);
+    return;
+  }
+  const std::string text = message + kGoesOnWithout;
+  if (playErrorShown_) {
+    std::fprintf(stderr, "%s: %s\n", kPlayErrorCaption, text.c_str());
+    return;
+  }
+  playErrorShown_ = true;
+  ShowMessage(text, kPlayErrorCaption, platform::MessageBoxKind::Error);
 }
 
 }  // namespace engine

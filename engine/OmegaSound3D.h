@@ -5,6 +5,9 @@
 //
 // All calls come from the main thread. Only the mods' workers run elsewhere; they touch nothing but
 // their own mod's player and stream.
+//
+// Play never raises: the game calls it first thing in its handlers, so a sound or song whose file is
+// missing or damaged is reported once (OnPlayError) and from then on stays silent.
 
 #include "engine/EngineError.h"
 
@@ -106,7 +109,8 @@ class TSoundListItem {
 
   // Decodes the file once. Raises "Error loading sound: <file>" when it cannot be read.
   void Load();
-  // Starts one more instance; returns the path used (null when none could be chosen).
+  // Starts one more instance; returns the path used (null when none could be chosen, or when the
+  // sound cannot be played: then it is reported once and stays silent).
   TAudioPathListItem* Play();
   void Stop();
   void Unload();
@@ -121,6 +125,7 @@ class TSoundListItem {
   TOmegaSound3D& owner_;
   const uint64_t tag_;
   bool loaded_ = false;
+  bool failed_ = false;  // could not be played once: silent from then on
   bool loop_ = false;
   uint32_t repeatCount_ = 0;
   int32_t repeats_ = 0;  // extra plays of every new instance, -1 forever
@@ -161,7 +166,8 @@ class TModListItem {
   // Obtains a player, reads the song and starts the (paused) worker. Raises
   // "Error initializing the module player library" or "Error loading sound: <file>".
   void Load();
-  // Starts the song from the player's position with a freshly filled buffer.
+  // Starts the song from the player's position with a freshly filled buffer. A song that cannot be
+  // loaded is reported once and stays silent.
   void Play();
   // Stops the stream and pauses the worker until the next Play; nothing when never loaded.
   void Stop();
@@ -175,8 +181,10 @@ class TModListItem {
 
  private:
   struct Streamer;
+  void Start();
   TOmegaSound3D& owner_;
   std::unique_ptr<Streamer> streamer_;
+  bool failed_ = false;  // could not be played once: silent from then on
 };
 
 class TModListCollection {
@@ -217,6 +225,11 @@ class TOmegaSound3D {
   void SetListenerPositionY(float v) { listener_[1] = v; }
   void SetListenerPositionZ(float v) { listener_[2] = v; }
 
+  // Told once about each sound or song that cannot be played, with the reason. Null: the first
+  // one is shown in a message box (which also goes to standard error), the rest go to standard
+  // error only, so a folder of broken files costs the player one box rather than one per sound.
+  std::function<void(const std::string& message)> OnPlayError;
+
   platform::AudioOutput& Output() { return *output_; }
   platform::AudioMixer& Mixer();
   uint32_t Now() const;
@@ -227,6 +240,7 @@ class TOmegaSound3D {
   TAudioPathListItem* ChoosePath(const TSoundListItem& sound);
   bool PathFree(TAudioPathListItem& path) const;
   std::unique_ptr<platform::ModulePlayer> NewPlayer() const;
+  void ReportPlayError(const std::string& message);
   uint64_t NewTag() { return ++lastTag_; }
 
   // Declared before the lists: the lists are destroyed first and use these until then.
@@ -235,6 +249,7 @@ class TOmegaSound3D {
   PlayerFactory players_;
   uint64_t lastTag_ = 0;
   std::array<float, 3> listener_{};
+  bool playErrorShown_ = false;
 
  public:
   TAudioPathListCollection AudioPathList{*this};

@@ -33,6 +33,7 @@ constexpr SoundRow kSounds[] = {
     {"horn", "Sounds/horn.wav", false, 100},
     {"addtime", "Sounds/addtime.wav", false, 100},
     {"up", "Sounds/up.wav", false, 100},
+    {"refuse", "Sounds/refuse.wav", false, 100},  // a typed character the box will not take
     {"s1", "Sounds/s1.wav", true, 100},
     {"s2", "Sounds/s2.wav", true, 100},
 };

@@ -1,6 +1,6 @@
 #pragma once
-// The score server's protocol: its three addresses, the version check's answer, and the payload that
-// carries a score. Every request is a GET of one path on the configured host.
+// The game's side of the score server: its three addresses on the configured host, the payload of a
+// finished game, and how requests are made. What the requests say is in protocol/ScoreProtocol.h.
 
 #include <cstdint>
 #include <string>
@@ -8,12 +8,10 @@
 
 #include "online/ScoreServerSettings.h"
 #include "platform/HttpClient.h"
+#include "protocol/ScoreProtocol.h"
 
 namespace online {
 
-inline constexpr char kScoreServerPath[] = "/cgi/version.pl";
-// The game's name on the server.
-inline constexpr char kScoreProgramId[] = "Kartova";
 // Shown for every failure of the version check, and when no server is configured.
 inline constexpr char kServerFailureMessage[] = "Can't connect to server!";
 inline constexpr char kScoreUserAgent[] = "Mozilla/3.0 (compatible; Kartova)";
@@ -33,19 +31,9 @@ std::string VersionCheckUrl(const TScoreServerSettings& settings);
 std::string SubmissionUrl(const TScoreServerSettings& settings, std::string_view encodedPayload);
 std::string OnlineScoresUrl(const TScoreServerSettings& settings);
 
-// The version check passed: the answer's first two characters are "OK" (case matters).
-bool VersionAnswerAccepted(std::string_view answer);
-// The token the submission echoes: the fifth "|"-separated field, counting the one that starts with
-// "OK" as the first. A step that finds no "|" gives an empty field and leaves the rest as it was, so
-// "OK|a|b|c|d|e" gives "d" while "OK|a|b|c|d" and "OKAY" give "".
-std::string ServerTokenFromAnswer(std::string_view answer);
-
-// The player's texts with every "|" removed, so that they cannot add fields of their own.
-std::string RemoveFieldSeparators(std::string_view text);
-// "type=0|name=..|score=..|key=..|p=..|add=..|z=" and "0"s up to a multiple of 5 characters.
-std::string BuildScorePayload(const TScoreEntry& entry, char keyMarker, std::string_view serverToken);
-// The payload in the settings files' symbols (8 symbols for every 5 characters).
-std::string EncodeScorePayload(const TScoreEntry& entry, char keyMarker, std::string_view serverToken);
+// The payload of one finished game.
+protocol::TScorePayload ScorePayloadFor(const TScoreEntry& entry, char keyMarker,
+                                        std::string_view serverToken);
 
 // Connection settings of every request to the score server.
 platform::HttpRequestOptions ScoreServerRequestOptions(const TScoreServerSettings& settings);

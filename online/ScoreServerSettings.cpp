@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "protocol/ScoreProtocol.h"
+
 namespace online {
 
 namespace {
@@ -62,12 +64,6 @@ bool ValidScoreServerHost(std::string_view host) {
   return colon == std::string_view::npos || ValidPortSuffix(host.substr(colon));
 }
 
-bool ValidScoreKeyMarker(std::string_view marker) {
-  if (marker.size() != 1) return false;
-  const char c = marker[0];
-  return c > ' ' && c < 0x7F && c != '|';
-}
-
 bool SetScoreServerHost(TScoreServerSettings& settings, std::string_view host) {
   if (!host.empty() && !ValidScoreServerHost(host)) return false;
   settings.ScoreServerHost = std::string(host);
@@ -75,7 +71,8 @@ bool SetScoreServerHost(TScoreServerSettings& settings, std::string_view host) {
 }
 
 bool SetScoreKeyMarker(TScoreServerSettings& settings, std::string_view marker) {
-  if (!ValidScoreKeyMarker(marker)) return false;
+  // One that cannot break the payload.
+  if (!protocol::ValidKeyMarker(marker)) return false;
   settings.ScoreKeyMarker = marker[0];
   return true;
 }

@@ -28,8 +28,6 @@ struct TScoreServerSettings {
 // True for a host that can stand between "http://" and the path and means nothing else there:
 // letters, digits, ".", "-", "_", an optional ":port", or a bracketed IPv6 address.
 bool ValidScoreServerHost(std::string_view host);
-// True for a marker that cannot break the payload: one printable ASCII character other than "|".
-bool ValidScoreKeyMarker(std::string_view marker);
 
 // Sets the host (an empty text clears it) when valid; false, with the settings unchanged, otherwise.
 bool SetScoreServerHost(TScoreServerSettings& settings, std::string_view host);

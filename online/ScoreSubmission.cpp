@@ -39,14 +39,15 @@ void TScoreSubmission::Advance(TJob& job) {
   if (job.Phase == TPhase::VersionCheck) {
     // A failed request is an empty answer, which the "OK" test turns away like any other.
     job.Result.Answer = response.state == platform::HttpState::Succeeded ? response.body : std::string();
-    if (!VersionAnswerAccepted(job.Result.Answer)) {
+    if (!protocol::VersionAnswerAccepted(job.Result.Answer)) {
       messages_.push_back(kServerFailureMessage);
       Finish(job, TSubmissionOutcome::Rejected);
       return;
     }
-    job.Result.ServerToken = ServerTokenFromAnswer(job.Result.Answer);
-    job.Result.SubmissionUrl = SubmissionUrl(
-        job.Settings, EncodeScorePayload(job.Entry, job.Settings.ScoreKeyMarker, job.Result.ServerToken));
+    job.Result.ServerToken = protocol::ServerTokenFromAnswer(job.Result.Answer);
+    job.Result.SubmissionUrl =
+        SubmissionUrl(job.Settings, protocol::EncodeScorePayload(ScorePayloadFor(
+                                        job.Entry, job.Settings.ScoreKeyMarker, job.Result.ServerToken)));
     job.Request = std::make_unique<platform::HttpGet>(job.Result.SubmissionUrl,
                                                       ScoreServerRequestOptions(job.Settings));
     job.Phase = TPhase::Submitting;
@@ -55,13 +56,14 @@ void TScoreSubmission::Advance(TJob& job) {
 
   // The submission's answer is not looked at, and no message follows it either way.
   Finish(job, response.state == platform::HttpState::Succeeded ? TSubmissionOutcome::Sent
-                                                                : TSubmissionOutcome::SubmissionFailed);
+                                                               : TSubmissionOutcome::SubmissionFailed);
 }
 
 std::optional<std::string> TScoreSubmission::Poll() {
   for (auto& job : jobs_) Advance(*job);
-  jobs_.erase(std::remove_if(jobs_.begin(), jobs_.end(), [](const auto& j) { return j->Phase == TPhase::Done; }),
-              jobs_.end());
+  jobs_.erase(
+      std::remove_if(jobs_.begin(), jobs_.end(), [](const auto& j) { return j->Phase == TPhase::Done; }),
+      jobs_.end());
   if (messages_.empty()) return std::nullopt;
   std::string message = std::move(messages_.front());
   messages_.pop_front();

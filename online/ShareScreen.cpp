@@ -1,18 +1,18 @@
 #include "online/ShareScreen.h"
 
-#include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <limits>
-#include <sstream>
-#include <string_view>
-
 #include "engine/OmegaFont.h"
 #include "engine/OmegaImageList.h"
 #include "engine/Picture.h"
 #include "online/GoToLink.h"
+#include "platform/FileIo.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <sstream>
+#include <string_view>
 
 namespace online {
 
@@ -21,9 +21,14 @@ namespace {
 constexpr char kCountdownFontName[] = "Verdana";
 // A derived countdown size is this share of the exit button's height.
 constexpr double kCountdownHeightShare = 0.6;
+// Far beyond any real configuration (a few hundred bytes per button); a larger file is refused like
+// a damaged one.
+constexpr size_t kMaxConfigBytes = 64 * 1024;
 
 // Game-side rounding: to nearest, ties to even (the default floating-point mode).
-int32_t RoundToEven(double value) { return static_cast<int32_t>(std::nearbyint(value)); }
+int32_t RoundToEven(double value) {
+  return static_cast<int32_t>(std::nearbyint(value));
+}
 
 // The line reader of the configuration: every read after the first error fails too, so one fault
 // anywhere makes the whole screen invalid.
@@ -109,15 +114,6 @@ class TConfigReader {
   size_t next_ = 0;
 };
 
-bool ReadWholeFile(const std::string& fileName, std::string& text) {
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  text = buffer.str();
-  return !in.bad();
-}
-
 }  // namespace
 
 TShareScreen::TShareScreen(engine::TOmegaImageList* shareList, engine::TOmegaFont* countdownFont)
@@ -143,8 +139,7 @@ int32_t TShareScreen::AddPicture(const std::string& fileName) {
 
 bool TShareScreen::LoadConfig(const std::string& fileName) {
   std::string text;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(fileName, ec) || !ReadWholeFile(fileName, text)) {
+  if (platform::ReadFileBounded(fileName, kMaxConfigBytes, text) != platform::ReadStatus::Read) {
     HasContent = false;
     return true;
   }
@@ -182,7 +177,10 @@ bool TShareScreen::LoadConfig(const std::string& fileName) {
     } else {
       b.NormalFile = reader.FileName();
       b.HoverFile = reader.FileName();
-      b.Target = reader.FileName();
+      // A missing target only takes its own button away; the rest of the screen still shows.
+      b.Target = reader.Text();
+      if (b.Target.empty()) HasContent = false;
+      b.Available = LinkAvailable(b.Target);
       b.IdleX = b.HotX;
       b.IdleY = b.HotY;
       b.IdleSpare[0] = b.HotWidth;
@@ -238,7 +236,39 @@ void TShareScreen::SetUpCountdownFont() {
 
 void TShareScreen::UpdateHover(int32_t x, int32_t y) {
   for (TButton& b : Buttons) {
-    b.Hover = b.HotX <= x && x <= b.HotX + b.HotWidth && b.HotY <= y && y <= b.HotY + b.HotHeight;
+    b.Hover =
+        b.Available && b.HotX <= x && x <= b.HotX + b.HotWidth && b.HotY <= y && y <= b.HotY + b.HotHeight;
+  }
+}
+
+void TShareScreen::MoveHighlight(int step) {
+  std::vector<size_t> live;
+  for (size_t i = 0; i < Buttons.size(); ++i) {
+    if (Buttons[i].Available && Buttons[i].Active) live.push_back(i);
+  }
+  if (live.empty()) return;
+  int current = -1;
+  for (size_t k = 0; k < live.size(); ++k) {
+    if (Buttons[live[k]].Hover) current = static_cast<int>(k);
+  }
+  const int count = static_cast<int>(live.size());
+  const int next = current < 0 ? (step > 0 ? 0 : count - 1) : ((current + step) % count + count) % count;
+  for (TButton& b : Buttons) b.Hover = false;
+  Buttons[live[static_cast<size_t>(next)]].Hover = true;
+}
+
+void TShareScreen::PressHighlighted() {
+  for (TButton& b : Buttons) {
+    if (b.Hover && b.Available && b.Active) {
+      Activate(b);
+      return;
+    }
+  }
+  for (TButton& b : Buttons) {
+    if (b.IsExit()) {
+      Activate(b);
+      return;
+    }
   }
 }
 
@@ -267,6 +297,7 @@ void TShareScreen::DrawCountdown() {
 void TShareScreen::DrawScreen() {
   DrawPicture(BackgroundIndex, 0, 0);
   for (const TButton& b : Buttons) {
+    if (!b.Available) continue;
     if (!b.Active) {
       DrawPicture(b.IdleImage, b.IdleX, b.IdleY);
     } else if (b.Hover) {
@@ -294,7 +325,7 @@ void TShareScreen::Activate(TButton& button) {
 
 void TShareScreen::ActivateHovered() {
   for (TButton& b : Buttons) {
-    if (b.Hover) Activate(b);
+    if (b.Hover && b.Available) Activate(b);
   }
 }
 

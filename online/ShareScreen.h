@@ -29,6 +29,8 @@ class TShareScreen {
   struct TButton {
     bool Hover = false;   // the pointer is over the hot rectangle (updated every frame)
     bool Active = false;  // drawn live: link buttons at once, the exit button after the countdown
+    // A link button whose target file is missing is neither drawn nor live: no dead buttons.
+    bool Available = true;
     int32_t HoverX = 0, HoverY = 0;  // where the hover picture is drawn
     int32_t HoverSpare[2] = {0, 0};  // read with the hover position, not used
     // The hot rectangle, edges included; its corner is also where the normal picture is drawn.
@@ -47,7 +49,8 @@ class TShareScreen {
   // The pictures go into shareList (the form's ShareList); the countdown is drawn with
   // countdownFont (the form's OmegaFont4). Without a list the pictures are only checked, and without
   // a font the countdown is not drawn: enough for reading the configuration alone.
-  explicit TShareScreen(engine::TOmegaImageList* shareList = nullptr, engine::TOmegaFont* countdownFont = nullptr);
+  explicit TShareScreen(engine::TOmegaImageList* shareList = nullptr,
+                        engine::TOmegaFont* countdownFont = nullptr);
 
   // Reads the configuration (the game folder's "wdata/config.ini" unless another file is named) and
   // loads its pictures. Always returns true; HasContent tells whether the screen can be shown.
@@ -67,6 +70,10 @@ class TShareScreen {
   void Activate(TButton& button);
   // A left press in state 28: activates every button under the pointer, in list order.
   void ActivateHovered();
+  // The keyboard: moves the highlight (the hover look) to the next (step 1) or previous (-1) live
+  // button, and presses the highlighted one, or the exit button when none is.
+  void MoveHighlight(int step);
+  void PressHighlighted();
 
   // Called by the exit button. The form grants the close only once HoldFrames is 0.
   std::function<void()> OnClose;

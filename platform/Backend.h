@@ -3,12 +3,12 @@
 // boxes, the pointer and the shell. Two implementations: a real one on SDL2 and a headless one
 // (virtual clock, scripted input, recording renderer) for tests and benchmarks.
 
+#include "platform/Clock.h"
+#include "platform/Renderer.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
-
-#include "platform/Clock.h"
-#include "platform/Renderer.h"
 
 namespace platform {
 
@@ -43,12 +43,13 @@ enum class MouseButton : uint8_t { Left, Right, Middle };
 struct Event {
   enum class Type : uint8_t {
     None,
-    CloseRequest,  // the window's close box
+    CloseRequest,  // the window's close box, Alt+F4, the window manager asking the window to close
+    Quit,          // SIGTERM, SIGINT or SIGHUP arrived: save and end now
     KeyDown,       // key: virtual-key code 0..255
     KeyUp,
-    Char,          // ch: one code page 1251 byte (also 8, 13, 27 for Backspace, Enter, Esc)
-    MouseMove,     // x, y: back-buffer pixels
-    MouseDown,     // button, x, y
+    Char,       // ch: one code page 1251 byte (also 8, 13, 27 for Backspace, Enter, Esc)
+    MouseMove,  // x, y: back-buffer pixels
+    MouseDown,  // button, x, y
     MouseUp,
     MouseDoubleClick,
   };
@@ -94,8 +95,11 @@ class Backend : public Clock {
 
   // Shows a message box; returns true for OK.
   virtual bool ShowMessageBox(const std::string& caption, const std::string& text, MessageBoxKind kind) = 0;
-  // Opens a file or link with the desktop's handler; the name is passed as one argument.
+  // Opens a file or link with the desktop's handler; the name is passed as one argument. False when
+  // the handler could not be started at all.
   virtual bool OpenWithShell(const std::string& file) = 0;
+  // A handler started earlier that has ended in failure since the last call: true and its file.
+  virtual bool PollFailedOpener(std::string& file) = 0;
   virtual void Beep() = 0;
 
   // True for the headless backend (no window, no audio device, virtual clock).

@@ -1,16 +1,16 @@
 #pragma once
-// The game's text is code page 1251 bytes (Latin and Cyrillic); the libraries speak UTF-8.
+// The game's text is code page 1251 bytes (Latin and Cyrillic); the libraries speak UTF-8. The table
+// lives in protocol/, which the score server shares; the platform's callers keep these names.
 
-#include <cstdint>
-#include <string>
-#include <string_view>
+#include "protocol/Codepage.h"
 
 namespace platform {
 
-std::string Cp1251ToUtf8(std::string_view text);
-// Characters without a code page 1251 byte are dropped.
-std::string Utf8ToCp1251(std::string_view text);
-// Appends one Unicode code point as UTF-8.
-void AppendUtf8(std::string& out, uint32_t codePoint);
+using protocol::AppendUtf8;
+using protocol::Cp1251ToUtf8;
+using protocol::kUnmappedCharacter;
+using protocol::TypedTextToCp1251;
+using protocol::Utf8ToCp1251;
+using protocol::ValidUtf8;
 
 }  // namespace platform

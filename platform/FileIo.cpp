@@ -1,15 +1,87 @@
 #include "platform/FileIo.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace platform {
+
+namespace {
+
+// Tries at fresh temporary names before giving up (only someone planting names could use them up).
+constexpr int kTemporaryNameAttempts = 16;
+// "-2" .. this for kept files moved aside within the same second.
+constexpr int kKeptNameAttempts = 100;
+constexpr mode_t kNewFileMode = 0644;  // narrowed by the user's umask
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int Get() const { return fd_; }
+  // Closes now, reporting the result (a delayed write error can show up here).
+  int Close() {
+    const int result = ::close(fd_);
+    fd_ = -1;
+    return result;
+  }
+
+ private:
+  int fd_;
+};
+
+void SetError(std::string* error, const std::string& text) {
+  if (error != nullptr) *error = text;
+}
+
+std::string RandomSuffix() {
+  static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  std::random_device source;
+  std::string suffix;
+  for (int i = 0; i < 12; ++i) suffix += kDigits[source() % (sizeof kDigits - 1)];
+  return suffix;
+}
+
+bool WriteAll(int fd, const std::string& contents) {
+  size_t written = 0;
+  while (written < contents.size()) {
+    const ssize_t n = ::write(fd, contents.data() + written, contents.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    written += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// rename that fails with EEXIST instead of replacing; filesystems without the flag get a check first
+// (the name is in a folder only the player writes to, so the gap does not matter there).
+int RenameNoReplace(const char* from, const char* to) {
+  if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+  struct stat st {};
+  if (::lstat(to, &st) == 0) {
+    errno = EEXIST;
+    return -1;
+  }
+  return std::rename(from, to);
+}
+
+}  // namespace
 
 bool ReadWholeFile(const std::string& path, std::string& contents) {
   std::ifstream in(path, std::ios::binary);
@@ -21,38 +93,118 @@ bool ReadWholeFile(const std::string& path, std::string& contents) {
   return true;
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& contents, std::string& error) {
-  const std::string temporary = path + ".tmp";
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
+ReadStatus ReadFileBounded(const std::string& path, size_t maxBytes, std::string& contents,
+                           std::string* error) {
+  contents.clear();
+  // Non-blocking so that a pipe planted under the name cannot hold the game; a regular file reads
+  // the same either way.
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (fd.Get() < 0) {
+    const int code = errno;
+    SetError(error, std::strerror(code));
+    return code == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
   }
-  size_t written = 0;
-  bool ok = true;
-  while (written < contents.size()) {
-    const ssize_t n = ::write(fd, contents.data() + written, contents.size() - written);
+  struct stat st {};
+  if (::fstat(fd.Get(), &st) != 0) {
+    SetError(error, std::strerror(errno));
+    return ReadStatus::Unreadable;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    SetError(error, S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file");
+    return ReadStatus::Unreadable;
+  }
+  const std::string tooLarge = "it is larger than " + std::to_string(maxBytes) + " bytes";
+  if (static_cast<uintmax_t>(st.st_size) > maxBytes) {
+    SetError(error, tooLarge);
+    return ReadStatus::TooLarge;
+  }
+  // The size may change while reading: read until the end, but never past one byte more than allowed.
+  std::string data(maxBytes + 1, '\0');
+  size_t total = 0;
+  while (total < data.size()) {
+    const ssize_t n = ::read(fd.Get(), data.data() + total, data.size() - total);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ok = false;
-      break;
+      SetError(error, std::strerror(errno));
+      return ReadStatus::Unreadable;
     }
-    written += static_cast<size_t>(n);
+    if (n == 0) break;
+    total += static_cast<size_t>(n);
   }
-  if (ok && ::fsync(fd) != 0) ok = false;
-  const int savedErrno = errno;
-  if (::close(fd) != 0 && ok) ok = false;
-  if (!ok) {
-    error = std::strerror(savedErrno != 0 ? savedErrno : errno);
-    ::unlink(temporary.c_str());
+  if (total > maxBytes) {
+    SetError(error, tooLarge);
+    return ReadStatus::TooLarge;
+  }
+  data.resize(total);
+  contents = std::move(data);
+  return ReadStatus::Read;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& contents, std::string& error) {
+  const std::filesystem::path target(path);
+  const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
+  const std::string name = target.filename().string();
+  FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.Get() < 0) {
+    error = std::strerror(errno);
     return false;
   }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+  // A fresh name created exclusively: an existing name, link or not, makes the open fail instead of
+  // being followed or truncated.
+  std::string temporary;
+  int created = -1;
+  for (int attempt = 0; attempt < kTemporaryNameAttempts && created < 0; ++attempt) {
+    temporary = name + ".tmp-" + RandomSuffix();
+    created = ::openat(dir.Get(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                       kNewFileMode);
+    if (created < 0 && errno != EEXIST) break;
+  }
+  if (created < 0) {
     error = std::strerror(errno);
-    ::unlink(temporary.c_str());
+    return false;
+  }
+  FileDescriptor file(created);
+  bool ok = WriteAll(file.Get(), contents) && ::fsync(file.Get()) == 0;
+  int code = ok ? 0 : errno;
+  if (file.Close() != 0 && ok) {
+    ok = false;
+    code = errno;
+  }
+  if (ok && ::renameat(dir.Get(), temporary.c_str(), dir.Get(), name.c_str()) != 0) {
+    ok = false;
+    code = errno;
+  }
+  if (!ok) {
+    error = std::strerror(code);
+    ::unlinkat(dir.Get(), temporary.c_str(), 0);
+    return false;
+  }
+  // The rename itself lives in the folder: flush it too, or a power cut may bring the old file back.
+  // Some filesystems cannot flush a folder (EINVAL); there the rename is as safe as it gets.
+  if (::fsync(dir.Get()) != 0 && errno != EINVAL) {
+    error = std::strerror(errno);
     return false;
   }
   return true;
+}
+
+std::string KeepDamagedFile(const std::string& path, std::string& error) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
+  const std::string stem = path + ".damaged-" + stamp;
+  for (int n = 1; n <= kKeptNameAttempts; ++n) {
+    const std::string kept = n == 1 ? stem : stem + "-" + std::to_string(n);
+    if (RenameNoReplace(path.c_str(), kept.c_str()) == 0) return kept;
+    if (errno != EEXIST) {
+      error = std::strerror(errno);
+      return {};
+    }
+  }
+  error = std::strerror(EEXIST);
+  return {};
 }
 
 }  // namespace platform

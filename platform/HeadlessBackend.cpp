@@ -1,14 +1,14 @@
 #include "platform/HeadlessBackend.h"
 
-#include <SDL.h>
-
-#include <algorithm>
-#include <cstdio>
-
 #include "platform/Codepage.h"
 #include "platform/ImageCodec.h"
 #include "platform/Pointer.h"
 #include "platform/SdlRenderer.h"
+#include "platform/Signals.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cstdio>
 
 namespace platform {
 
@@ -36,7 +36,8 @@ Renderer* HeadlessBackend::OpenWindow(const WindowSettings& settings, std::strin
       return nullptr;
     }
     videoReady_ = true;
-    window_ = SDL_CreateWindow(settings.title.c_str(), 0, 0, settings.width, settings.height, SDL_WINDOW_HIDDEN);
+    window_ =
+        SDL_CreateWindow(settings.title.c_str(), 0, 0, settings.width, settings.height, SDL_WINDOW_HIDDEN);
     if (window_ == nullptr) {
       error = std::string("Could not create the offscreen window: ") + SDL_GetError();
       return nullptr;
@@ -54,7 +55,9 @@ Renderer* HeadlessBackend::OpenWindow(const WindowSettings& settings, std::strin
   return recorder_.get();
 }
 
-Renderer* HeadlessBackend::GetRenderer() { return recorder_.get(); }
+Renderer* HeadlessBackend::GetRenderer() {
+  return recorder_.get();
+}
 
 void HeadlessBackend::ClientSize(int& width, int& height) const {
   width = width_;
@@ -62,6 +65,12 @@ void HeadlessBackend::ClientSize(int& width, int& height) const {
 }
 
 bool HeadlessBackend::PollEvent(Event& event) {
+  // A real signal ends a headless run too (saved like a windowed one).
+  if (TakeQuitSignal()) {
+    event = Event{};
+    event.type = Event::Type::Quit;
+    return true;
+  }
   if (nextEvent_ >= events_.size() || events_[nextEvent_].frame > frame_) return false;
   event = events_[nextEvent_++].event;
   if (event.type == Event::Type::MouseMove || event.type == Event::Type::MouseDown ||
@@ -78,7 +87,9 @@ void HeadlessBackend::MousePosition(int& x, int& y) const {
   y = mouseY_;
 }
 
-uint32_t HeadlessBackend::Milliseconds() const { return static_cast<uint32_t>(counter_ * 1000 / kFrequency); }
+uint32_t HeadlessBackend::Milliseconds() const {
+  return static_cast<uint32_t>(counter_ * 1000 / kFrequency);
+}
 
 void HeadlessBackend::BeginTurn() {
   ++frame_;
@@ -92,7 +103,16 @@ bool HeadlessBackend::ShowMessageBox(const std::string& caption, const std::stri
 }
 
 bool HeadlessBackend::OpenWithShell(const std::string& file) {
+  if (opener == Opener::Missing) return false;
   opened_.push_back(file);
+  if (opener == Opener::Fails) failedOpeners_.push_back(file);
+  return true;
+}
+
+bool HeadlessBackend::PollFailedOpener(std::string& file) {
+  if (failedOpeners_.empty()) return false;
+  file = failedOpeners_.front();
+  failedOpeners_.erase(failedOpeners_.begin());
   return true;
 }
 
@@ -103,7 +123,9 @@ void HeadlessBackend::AddEvents(const std::vector<ScriptedEvent>& events) {
                    [](const ScriptedEvent& a, const ScriptedEvent& b) { return a.frame < b.frame; });
 }
 
-void HeadlessBackend::AddEvent(int64_t frame, const Event& event) { AddEvents({ScriptedEvent{frame, event}}); }
+void HeadlessBackend::AddEvent(int64_t frame, const Event& event) {
+  AddEvents({ScriptedEvent{frame, event}});
+}
 
 void HeadlessBackend::PressKey(int64_t frame, int vk) {
   std::vector<ScriptedEvent> events;

@@ -3,14 +3,14 @@
 // advances exactly one frame (1/90 s) per loop turn, input from a script, and a recording renderer.
 // With screenshots requested it also rasterises through SDL's offscreen OpenGL driver.
 
+#include "platform/Backend.h"
+#include "platform/InputScript.h"
+#include "platform/RecordingRenderer.h"
+
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "platform/Backend.h"
-#include "platform/InputScript.h"
-#include "platform/RecordingRenderer.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -56,8 +56,14 @@ class HeadlessBackend : public Backend {
   void WaitUntil(int64_t) override {}
   bool ShowMessageBox(const std::string& caption, const std::string& text, MessageBoxKind kind) override;
   bool OpenWithShell(const std::string& file) override;
+  bool PollFailedOpener(std::string& file) override;
   void Beep() override { ++beeps_; }
   bool Headless() const override { return true; }
+
+  // How the desktop's opener behaves in this run: it opens what it is given, is not installed, or
+  // starts and then fails.
+  enum class Opener : uint8_t { Opens, Missing, Fails };
+  Opener opener = Opener::Opens;
 
   // Input: events for a frame are delivered at the start of that frame's loop turn.
   void AddEvents(const std::vector<ScriptedEvent>& events);
@@ -99,6 +105,7 @@ class HeadlessBackend : public Backend {
   std::string title_;
   std::vector<RecordedMessageBox> messageBoxes_;
   std::vector<std::string> opened_;
+  std::vector<std::string> failedOpeners_;
   std::vector<std::string> screenshots_;
 };
 

@@ -1,8 +1,8 @@
 #include "platform/HttpClient.h"
 
-#include <curl/curl.h>
-
 #include <atomic>
+#include <chrono>
+#include <curl/curl.h>
 #include <list>
 #include <mutex>
 #include <system_error>
@@ -13,8 +13,8 @@ namespace platform {
 
 struct HttpGet::Shared {
   std::mutex mutex;
-  HttpResponse response;        // guarded by mutex
-  CURLM* multi = nullptr;       // guarded by mutex; set while the worker may wait in curl_multi_poll
+  HttpResponse response;   // guarded by mutex
+  CURLM* multi = nullptr;  // guarded by mutex; set while the worker may wait in curl_multi_poll
   std::atomic<bool> cancelled{false};
   std::atomic<bool> threadDone{false};  // the worker has released everything and may be joined
 };
@@ -23,6 +23,10 @@ namespace {
 
 // A waiting worker wakes up at least this often even without network activity.
 constexpr int kPollWaitMs = 1000;
+// At program end, workers still busy get this long to notice they were cancelled; the rest are
+// left to the process's end instead of holding the game's exit up.
+constexpr auto kShutdownWait = std::chrono::milliseconds(500);
+constexpr auto kShutdownStep = std::chrono::milliseconds(5);
 
 void InitCurlOnce() {
   static std::once_flag once;
@@ -58,7 +62,19 @@ class Workers {
       std::lock_guard sharedLock(e.shared->mutex);
       if (e.shared->multi != nullptr) curl_multi_wakeup(e.shared->multi);
     }
-    for (Entry& e : entries_) e.thread.join();
+    // A worker can be stuck where no wake-up reaches it (a name lookup that hangs): wait a bounded
+    // time, then let such a thread go. It owns everything it touches through its shared state.
+    const auto deadline = std::chrono::steady_clock::now() + kShutdownWait;
+    for (Entry& e : entries_) {
+      while (!e.shared->threadDone && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(kShutdownStep);
+      }
+      if (e.shared->threadDone) {
+        e.thread.join();
+      } else {
+        e.thread.detach();
+      }
+    }
   }
 
  private:
@@ -75,6 +91,12 @@ struct Transfer {
   size_t maxBodyBytes = 0;
   bool oversized = false;
 };
+
+// Asked by the library while a transfer runs: a non-zero answer aborts it, so a cancelled request
+// stops even inside a long library call.
+int AbortWhenCancelled(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<HttpGet::Shared*>(user)->cancelled ? 1 : 0;
+}
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
@@ -109,6 +131,13 @@ void RunRequest(const std::shared_ptr<HttpGet::Shared>& shared, const std::strin
     curl_easy_setopt(easy, CURLOPT_PROXY, "");  // never through a proxy from the environment
     curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);  // signals cannot be used from a worker thread
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, AbortWhenCancelled);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, shared.get());
+#if LIBCURL_VERSION_NUM >= 0x075700
+    // Cleaning up must not wait for a name lookup that is still running.
+    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+#endif
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeoutMs));
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeoutMs));
     if (!options.userAgent.empty()) curl_easy_setopt(easy, CURLOPT_USERAGENT, options.userAgent.c_str());
@@ -184,7 +213,9 @@ HttpGet::HttpGet(const std::string& url, const HttpRequestOptions& options)
   }
 }
 
-HttpGet::~HttpGet() { Cancel(); }
+HttpGet::~HttpGet() {
+  Cancel();
+}
 
 HttpState HttpGet::State() const {
   std::lock_guard lock(shared_->mutex);

@@ -1,10 +1,10 @@
 #include "platform/InputScript.h"
 
+#include "platform/Codepage.h"
+
 #include <algorithm>
 #include <cctype>
 #include <sstream>
-
-#include "platform/Codepage.h"
 
 namespace platform {
 namespace {
@@ -15,11 +15,11 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"enter", vk::kReturn}, {"return", vk::kReturn}, {"esc", vk::kEscape},   {"escape", vk::kEscape},
-    {"space", vk::kSpace},  {"backspace", vk::kBack}, {"tab", vk::kTab},     {"shift", vk::kShift},
-    {"ctrl", vk::kControl}, {"control", vk::kControl}, {"alt", vk::kMenu},   {"left", vk::kLeft},
-    {"up", vk::kUp},        {"right", vk::kRight},    {"down", vk::kDown},   {"home", vk::kHome},
-    {"end", vk::kEnd},      {"delete", vk::kDelete},  {"insert", vk::kInsert}, {"pageup", vk::kPrior},
+    {"enter", vk::kReturn},  {"return", vk::kReturn},   {"esc", vk::kEscape},    {"escape", vk::kEscape},
+    {"space", vk::kSpace},   {"backspace", vk::kBack},  {"tab", vk::kTab},       {"shift", vk::kShift},
+    {"ctrl", vk::kControl},  {"control", vk::kControl}, {"alt", vk::kMenu},      {"left", vk::kLeft},
+    {"up", vk::kUp},         {"right", vk::kRight},     {"down", vk::kDown},     {"home", vk::kHome},
+    {"end", vk::kEnd},       {"delete", vk::kDelete},   {"insert", vk::kInsert}, {"pageup", vk::kPrior},
     {"pagedown", vk::kNext}, {"pause", vk::kPause},
 };
 
@@ -46,7 +46,9 @@ MouseButton ParseButton(const std::string& s) {
   return MouseButton::Left;
 }
 
-void Push(std::vector<ScriptedEvent>& out, int64_t frame, const Event& e) { out.push_back({frame, e}); }
+void Push(std::vector<ScriptedEvent>& out, int64_t frame, const Event& e) {
+  out.push_back({frame, e});
+}
 
 }  // namespace
 
@@ -82,7 +84,7 @@ void AppendKeyPress(std::vector<ScriptedEvent>& out, int64_t frame, int vk) {
 }
 
 void AppendText(std::vector<ScriptedEvent>& out, int64_t frame, const std::string& utf8) {
-  for (char c : Utf8ToCp1251(utf8)) {
+  for (char c : TypedTextToCp1251(utf8)) {
     Event chr;
     chr.type = Event::Type::Char;
     chr.ch = static_cast<uint8_t>(c);

@@ -1,14 +1,14 @@
 #include "platform/SdlBackend.h"
 
-#include <SDL.h>
-
-#include <cstdio>
-
 #include "platform/Codepage.h"
 #include "platform/KeyMap.h"
 #include "platform/Pointer.h"
 #include "platform/SdlRenderer.h"
 #include "platform/Shell.h"
+#include "platform/Signals.h"
+
+#include <SDL.h>
+#include <cstdio>
 
 namespace platform {
 namespace {
@@ -19,23 +19,28 @@ int ControlCharacterOf(int vk) {
     case vk::kBack:
     case vk::kTab:
     case vk::kReturn:
-    case vk::kEscape: return vk;
-    default: return -1;
+    case vk::kEscape:
+      return vk;
+    default:
+      return -1;
   }
 }
 
 MouseButton ToMouseButton(Uint8 button) {
   switch (button) {
-    case SDL_BUTTON_RIGHT: return MouseButton::Right;
-    case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
-    default: return MouseButton::Left;
+    case SDL_BUTTON_RIGHT:
+      return MouseButton::Right;
+    case SDL_BUTTON_MIDDLE:
+      return MouseButton::Middle;
+    default:
+      return MouseButton::Left;
   }
 }
 
 }  // namespace
 
 SdlBackend::SdlBackend() {
-  // Ctrl+C and kill end the program the usual way; only the close box goes through the game.
+  // The game handles SIGTERM, SIGINT and SIGHUP itself (it saves first): SDL must not take them.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   frequency_ = static_cast<int64_t>(SDL_GetPerformanceFrequency());
   if (frequency_ <= 0) frequency_ = 1000;
@@ -60,8 +65,9 @@ Renderer* SdlBackend::OpenWindow(const WindowSettings& settings, std::string& er
   // Keep the desktop's compositor running and let the picture scale smoothly when stretched.
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-  window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
-                             settings.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  window_ =
+      SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
+                       settings.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) {
     error = std::string("Could not create the game window: ") + SDL_GetError();
     return nullptr;
@@ -76,7 +82,9 @@ Renderer* SdlBackend::OpenWindow(const WindowSettings& settings, std::string& er
   return renderer_.get();
 }
 
-Renderer* SdlBackend::GetRenderer() { return renderer_.get(); }
+Renderer* SdlBackend::GetRenderer() {
+  return renderer_.get();
+}
 
 void SdlBackend::SetTitle(const std::string& title) {
   settings_.title = title;
@@ -90,6 +98,11 @@ void SdlBackend::ClientSize(int& width, int& height) const {
 }
 
 bool SdlBackend::PollEvent(Event& event) {
+  if (TakeQuitSignal()) {
+    event = Event{};
+    event.type = Event::Type::Quit;
+    return true;
+  }
   if (!pending_.empty()) {
     event = pending_.front();
     pending_.pop_front();
@@ -123,7 +136,7 @@ bool SdlBackend::PollEvent(Event& event) {
         return true;
       }
       case SDL_TEXTINPUT: {
-        const std::string bytes = Utf8ToCp1251(e.text.text);
+        const std::string bytes = TypedTextToCp1251(e.text.text);
         for (char c : bytes) {
           Event chr;
           chr.type = Event::Type::Char;
@@ -184,9 +197,15 @@ void SdlBackend::ShowSystemCursor(bool show) {
   if (videoReady_) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
 
-int64_t SdlBackend::Counter() const { return static_cast<int64_t>(SDL_GetPerformanceCounter()); }
-int64_t SdlBackend::CounterFrequency() const { return frequency_; }
-uint32_t SdlBackend::Milliseconds() const { return SDL_GetTicks(); }
+int64_t SdlBackend::Counter() const {
+  return static_cast<int64_t>(SDL_GetPerformanceCounter());
+}
+int64_t SdlBackend::CounterFrequency() const {
+  return frequency_;
+}
+uint32_t SdlBackend::Milliseconds() const {
+  return SDL_GetTicks();
+}
 
 void SdlBackend::WaitUntil(int64_t due) {
   // Sleep through most of the wait and spin only the last stretch: the frame still starts on time,
@@ -223,6 +242,12 @@ bool SdlBackend::ShowMessageBox(const std::string& caption, const std::string& t
   return true;
 }
 
-bool SdlBackend::OpenWithShell(const std::string& file) { return LaunchOpener(file); }
+bool SdlBackend::OpenWithShell(const std::string& file) {
+  return LaunchOpener(file);
+}
+
+bool SdlBackend::PollFailedOpener(std::string& file) {
+  return platform::PollFailedOpener(file);
+}
 
 }  // namespace platform

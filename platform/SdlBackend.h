@@ -2,10 +2,10 @@
 // The real backend: an SDL2 window with an OpenGL renderer, keyboard and mouse, the performance
 // counter, message boxes and the desktop opener.
 
+#include "platform/Backend.h"
+
 #include <deque>
 #include <memory>
-
-#include "platform/Backend.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -32,6 +32,7 @@ class SdlBackend final : public Backend {
   void WaitUntil(int64_t due) override;
   bool ShowMessageBox(const std::string& caption, const std::string& text, MessageBoxKind kind) override;
   bool OpenWithShell(const std::string& file) override;
+  bool PollFailedOpener(std::string& file) override;
   void Beep() override {}
   bool Headless() const override { return false; }
 

@@ -11,6 +11,8 @@ packages=(
   libgl1-mesa-dri libegl-mesa0
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   python3
+  libcpp-httplib-dev libsqlite3-dev libpqxx-dev postgresql
+  xvfb xauth xdotool wmctrl openbox imagemagick
 )
 
 missing=()

@@ -74,7 +74,7 @@ TEST_F(ExitScreenTest, TheExitButtonClosesAndLinksOpenFilesBesideTheGame) {
 
 TEST(ExitScreenMissing, WithoutItsConfigurationTheGameClosesAtOnce) {
   test_support::ScopedGameFolder folder;
-  std::filesystem::remove(folder.Path() / "wdata");  // the link, not the built folder
+  std::filesystem::remove_all(folder.Path() / "wdata");  // the folder's own copy
   app::GameHarness game;
   ASSERT_TRUE(game.Start());
   EXPECT_FALSE(game.Form().ExitScreen->HasContent);

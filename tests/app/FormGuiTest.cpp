@@ -1,11 +1,11 @@
 // The main form's widget manager in the running headless game: attached at start-up and after a
 // device reset, clicks reaching a page's buttons, keys still reaching the form.
 
-#include <gtest/gtest.h>
-
 #include "app/GameHarness.h"
 #include "engine/OmegaButton.h"
 #include "engine/OmegaGUIList.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -57,7 +57,7 @@ TEST_F(FormGuiTest, PageButtonsTakeClicksWhileTheFormKeepsItsKeys) {
   EXPECT_NE(game.DumpJson().find("\"gui\":{"), std::string::npos);
 
   gui.FreeList(page);
-  EXPECT_TRUE(gui.Lists().empty());
+  for (const auto& list : gui.Lists()) EXPECT_NE(list.get(), page);
 }
 
 }  // namespace

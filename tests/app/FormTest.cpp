@@ -1,11 +1,10 @@
 // The main form through the headless game: key flags across frames, state dispatch, the intro's
 // length, and the close box.
 
-#include <gtest/gtest.h>
+#include "app/GameHarness.h"
 
 #include <filesystem>
-
-#include "app/GameHarness.h"
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -26,6 +25,9 @@ class FormTest : public ::testing::Test {
 };
 
 TEST_F(FormTest, KeyFlagsFollowPressesAndReleasesBetweenFrames) {
+  // On the first-player screen, which leaves these keys alone (any key would end the logos).
+  Form().LeaveState(app::ssIntro);
+  Form().EnterState(app::ssFirstPlayer);
   game.Backend().PressKey(3, 'A');
   platform::Event down;
   down.type = platform::Event::Type::KeyDown;
@@ -35,7 +37,7 @@ TEST_F(FormTest, KeyFlagsFollowPressesAndReleasesBetweenFrames) {
   up.type = platform::Event::Type::KeyUp;
   game.Backend().AddEvent(8, up);
 
-  game.RunFrames(4);  // frames 0..3
+  game.RunFrames(4);                      // frames 0..3
   EXPECT_TRUE(Form().KeysReleased['A']);  // pressed and released between frames: seen once
   EXPECT_FALSE(Form().KeysDown['A']);
   game.RunFrames(2);  // frame 5: Left held
@@ -81,13 +83,14 @@ TEST_F(FormTest, DispatchTakesTheCodeModulo128AndIgnoresUnknownCodes) {
   EXPECT_EQ(Form().ScreenState, app::ssMainMenu);
 }
 
-TEST_F(FormTest, CloseBoxIsRefusedOutsideTheExitScreen) {
+TEST_F(FormTest, TheCloseBoxAsksBeforeTheGameEnds) {
   platform::Event close;
   close.type = platform::Event::Type::CloseRequest;
   game.Backend().AddEvent(2, close);
   game.RunFrames(5);
   EXPECT_FALSE(game.Finished());
   EXPECT_FALSE(Form().Closed());
+  EXPECT_EQ(Form().ScreenState, app::ssExitConfirm);
   EXPECT_EQ(game.App().Turns(), 5u);
 }
 

@@ -6,6 +6,8 @@
 #include "app/MenuSprites.h"
 #include "platform/Backend.h"
 
+#include <fstream>
+
 namespace menu_test {
 namespace {
 
@@ -114,10 +116,28 @@ TEST_F(MainMenuTest, EveryButtonLeadsToItsScreenAndBack) {
     EXPECT_EQ(Form().OmegaGUI1->Lists().size(), 1u) << c.button;
     EXPECT_EQ(Form().MenuPicture, nullptr) << c.button;
   }
-  // The two link buttons stay on the menu.
+  // Without their link files the two link buttons are greyed and take no clicks.
+  int x = 0, y = 0;
+  EXPECT_FALSE(app::FindPageButton(Form(), "b_visit", x, y));
+  EXPECT_FALSE(app::FindPageButton(Form(), "b_logo", x, y));
+}
+
+TEST_F(MainMenuTest, LinkButtonsWithTheirFilesOpenThemAndStay) {
+  for (const char* name : {"moregames.url", "website.url"})
+    std::ofstream(folder.Path() / name) << "[InternetShortcut]\n";
+  ToMainMenu();
   Click("b_visit");
   Click("b_logo");
   EXPECT_EQ(State(), app::ssMainMenu);
+  ASSERT_EQ(game.Backend().OpenedFiles().size(), 2u);
+  EXPECT_NE(game.Backend().OpenedFiles()[0].find("moregames.url"), std::string::npos);
+  EXPECT_NE(game.Backend().OpenedFiles()[1].find("website.url"), std::string::npos);
+  // An opener that fails says so once the frame comes round.
+  game.Backend().opener = platform::HeadlessBackend::Opener::Fails;
+  Click("b_visit");
+  game.RunFrames(1);
+  ASSERT_EQ(game.Backend().MessageBoxes().size(), 1u);
+  EXPECT_NE(game.Backend().MessageBoxes()[0].text.find("moregames.url"), std::string::npos);
 }
 
 }  // namespace

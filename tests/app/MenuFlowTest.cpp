@@ -23,8 +23,8 @@ TEST_F(MenuFlowTest, APlayerGoesThroughEveryMenuScreenAndLeaves) {
   game.RunFrames(1);
   ASSERT_EQ(State(), app::ssFirstPlayer);
 
-  // Latin letters are not in the name font and are refused; spaces around the name go.
-  Type("  Вasя Z ");
+  // Signs outside the name font are refused; spaces around the name go.
+  Type("  В€я ¤ ");
   EXPECT_EQ(platform::Cp1251ToUtf8(Form().EditBox->Text), "  Вя  ");
   Key(kBack);
   Key(kBack);

@@ -1,14 +1,13 @@
-// The settings and progress files: round trips, the padding rules, damaged files, safe writing.
+// The settings and progress files: round trips, the padding rules, damaged files.
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "app/SettingsFiles.h"
-#include "engine/TextCodec.h"
-#include "platform/FileIo.h"
+#include "protocol/TextCodec.h"
 
 namespace {
 
@@ -52,7 +51,7 @@ TEST(SettingsFile, WrittenAndReadBack) {
 
 TEST(SettingsFile, PaddingRules) {
   // "true" decodes to a zero byte and "true", which is not "false": full screen. "false" survives.
-  EXPECT_EQ(engine::DecodeValue(engine::EncodeValue("true", 0), false), std::string("\0true", 5));
+  EXPECT_EQ(protocol::DecodeValue(protocol::EncodeValue("true", 0), false), std::string("\0true", 5));
   TSettingsData d;
   d.FullScreenMode = false;
   TSettingsData read;
@@ -72,16 +71,16 @@ TEST(SettingsFile, PaddingRules) {
   app::ParseSettings(text, back);
   EXPECT_EQ(back.PlayerName, "Max");
   EXPECT_EQ(back.AddText, "");
-  EXPECT_EQ(engine::DecodeValue(engine::EncodeValue("%%%%%", 5)), "");
+  EXPECT_EQ(protocol::DecodeValue(protocol::EncodeValue("%%%%%", 5)), "");
 }
 
 TEST(SettingsFile, DamagedFilesKeepTheStartValuesTheyCannotRead) {
   // A damaged or empty first line reads as full screen; a line that is not a number keeps the start
   // value; a file that ends early keeps the rest.
   std::string text = "garbage\r\n";
-  text += engine::EncodeValue("false", 0) + "\r\n";
-  text += engine::EncodeValue("abc", 10) + "\r\n";  // sound level: not a number
-  text += engine::EncodeValue("note", 5) + "\r\n";
+  text += protocol::EncodeValue("false", 0) + "\r\n";
+  text += protocol::EncodeValue("abc", 10) + "\r\n";  // sound level: not a number
+  text += protocol::EncodeValue("note", 5) + "\r\n";
   TSettingsData d;
   d.SoundLevel = 2;
   app::ParseSettings(text, d);
@@ -96,10 +95,10 @@ TEST(SettingsFile, DamagedFilesKeepTheStartValuesTheyCannotRead) {
   // A profile count of 57 is clamped to the profiles the file holds.
   TSettingsData many = Sample();
   std::string full = app::FormatSettings(many);
-  const std::string countLine = engine::EncodeValue("2", 10);
-  const size_t at = full.find(countLine + "\r\n" + engine::EncodeValue("1", 10));
+  const std::string countLine = protocol::EncodeValue("2", 10);
+  const size_t at = full.find(countLine + "\r\n" + protocol::EncodeValue("1", 10));
   ASSERT_NE(at, std::string::npos);
-  full.replace(at, countLine.size(), engine::EncodeValue("57", 10));
+  full.replace(at, countLine.size(), protocol::EncodeValue("57", 10));
   TSettingsData clamped;
   app::ParseSettings(full, clamped);
   EXPECT_EQ(clamped.Profiles.PlayerCount, 2);
@@ -154,37 +153,118 @@ TEST(ProgressFile, WrittenAndReadBackAndDefaultsForMissingLines) {
   EXPECT_EQ(partial.UnlockThreshold, 300);
 }
 
-TEST(SafeWrite, AFailedOrInterruptedWriteLeavesTheOldFileWhole) {
-  const auto dir = std::filesystem::temp_directory_path() / "kartova_safe_write";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  const std::string path = (dir / "Config.cfg").string();
-  std::string error;
-  ASSERT_TRUE(platform::WriteFileAtomically(path, "old contents", error)) << error;
-
-  // A crash while writing leaves a partial temporary file; the real file is untouched.
-  {
-    std::ofstream partial(path + ".tmp", std::ios::binary);
-    partial << "half";
+// The text split at its line ends, and joined again as the writer writes it.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines.push_back(text.substr(start, end - start));
   }
-  std::string contents;
-  ASSERT_TRUE(platform::ReadWholeFile(path, contents));
-  EXPECT_EQ(contents, "old contents");
+  return lines;
+}
 
-  // A write that cannot be done reports why and keeps the old file.
-  std::filesystem::remove(path + ".tmp");
-  std::filesystem::create_directory(path + ".tmp");  // the temporary name is taken by a folder
-  EXPECT_FALSE(platform::WriteFileAtomically(path, "new contents", error));
-  EXPECT_FALSE(error.empty());
-  ASSERT_TRUE(platform::ReadWholeFile(path, contents));
-  EXPECT_EQ(contents, "old contents");
+std::string Join(const std::vector<std::string>& lines, const char* end = "\r\n") {
+  std::string text;
+  for (const std::string& line : lines) text += line + end;
+  return text;
+}
 
-  std::filesystem::remove(path + ".tmp");
-  ASSERT_TRUE(platform::WriteFileAtomically(path, "new contents", error));
-  ASSERT_TRUE(platform::ReadWholeFile(path, contents));
-  EXPECT_EQ(contents, "new contents");
-  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
-  std::filesystem::remove_all(dir);
+// A file's text, and whether the reader must find it whole.
+struct WholeCase {
+  const char* label;
+  std::string text;
+  bool whole;
+};
+
+// A file is whole only as the writer writes it; anything else is reported as damage while the
+// readable values are still taken.
+TEST(SettingsFile, DamageIsReportedAndTheReadableRestStillRead) {
+  TSettingsData sample = Sample();
+  const std::vector<std::string> good = Lines(app::FormatSettings(sample));
+  ASSERT_EQ(good.size(), 31u);  // 27 fixed lines and two profiles
+  constexpr size_t kSoundLevelLine = 2, kNameLine = 4, kCountLine = 25, kIndexLine = 26;
+  auto with = [&](size_t line, const std::string& replacement) {
+    std::vector<std::string> lines = good;
+    lines[line] = replacement;
+    return Join(lines);
+  };
+  std::vector<std::string> shorter = good;
+  shorter.pop_back();
+  std::vector<std::string> longer = good;
+  longer.push_back(protocol::EncodeValue("more", 10));
+  TSettingsData fullScreenOff = Sample();
+  fullScreenOff.FullScreenMode = false;
+  const std::vector<WholeCase> cases = {
+      {"as written", Join(good), true},
+      {"with Unix line ends", Join(good, "\n"), true},
+      {"with an empty line at the end", Join(good) + "\r\n", true},
+      {"start values as written",
+       [] {
+         TSettingsData d;
+         return app::FormatSettings(d);
+       }(),
+       true},
+      {"full screen off as written", app::FormatSettings(fullScreenOff), true},
+      {"empty", "", false},
+      {"one line short", Join(shorter), false},
+      {"a line more", Join(longer), false},
+      {"a flag that is neither true nor false", with(0, protocol::EncodeValue("maybe", 0)), false},
+      {"a sound level that is not a number", with(kSoundLevelLine, protocol::EncodeValue("abc", 10)), false},
+      {"a sound level out of range", with(kSoundLevelLine, protocol::EncodeValue("9", 10)), false},
+      {"a name with bytes the codec never writes", with(kNameLine, good[kNameLine] + "\x01z"), false},
+      {"a profile count beyond the lines", with(kCountLine, protocol::EncodeValue("57", 10)), false},
+      {"a negative profile count", with(kCountLine, protocol::EncodeValue("-1", 10)), false},
+      {"a current profile that does not exist", with(kIndexLine, protocol::EncodeValue("5", 10)), false},
+  };
+  for (const WholeCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    TSettingsData read;
+    read.SoundLevel = 3;
+    EXPECT_EQ(app::ParseSettings(c.text, read), c.whole);
+  }
+
+  // What could be read is read: a damaged sound level keeps its start value, the rest comes in.
+  TSettingsData read;
+  read.SoundLevel = 3;
+  EXPECT_FALSE(app::ParseSettings(with(kSoundLevelLine, protocol::EncodeValue("abc", 10)), read));
+  EXPECT_EQ(read.SoundLevel, 3);
+  EXPECT_EQ(read.PlayerName, sample.PlayerName);
+  EXPECT_EQ(read.Profiles.PlayerCount, 2);
+  EXPECT_EQ(read.Profiles.Players[1].Name, "Petr 2");
+}
+
+TEST(ProgressFile, DamageIsReportedAndTheReadableRestStillRead) {
+  TProgressData sample;
+  sample.Score = 4321;
+  sample.TracksAvailable = 12;
+  sample.BestTimes[3] = {5, 6, 1};
+  const std::vector<std::string> good = Lines(app::FormatProgress(sample));
+  ASSERT_EQ(good.size(), 80u);
+  std::vector<std::string> shorter = good;
+  shorter.pop_back();
+  std::vector<std::string> longer = good;
+  longer.push_back(protocol::EncodeValue("1", 5));
+  std::vector<std::string> notANumber = good;
+  notANumber[0] = protocol::EncodeValue("lots", 5);
+  const std::vector<WholeCase> cases = {
+      {"as written", Join(good), true},
+      {"start values as written", app::FormatProgress(TProgressData{}), true},
+      {"empty", "", false},
+      {"one line short", Join(shorter), false},
+      {"a line more", Join(longer), false},
+      {"a score that is not a number", Join(notANumber), false},
+      {"random bytes", std::string("\x89PNG\r\n\x1a\n\0\0garbage", 17), false},
+  };
+  for (const WholeCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    TProgressData read;
+    EXPECT_EQ(app::ParseProgress(c.text, read), c.whole);
+  }
+  TProgressData read;
+  EXPECT_FALSE(app::ParseProgress(Join(notANumber), read));
+  EXPECT_EQ(read.Score, 0);
+  EXPECT_EQ(read.TracksAvailable, 12);
+  EXPECT_EQ(read.BestTimes[3].Seconds, 6);
 }
 
 }  // namespace

@@ -1,16 +1,15 @@
-#include "engine/OmegaBitmapFont.h"
-
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <string>
-#include <vector>
+#include "tests/support/ScreenFixture.h"
 
 #include "engine/Color.h"
+#include "engine/OmegaBitmapFont.h"
 #include "engine/OmegaImageList.h"
 #include "platform/Codepage.h"
 #include "platform/Font.h"
-#include "tests/support/ScreenFixture.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -68,14 +67,17 @@ class BitmapFontTest : public ::testing::Test {
 
 TEST(BitmapFontCharacters, TheDefaultStringIsTheCodePageOrder) {
   const std::string& d = TOmegaBitmapFont::DefaultCharacters();
-  ASSERT_EQ(d.size(), 109u);
+  ASSERT_EQ(d.size(), 161u);
   const std::string utf8 = platform::Cp1251ToUtf8(d);
+  // The Latin letters come after the original 109, which keep their places.
   const std::string expected =
       " !\"#$%&'()*+,-./0123456789:;<=>?@"
       "ЯФЙЦЫЧСВУКАМИПЕНРТЬОГШЛБЮДЩЗЖЁЪХЭ"
       "[\\]^_`"
       "йфячыцувсмакепитрнгоьблшщдюжзёъхэ"
-      "{|}~";
+      "{|}~"
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+      "abcdefghijklmnopqrstuvwxyz";
   EXPECT_EQ(utf8, expected);
 }
 
@@ -86,8 +88,8 @@ TEST_F(BitmapFontTest, SetCharactersMapsEachCodeToItsFirstPosition) {
     uint8_t code;
     int entry;
   };
-  const Case defaults[] = {{' ', 0}, {'!', 1}, {'@', 32}, {0xDF, 33}, {0xDD, 65}, {'[', 66},
-                           {'`', 71}, {0xE9, 72}, {0xB8, 101}, {'~', 108}, {'a', -1}, {10, -1}};
+  const Case defaults[] = {{' ', 0},   {'!', 1},    {'@', 32},  {0xDF, 33}, {0xDD, 65}, {'[', 66},  {'`', 71},
+                           {0xE9, 72}, {0xB8, 101}, {'~', 108}, {'A', 109}, {'z', 160}, {0xA4, -1}, {10, -1}};
   for (const Case& c : defaults) EXPECT_EQ(font.CharMap(c.code), c.entry) << int(c.code);
 
   font.SetCharacters("ABA C\x01");
@@ -127,9 +129,15 @@ TEST_F(BitmapFontTest, ImageIndexSetsCellsAndTileCoordinates) {
     int entry;
     int left, top;  // tile corner in texels
   };
-  const Case cases[] = {{0, 0, 0}, {1, 9, 0}, {15, 135, 0}, {16, 0, 14}, {108, 108, 84}, {127, 135, 98},
+  const Case cases[] = {{0, 0, 0},
+                        {1, 9, 0},
+                        {15, 135, 0},
+                        {16, 0, 14},
+                        {108, 108, 84},
+                        {127, 135, 98},
                         // past the last tile: the position just after it
-                        {128, 0, 112}, {255, 0, 112}};
+                        {128, 0, 112},
+                        {255, 0, 112}};
   for (const Case& c : cases) {
     const auto& uv = font.CharUV(c.entry);
     EXPECT_FLOAT_EQ(uv.left, c.left / 256.0f) << c.entry;
@@ -159,7 +167,8 @@ TEST_F(BitmapFontTest, OneQuadPerCharacterWithTheHalfPixelRule) {
   ASSERT_EQ(quads.size(), 2u);
   const float expected[4][2] = {{100, 50}, {109.5f, 50}, {109.5f, 64.5f}, {100, 64.5f}};
   const auto& uv = font.CharUV(1);
-  const float uvs[4][2] = {{uv.left, uv.top}, {uv.right, uv.top}, {uv.right, uv.bottom}, {uv.left, uv.bottom}};
+  const float uvs[4][2] = {
+      {uv.left, uv.top}, {uv.right, uv.top}, {uv.right, uv.bottom}, {uv.left, uv.bottom}};
   for (int i = 0; i < 4; ++i) {
     EXPECT_FLOAT_EQ(quads[0].corners[i].x, expected[i][0]) << i;
     EXPECT_FLOAT_EQ(quads[0].corners[i].y, expected[i][1]) << i;
@@ -185,7 +194,7 @@ TEST_F(BitmapFontTest, AdvanceSpacingCarriageReturnsAndUnmappedCharacters) {
       {"!!\r!", 0, {{100, 50}, {109, 50}, {100, 74}}},
       {"!\r\r!", 2, {{100, 50}, {100, 98}}},
       // Characters outside the string (a line feed too) draw nothing and do not advance.
-      {"!a\n!", 0, {{100, 50}, {109, 50}}},
+      {"!\xA4\n!", 0, {{100, 50}, {109, 50}}},
   };
   for (const Case& c : cases) {
     font.Spacing = c.spacing;
@@ -211,7 +220,7 @@ TEST_F(BitmapFontTest, SpacingWidensTheDrawnStringButNotTextWidth) {
 
 TEST_F(BitmapFontTest, MeasuringRoundsEachCharacterTiesToEven) {
   EXPECT_EQ(font.TextWidth(""), 1);
-  EXPECT_EQ(font.TextWidth("a"), 1) << "unmapped characters count 0";
+  EXPECT_EQ(font.TextWidth("\xA4"), 1) << "unmapped characters count 0";
   EXPECT_EQ(font.TextWidth("!!!"), 27);
   font.ScaleX = 0.5f;  // 4.5 per character rounds to 4
   EXPECT_EQ(font.TextWidth("!!!"), 12);
@@ -235,7 +244,7 @@ TEST_F(BitmapFontTest, CenterModeUsesTheCellWidthTimesTheCharacterCount) {
   EXPECT_FLOAT_EQ(quads[0].corners[0].x, 86);
   EXPECT_FLOAT_EQ(quads[0].corners[0].y, 46);
   // Unmapped characters still count: the anchor moves, the drawing does not grow.
-  quads = Draw(100, 50, "!!!aa");
+  quads = Draw(100, 50, "!!!\xA4\xA4");
   ASSERT_EQ(quads.size(), 3u);
   EXPECT_FLOAT_EQ(quads[0].corners[0].x, 78);
 }
@@ -278,8 +287,8 @@ TEST_F(BitmapFontTest, ColourScaleRotationAndBlendMode) {
 
 // Lays the characters out the way BuildFromFont must (measured cells, two free pixels around each,
 // a new row when a cell would reach the edge) and compares every entry.
-void ExpectLayout(const TOmegaBitmapFont& font, const platform::Font& face, const std::string& chars, int side,
-                  bool italic) {
+void ExpectLayout(const TOmegaBitmapFont& font, const platform::Font& face, const std::string& chars,
+                  int side, bool italic) {
   int x = 0, y = 0;
   for (const char ch : chars) {
     const auto code = static_cast<uint8_t>(ch);
@@ -339,13 +348,21 @@ TEST_F(BitmapFontTest, BuildFromFontTextureSides) {
     int side;
   };
   const Case cases[] = {
-      {12, 0, 256},  {16, 0, 256},  {21, 0, 512},  {24, 0, 512},  {40, 0, 512}, {41, 0, 1024}, {48, 0, 1024},
+      {12, 0, 256},
+      {16, 0, 256},
+      {21, 0, 512},
+      {24, 0, 512},
+      {40, 0, 512},
+      {41, 0, 1024},
+      {48, 0, 1024},
       // Fixed cells: the smallest power of two not below the rounded root of count * 2 * (size + 1)^2.
-      {12, engine::bfFixedCells, 256},  // root of 36842 is 191.9
-      {24, engine::bfFixedCells, 512},  // 369.1
+      {12, engine::bfFixedCells, 256},   // root of 36842 is 191.9
+      {24, engine::bfFixedCells, 512},   // 369.1
       {48, engine::bfFixedCells, 1024},  // 723.5
   };
-  const std::string& chars = TOmegaBitmapFont::DefaultCharacters();
+  // The 109 characters before the Latin letters: with all 161 some of these sizes outgrow the rule
+  // (that growth has its own test).
+  const std::string chars = TOmegaBitmapFont::DefaultCharacters().substr(0, 109);
   for (const Case& c : cases) {
     font.BuildFromFont("Arial", chars, c.size, c.flags);
     EXPECT_EQ(font.FontTextureWidth(), c.side) << c.size << "/" << c.flags;
@@ -380,7 +397,6 @@ TEST_F(BitmapFontTest, FixedCellsAndQualityFlags) {
     ink += a != 0 ? 1 : 0;
   }
   EXPECT_GT(ink, 0);
-
 }
 
 TEST_F(BitmapFontTest, TheTextureGrowsWhenTheGlyphsDoNotFit) {

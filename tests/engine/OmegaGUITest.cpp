@@ -54,17 +54,19 @@ TEST_F(GuiTest, MouseEventsCarryTheGuiPositionAndHeldButtons) {
     int x, y;
   };
   std::vector<Seen> downs, ups;
-  b->OnMouseDown = [&](engine::TOmegaGUI* s, platform::MouseButton bt, engine::TShiftState sh, int32_t x, int32_t y) {
+  b->OnMouseDown = [&](engine::TOmegaGUI* s, platform::MouseButton bt, engine::TShiftState sh, int32_t x,
+                       int32_t y) {
     downs.push_back({s, bt, sh, x, y});
   };
-  b->OnMouseUp = [&](engine::TOmegaGUI* s, platform::MouseButton bt, engine::TShiftState sh, int32_t x, int32_t y) {
+  b->OnMouseUp = [&](engine::TOmegaGUI* s, platform::MouseButton bt, engine::TShiftState sh, int32_t x,
+                     int32_t y) {
     ups.push_back({s, bt, sh, x, y});
   };
-  MoveTo(30, 25);
-  // The buttons' own positions are not used: only moves set the mouse position.
-  Turn({MouseEvent(EventType::MouseDown, 0, 0, platform::MouseButton::Right)});
-  Turn({Down(0, 0)});
-  Turn({MouseEvent(EventType::MouseUp, 0, 0, platform::MouseButton::Right)});
+  MoveTo(12, 12);
+  // A button event carries its own position, which becomes the GUI's.
+  Turn({MouseEvent(EventType::MouseDown, 30, 25, platform::MouseButton::Right)});
+  Turn({Down(30, 25)});
+  Turn({MouseEvent(EventType::MouseUp, 30, 25, platform::MouseButton::Right)});
   ASSERT_EQ(downs.size(), 2u);
   EXPECT_EQ(downs[0].sender, &gui);
   EXPECT_EQ(downs[0].button, platform::MouseButton::Right);
@@ -97,8 +99,8 @@ TEST_F(GuiTest, RectangleIncludesItsRightAndBottomEdge) {
     int x, y;
     bool inside;
   } cases[] = {
-      {100, 50, true},  {140, 80, true},  {140, 50, true},  {100, 80, true}, {120, 65, true},
-      {99, 65, false},  {141, 65, false}, {120, 49, false}, {120, 81, false},
+      {100, 50, true}, {140, 80, true},  {140, 50, true},  {100, 80, true},  {120, 65, true},
+      {99, 65, false}, {141, 65, false}, {120, 49, false}, {120, 81, false},
   };
   for (const auto& c : cases) {
     MoveTo(c.x, c.y);
@@ -158,12 +160,17 @@ TEST_F(GuiTest, MouseMovesCloserThanTenMillisecondsAreDropped) {
   MoveTo(200, 200);
   EXPECT_EQ(gui.MouseX, 200);
   EXPECT_EQ(gui.Hover, 0);
-  // A click whose move is dropped presses whatever the last accepted move found.
+  // A click whose move is dropped still presses the widget under the click itself, not what the
+  // last accepted move found.
   Fired f;
   Watch(b, f);
   Turn({Move(201, 201), Move(15, 15), Down(15, 15), Up(15, 15)});
-  EXPECT_EQ(gui.Hover, 0);
-  EXPECT_EQ(f.clicks, 0);
+  EXPECT_EQ(gui.Hover, b->ID);
+  EXPECT_EQ(f.clicks, 1);
+  // And a click beside every widget presses none, whatever was under the last move.
+  MoveTo(15, 15);
+  Turn({Down(300, 300), Up(300, 300)});
+  EXPECT_EQ(f.clicks, 1);
 }
 
 TEST_F(GuiTest, PositionsAreScaledWithTiesToEven) {
@@ -225,7 +232,10 @@ TEST_F(GuiTest, EnterOrSpaceClicksTheFocusedButton) {
     int vk;
     uint8_t ch;
     int clicks;
-  } cases[] = {{platform::vk::kReturn, 13, 1}, {platform::vk::kSpace, ' ', 1}, {'A', 'a', 0}, {platform::vk::kEscape, 27, 0}};
+  } cases[] = {{platform::vk::kReturn, 13, 1},
+               {platform::vk::kSpace, ' ', 1},
+               {'A', 'a', 0},
+               {platform::vk::kEscape, 27, 0}};
   for (const auto& c : cases) {
     f = {};
     Turn({KeyDown(c.vk), Char(c.ch)});
@@ -285,7 +295,10 @@ TEST_F(GuiTest, ClickHandlerMayFreeItsOwnPage) {
   EXPECT_EQ(next.clicks, 1);
 
   // Enter handlers may free pages too.
-  page->Items().front()->OnMouseEnter = [&](TOmegaGUIComponent*) { gui.FreeList(page); page = nullptr; };
+  page->Items().front()->OnMouseEnter = [&](TOmegaGUIComponent*) {
+    gui.FreeList(page);
+    page = nullptr;
+  };
   MoveTo(300, 300);
   MoveTo(20, 20);
   EXPECT_TRUE(gui.Lists().empty());
@@ -315,18 +328,34 @@ TEST_F(EditTest, MaxLengthAndTheFontsCharacters) {
   EXPECT_EQ(edit->Text, "123456789012");
   EXPECT_EQ(edit->Caret, 12);
 
-  // The font's list (the game's default) has digits, signs and Cyrillic, but no Latin letters.
+  // The font's list (the game's default) has digits, signs, Cyrillic and Latin letters; "\xA4" and
+  // a tab are not in it.
   Set("", 0);
   edit->MaxLength = -1;
-  TypeText("Ab1!\xC0\xFF\t");
-  EXPECT_EQ(edit->Text, "1!\xC0\xFF");
+  std::vector<uint8_t> refused;
+  edit->OnRefuse = [&](TOmegaEdit* sender, uint8_t c) {
+    EXPECT_EQ(sender, edit);
+    refused.push_back(c);
+  };
+  TypeText("Ab1!\xC0\xFF\xA4\t");
+  EXPECT_EQ(edit->Text, "Ab1!\xC0\xFF");
+  // Every refusal of a typed character is reported (the game answers it); control characters such
+  // as the tab are not typing and go unreported.
+  EXPECT_EQ(refused, std::vector<uint8_t>{0xA4});
   // Enter and Escape characters add nothing.
   Turn({Char(13), Char(27)});
-  EXPECT_EQ(edit->Text, "1!\xC0\xFF");
+  EXPECT_EQ(edit->Text, "Ab1!\xC0\xFF");
+  // A full box refuses too.
+  edit->MaxLength = 6;
+  TypeText("z");
+  EXPECT_EQ(edit->Text, "Ab1!\xC0\xFF");
+  EXPECT_EQ(refused, (std::vector<uint8_t>{0xA4, 'z'}));
   // Without a font nothing can be drawn, so nothing is taken.
+  edit->MaxLength = -1;
   edit->Font = nullptr;
   TypeText("2");
-  EXPECT_EQ(edit->Text, "1!\xC0\xFF");
+  EXPECT_EQ(edit->Text, "Ab1!\xC0\xFF");
+  EXPECT_EQ(refused.size(), 3u);
 }
 
 TEST_F(EditTest, CaretKeysDeleteAndBackspace) {
@@ -360,8 +389,8 @@ TEST_F(EditTest, CaretKeysDeleteAndBackspace) {
   for (const auto& c : cases) {
     Set(c.text, c.caret);
     Turn({c.event});
-    EXPECT_EQ(edit->Text, c.expectedText) << c.text << " caret " << c.caret << " key " << c.event.key << "/"
-                                          << int(c.event.ch);
+    EXPECT_EQ(edit->Text, c.expectedText)
+        << c.text << " caret " << c.caret << " key " << c.event.key << "/" << int(c.event.ch);
     EXPECT_EQ(edit->Caret, c.expectedCaret) << c.text << " caret " << c.caret;
   }
 }
@@ -434,9 +463,7 @@ TEST_F(GuiTest, ScrollBarStepsAreWholePixels) {
   bar->Height = 100;
   bar->Min = 10;
   bar->Max = 14;  // 5 steps of 20
-  const struct {
-    int y, position;
-  } vertical[] = {{0, 14}, {19, 14}, {20, 13}, {99, 10}, {100, 10}};
+  const struct { int y, position; } vertical[] = {{0, 14}, {19, 14}, {20, 13}, {99, 10}, {100, 10}};
   for (const auto& c : vertical) {
     ClickAt(5, c.y);
     EXPECT_EQ(bar->Position, c.position) << c.y;

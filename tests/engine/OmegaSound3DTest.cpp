@@ -1,13 +1,17 @@
 #include "tests/support/AudioFixtures.h"
 
+#include "engine/Application.h"
 #include "engine/OmegaSound3D.h"
 #include "engine/SoundLists.h"
 #include "platform/AudioMixer.h"
 #include "platform/AudioOutput.h"
+#include "platform/HeadlessBackend.h"
 #include "platform/ModulePlayer.h"
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -67,7 +71,7 @@ TEST_F(Sound3DTest, GameListsCrossTheCheckFilesAndPlayThem) {
   EXPECT_EQ(sound_->AudioPathList.Items(0)->Name, "path");
   EXPECT_EQ(sound_->AudioPathList.Items(0)->AudioPathType, aptStereo);
   EXPECT_EQ(sound_->AudioPathList.Items(0)->Channels, 32);
-  EXPECT_EQ(sound_->SoundList.Count(), 19);
+  EXPECT_EQ(sound_->SoundList.Count(), 20);
   EXPECT_TRUE(sound_->SoundList.Find("s2")->Loop());
   EXPECT_FALSE(sound_->SoundList.Find("horn")->Loop());
   EXPECT_EQ(sound_->SoundList.Find("begin")->Volume, 95);
@@ -208,13 +212,13 @@ TEST_F(Sound3DTest, LoopAndRepeatCountApplyToNewInstances) {
   EXPECT_EQ(SoundingFrames(Pull(5000)), 300u);
 }
 
-TEST_F(Sound3DTest, MissingFileFailsAtPlayWithItsName) {
+TEST_F(Sound3DTest, MissingFileFailsAtLoadWithItsName) {
   TSoundListItem& item = sound_->SoundList.Add();
   item.Name = "ghost";
   item.FileName = "Sounds/ghost.wav";
   for (int attempt = 0; attempt < 2; ++attempt) {
     try {
-      item.Play();
+      item.Load();
       FAIL() << "no error";
     } catch (const EngineError& e) {
       EXPECT_STREQ(e.what(), "Error loading sound: Sounds/ghost.wav");
@@ -366,7 +370,7 @@ TEST_F(ModTest, LoadFailuresCarryTheirMessagesAndLeaveNothingBehind) {
   EXPECT_THROW(
       {
         try {
-          missing.Play();
+          missing.Load();
         } catch (const EngineError& e) {
           EXPECT_EQ(std::string(e.what()), "Error loading sound: " + missing.FileName);
           throw;
@@ -377,7 +381,7 @@ TEST_F(ModTest, LoadFailuresCarryTheirMessagesAndLeaveNothingBehind) {
   TModListItem& junk = sound_->ModList.Add();
   junk.FileName = dir_.File("junk.xm");
   testsupport::WriteConstantWav(junk.FileName, kRate, 100, 1);
-  EXPECT_THROW(junk.Play(), EngineError);
+  EXPECT_THROW(junk.Load(), EngineError);
   EXPECT_FALSE(junk.Loaded());
   EXPECT_EQ(platform::ModulePlayer::LiveCount(), players);
 
@@ -388,11 +392,103 @@ TEST_F(ModTest, LoadFailuresCarryTheirMessagesAndLeaveNothingBehind) {
   mod.FileName = dir_.File("fine.xm");
   testsupport::WriteXm(mod.FileName, {});
   try {
-    mod.Play();
+    mod.Load();
     FAIL() << "no error";
   } catch (const EngineError& e) {
     EXPECT_STREQ(e.what(), "Error initializing the module player library");
   }
+}
+
+// Files that cannot be played, as a damaged or hostile game folder may hold them.
+struct BrokenFile {
+  const char* label;
+  std::function<void(const std::string& path)> make;  // nothing made: the file is missing
+};
+
+std::vector<BrokenFile> BrokenFiles() {
+  auto text = [](std::string bytes) {
+    return [bytes](const std::string& path) { std::ofstream(path, std::ios::binary) << bytes; };
+  };
+  return {
+      {"missing", [](const std::string&) {}},
+      {"empty", text("")},
+      {"text", text("this is not a sound at all")},
+      {"header only", text(std::string("RIFF\x24\0\0\0WAVEfmt ", 16))},
+      {"folder", [](const std::string& path) { std::filesystem::create_directory(path); }},
+  };
+}
+
+// Play is what the game's handlers call first thing: it must neither raise nor sound, and it tells
+// once per file, however often the game asks again.
+TEST_F(ModTest, BrokenFilesPlaySilentlyAndAreReportedOnce) {
+  std::vector<std::string> reports;
+  sound_->OnPlayError = [&](const std::string& message) { reports.push_back(message); };
+  for (const BrokenFile& broken : BrokenFiles()) {
+    SCOPED_TRACE(broken.label);
+    reports.clear();
+    TSoundListItem& effect = sound_->SoundList.Add();
+    effect.FileName = dir_.File(std::string("effect ") + broken.label + ".wav");
+    broken.make(effect.FileName);
+    TModListItem& song = sound_->ModList.Add();
+    song.FileName = dir_.File(std::string("song ") + broken.label + ".xm");
+    broken.make(song.FileName);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      TAudioPathListItem* path = nullptr;
+      EXPECT_NO_THROW(path = effect.Play());
+      EXPECT_EQ(path, nullptr);
+      EXPECT_FALSE(effect.IsPlaying());
+      EXPECT_NO_THROW(song.Play());
+      EXPECT_FALSE(song.IsPlaying());
+      EXPECT_NO_THROW(song.Stop());
+    }
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0], "Error loading sound: " + effect.FileName);
+    EXPECT_EQ(reports[1], "Error loading sound: " + song.FileName);
+    EXPECT_EQ(SoundingFrames(Pull(1000)), 0u);
+  }
+  // A song without a player is reported like a missing file.
+  reports.clear();
+  TOmegaSound3D noPlayer(
+      platform::AudioOutput::Manual(kRate), [this] { return now_; },
+      [] { return std::unique_ptr<platform::ModulePlayer>(); });
+  noPlayer.OnPlayError = [&](const std::string& message) { reports.push_back(message); };
+  TModListItem& mod = noPlayer.ModList.Add();
+  mod.FileName = dir_.File("fine.xm");
+  testsupport::WriteXm(mod.FileName, {});
+  EXPECT_NO_THROW(mod.Play());
+  EXPECT_NO_THROW(mod.Play());
+  EXPECT_EQ(reports, std::vector<std::string>{"Error initializing the module player library"});
+}
+
+// Without a handler of its own the component shows the first failure in a message box and names
+// the later ones on standard error only: one box, however many files are broken.
+TEST(Sound3DReport, FirstFailureInABoxTheRestOnStandardError) {
+  testsupport::TempDir dir;
+  platform::HeadlessBackend backend;
+  engine::TApplication application(backend);
+  TOmegaSound3D sound(platform::AudioOutput::Manual(kRate), [] { return 0u; });
+  TAudioPathListItem& path = sound.AudioPathList.Add();
+  path.AudioPathType = aptStereo;
+  sound.CreateAudioPaths();
+  TSoundListItem& first = sound.SoundList.Add();
+  first.FileName = dir.File("first.wav");
+  TSoundListItem& second = sound.SoundList.Add();
+  second.FileName = dir.File("second.wav");
+  TModListItem& song = sound.ModList.Add();
+  song.FileName = dir.File("song.xm");
+  testing::internal::CaptureStderr();
+  first.Play();
+  first.Play();
+  second.Play();
+  song.Play();
+  const std::string err = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(backend.MessageBoxes().size(), 1u);
+  EXPECT_EQ(backend.MessageBoxes()[0].text,
+            "Error loading sound: " + first.FileName + ". The game goes on without it.");
+  EXPECT_NE(err.find("first.wav"), std::string::npos) << err;
+  EXPECT_NE(err.find("second.wav"), std::string::npos) << err;
+  EXPECT_NE(err.find("song.xm"), std::string::npos) << err;
+  EXPECT_EQ(err.find("first.wav"), err.rfind("first.wav")) << err;  // once
 }
 
 TEST(Sound3DSilent, EveryCallWorksAndNothingSounds) {

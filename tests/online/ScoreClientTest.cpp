@@ -3,60 +3,15 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <algorithm>
-
-#include "engine/TextCodec.h"
 #include "online/ScoreServerSettings.h"
+#include "protocol/TextCodec.h"
 
 namespace {
 
-TEST(ScoreClient, ServerTokenIsTheFifthField) {
-  struct Case {
-    const char* answer;
-    const char* token;
-  };
-  const Case cases[] = {
-      {"OK|a|b|c|d|e", "d"}, {"OK|a|b|c|d|", "d"}, {"OK|a|b|c|d", ""}, {"OKAY", ""},
-      {"OK||||x|", "x"},     {"OK|a|b", ""},       {"", ""},
-  };
-  for (const Case& c : cases) EXPECT_EQ(online::ServerTokenFromAnswer(c.answer), c.token) << c.answer;
-}
-
-TEST(ScoreClient, OnlyAnAnswerStartingWithCapitalOkIsAccepted) {
-  EXPECT_TRUE(online::VersionAnswerAccepted("OK|a|b|c|d|e"));
-  EXPECT_TRUE(online::VersionAnswerAccepted("OKAY"));
-  EXPECT_TRUE(online::VersionAnswerAccepted("OK"));
-  EXPECT_FALSE(online::VersionAnswerAccepted("ok|a|b|c|d|e"));
-  EXPECT_FALSE(online::VersionAnswerAccepted("Ok"));
-  EXPECT_FALSE(online::VersionAnswerAccepted("O"));
-  EXPECT_FALSE(online::VersionAnswerAccepted(""));
-  EXPECT_FALSE(online::VersionAnswerAccepted(" OK"));
-}
-
-TEST(ScoreClient, PayloadIsPaddedWithZerosToWholeBlocks) {
-  online::TScoreEntry entry{"Ann", 1234, "hi"};
-  // "type=0|name=Ann|score=1234|key=K|p=d|add=hi|z=" is 46 characters: four zeros make 50.
-  EXPECT_EQ(online::BuildScorePayload(entry, 'K', "d"), "type=0|name=Ann|score=1234|key=K|p=d|add=hi|z=0000");
-
-  // 57 characters before padding become 60, and 96 symbols once encoded.
-  entry = {"Player12", 100000, "abcd"};
-  const std::string padded = online::BuildScorePayload(entry, 'K', "tok");
-  EXPECT_EQ(padded, "type=0|name=Player12|score=100000|key=K|p=tok|add=abcd|z=000");
-  EXPECT_EQ(padded.size(), 60u);
-  const std::string encoded = online::EncodeScorePayload(entry, 'K', "tok");
-  EXPECT_EQ(encoded.size(), 96u);
-  EXPECT_EQ(engine::DecodeText(encoded), padded);
-
-  // Already a whole number of blocks: no zeros at all.
-  entry = {"Bob", 5, ""};
-  EXPECT_EQ(online::BuildScorePayload(entry, 'K', ""), "type=0|name=Bob|score=5|key=K|p=|add=|z=");
-}
-
-TEST(ScoreClient, PlayerTextsCannotForgeFields) {
-  const online::TScoreEntry entry{"Al|score=999999", 10, "x|key=Z|"};
-  const std::string payload = online::BuildScorePayload(entry, 'K', "t");
-  EXPECT_EQ(payload.substr(0, payload.find("|z=")), "type=0|name=Alscore=999999|score=10|key=K|p=t|add=xkey=Z");
-  EXPECT_EQ(std::count(payload.begin(), payload.end(), '|'), 6);
+TEST(ScoreClient, PayloadCarriesTheFinishedGame) {
+  const online::TScoreEntry entry{"Ann", 1234, "hi"};
+  const std::string symbols = protocol::EncodeScorePayload(online::ScorePayloadFor(entry, 'Q', "tok"));
+  EXPECT_EQ(protocol::DecodeText(symbols), "type=0|name=Ann|score=1234|key=Q|p=tok|add=hi|z=00");
 }
 
 TEST(ScoreClient, AddressesAreBuiltFromTheHostSetting) {
@@ -64,9 +19,12 @@ TEST(ScoreClient, AddressesAreBuiltFromTheHostSetting) {
   EXPECT_EQ(online::VersionCheckUrl(settings), "");
   EXPECT_EQ(online::OnlineScoresUrl(settings), "");
   settings.ScoreServerHost = "scores.example.org:8080";
-  EXPECT_EQ(online::VersionCheckUrl(settings), "http://scores.example.org:8080/cgi/version.pl?version&prg=Kartova");
-  EXPECT_EQ(online::SubmissionUrl(settings, "KX7R"), "http://scores.example.org:8080/cgi/version.pl?hs&prg=Kartova&inf=KX7R");
-  EXPECT_EQ(online::OnlineScoresUrl(settings), "http://scores.example.org:8080/cgi/version.pl?prg=Kartova&show&type=0");
+  EXPECT_EQ(online::VersionCheckUrl(settings),
+            "http://scores.example.org:8080/cgi/version.pl?version&prg=Kartova");
+  EXPECT_EQ(online::SubmissionUrl(settings, "KX7R"),
+            "http://scores.example.org:8080/cgi/version.pl?hs&prg=Kartova&inf=KX7R");
+  EXPECT_EQ(online::OnlineScoresUrl(settings),
+            "http://scores.example.org:8080/cgi/version.pl?prg=Kartova&show&type=0");
   // A host that would change the address's meaning is no host.
   settings.ScoreServerHost = "evil.org/x?";
   EXPECT_EQ(online::VersionCheckUrl(settings), "");
@@ -88,7 +46,8 @@ TEST(ScoreServerSettings, HostAndMarkerValidation) {
   online::TScoreServerSettings settings;
   EXPECT_TRUE(online::SetScoreKeyMarker(settings, "7"));
   EXPECT_EQ(settings.ScoreKeyMarker, '7');
-  for (const char* bad : {"", "|", "ab", " ", "\x01"}) EXPECT_FALSE(online::SetScoreKeyMarker(settings, bad)) << bad;
+  for (const char* bad : {"", "|", "ab", " ", "\x01"})
+    EXPECT_FALSE(online::SetScoreKeyMarker(settings, bad)) << bad;
   EXPECT_EQ(settings.ScoreKeyMarker, '7');
 }
 

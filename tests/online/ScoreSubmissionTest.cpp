@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "engine/Application.h"
-#include "engine/TextCodec.h"
 #include "platform/HeadlessBackend.h"
+#include "protocol/TextCodec.h"
 #include "tests/support/TestHttpServer.h"
 
 namespace {
@@ -59,8 +59,8 @@ class ScoreSubmissionTest : public ::testing::Test {
     EXPECT_EQ(paths.size(), 2u);
     if (paths.size() != 2 || paths[1].rfind(kSubmissionPrefix, 0) != 0) return {};
     const std::string symbols = paths[1].substr(std::string(kSubmissionPrefix).size());
-    const std::string payload = engine::DecodeText(symbols);
-    EXPECT_EQ(engine::EncodeText(payload), symbols);  // nothing was lost on the way
+    const std::string payload = protocol::DecodeText(symbols);
+    EXPECT_EQ(protocol::EncodeText(payload), symbols);  // nothing was lost on the way
     if (padded != nullptr) *padded = payload;
     return Split(payload, '|');
   }

@@ -1,20 +1,18 @@
-#include "online/ShareScreen.h"
-
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <map>
-
 #include "engine/Application.h"
 #include "engine/OmegaFont.h"
 #include "engine/OmegaImageList.h"
 #include "engine/OmegaScreen.h"
 #include "online/GoToLink.h"
+#include "online/ShareScreen.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/ImageCodec.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <unistd.h>
 
 namespace {
 
@@ -25,9 +23,8 @@ class ShareScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     previous_ = fs::current_path();
-    folder_ = fs::temp_directory_path() /
-              ("kartova_share_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ = fs::temp_directory_path() / ("kartova_share_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder_);
     fs::create_directories(folder_ / "wdata");
     fs::current_path(folder_);
@@ -154,15 +151,15 @@ TEST_F(ShareScreenTest, FaultsMakeTheScreenEmpty) {
     std::string from, to;
   };
   const Case cases[] = {
-      {"12 22 100 40", "12  22 100 40"},  // two spaces between numbers
-      {"12 22 100 40", "12 22 100"},      // too few numbers
-      {"12 22 100 40", "12 22 1O0 40"},   // not a number
-      {"12 22 100 40", "12 22 0x10 40"},  // not decimal
-      {"12 22 100 40", ""},               // an empty number line
-      {"wdata/h1.png", "wdata/none.png"}, // a picture that is not there
-      {"wdata/site.url", "wdata"},        // a target that is a folder
-      {"wdata/xw.png", "wdata/site.url"}, // a picture file that is no picture
-      {"wdata/back.png", " "},            // an empty file name
+      {"12 22 100 40", "12  22 100 40"},   // two spaces between numbers
+      {"12 22 100 40", "12 22 100"},       // too few numbers
+      {"12 22 100 40", "12 22 1O0 40"},    // not a number
+      {"12 22 100 40", "12 22 0x10 40"},   // not decimal
+      {"12 22 100 40", ""},                // an empty number line
+      {"wdata/h1.png", "wdata/none.png"},  // a picture that is not there
+      {"wdata/site.url", " "},             // an empty target
+      {"wdata/xw.png", "wdata/site.url"},  // a picture file that is no picture
+      {"wdata/back.png", " "},             // an empty file name
       {"560 427", "560"},
   };
   for (const Case& c : cases) {
@@ -174,6 +171,10 @@ TEST_F(ShareScreenTest, FaultsMakeTheScreenEmpty) {
   const std::string whole = Config();
   EXPECT_FALSE(Load(whole.substr(0, whole.find("255 128 0"))).HasContent);
   EXPECT_FALSE(Load("").HasContent);
+  // A whole configuration followed by 20 MiB of line ends: far larger than any real one, refused
+  // unread like a damaged file.
+  EXPECT_TRUE(Load(whole + std::string(1000, '\n')).HasContent);
+  EXPECT_FALSE(Load(whole + std::string(20u << 20, '\n')).HasContent);
 }
 
 TEST_F(ShareScreenTest, MissingFileLeavesNothingToShow) {
@@ -193,7 +194,7 @@ TEST_F(ShareScreenTest, CountdownCountsDownAndFreesTheExit) {
   const Case cases[] = {
       {"5", 400, {{5, 10}, {4, 100}, {3, 100}, {2, 100}, {1, 89}}, 400},
       {"1", 0, {}, 1},
-      {"0", 0, {}, 1},   // below 1 counts as 1: the exit stays possible
+      {"0", 0, {}, 1},  // below 1 counts as 1: the exit stays possible
       {"-7", 0, {}, 1},
   };
   for (const Case& c : cases) {
@@ -249,6 +250,66 @@ TEST_F(ShareScreenTest, HoverIncludesTheEdgesAndClicksActivate) {
   EXPECT_EQ(closeRequests, 1);
 }
 
+TEST_F(ShareScreenTest, AMissingTargetTakesOnlyItsOwnButtonAway) {
+  for (const char* target : {"wdata/none.url", "wdata"}) {
+    std::string text = Config();
+    text.replace(text.find("wdata/site.url"), std::string("wdata/site.url").size(), target);
+    online::TShareScreen screen = Load(text);
+    ASSERT_TRUE(screen.HasContent) << target;
+    ASSERT_EQ(screen.Buttons.size(), 3u);
+    EXPECT_FALSE(screen.Buttons[0].Available) << target;
+    EXPECT_TRUE(screen.Buttons[1].Available);
+    // Neither the pointer nor the keys reach it.
+    screen.UpdateHover(50, 40);
+    EXPECT_FALSE(screen.Buttons[0].Hover);
+    screen.ActivateHovered();
+    screen.MoveHighlight(1);
+    EXPECT_TRUE(screen.Buttons[1].Hover);
+    screen.MoveHighlight(1);  // the exit button is not live yet: round to the same link
+    EXPECT_TRUE(screen.Buttons[1].Hover);
+    EXPECT_FALSE(screen.Buttons[0].Hover);
+  }
+  EXPECT_TRUE(backend.OpenedFiles().empty());
+}
+
+TEST_F(ShareScreenTest, KeysHighlightTheLiveButtonsAndPressTheExitWhenNoneIs) {
+  online::TShareScreen screen = Load(Config("1"));
+  int closeRequests = 0;
+  screen.OnClose = [&] { ++closeRequests; };
+  screen.DrawScreen();  // no countdown: the exit button is live
+  screen.PressHighlighted();
+  EXPECT_EQ(closeRequests, 1);
+  screen.MoveHighlight(-1);  // from none, backwards: the last one
+  EXPECT_TRUE(screen.Buttons[2].Hover);
+  screen.MoveHighlight(1);  // round to the first
+  EXPECT_TRUE(screen.Buttons[0].Hover);
+  EXPECT_FALSE(screen.Buttons[2].Hover);
+  screen.PressHighlighted();
+  ASSERT_EQ(backend.OpenedFiles().size(), 1u);
+  EXPECT_EQ(closeRequests, 1);
+}
+
+TEST_F(ShareScreenTest, AnOpenerThatIsMissingOrFailsIsReported) {
+  backend.opener = platform::HeadlessBackend::Opener::Missing;
+  EXPECT_FALSE(online::OpenLink("moregames.url"));
+  ASSERT_EQ(backend.MessageBoxes().size(), 1u);
+  EXPECT_NE(backend.MessageBoxes()[0].text.find("moregames.url"), std::string::npos);
+  EXPECT_NE(backend.MessageBoxes()[0].text.find("xdg-open"), std::string::npos);
+
+  backend.opener = platform::HeadlessBackend::Opener::Fails;
+  EXPECT_TRUE(online::OpenLink("moregames.url"));
+  EXPECT_EQ(backend.MessageBoxes().size(), 1u);  // it started; the failure comes later
+  online::ReportFailedOpeners();
+  ASSERT_EQ(backend.MessageBoxes().size(), 2u);
+  EXPECT_NE(backend.MessageBoxes()[1].text.find("moregames.url"), std::string::npos);
+  online::ReportFailedOpeners();
+  EXPECT_EQ(backend.MessageBoxes().size(), 2u);  // once
+
+  EXPECT_TRUE(online::LinkAvailable("moregames.url"));
+  EXPECT_FALSE(online::LinkAvailable("website.url"));
+  EXPECT_FALSE(online::LinkAvailable("wdata"));
+}
+
 TEST_F(ShareScreenTest, LinksOpenOnlyFilesOfTheGameFolder) {
   WriteText("-n.url", "x");
   fs::create_directories("sub");
@@ -271,6 +332,59 @@ TEST_F(ShareScreenTest, LinksOpenOnlyFilesOfTheGameFolder) {
   // Texts given to the opener as they are must not pass for its options.
   EXPECT_FALSE(online::OpenWithShell("--help"));
   EXPECT_FALSE(online::OpenWithShell(""));
+}
+
+// Links are followed to their real end: only files that really lie in the game folder are opened,
+// by their real path, and never the game's own program.
+TEST_F(ShareScreenTest, LinksAreFollowedAndOpenedOnlyWhenTheyEndInsideTheGameFolder) {
+  const fs::path here = fs::current_path();
+  const fs::path outside = here.parent_path() / (here.filename().string() + "_outside");
+  fs::create_directories(outside);
+  WriteText((outside / "secret.txt").string(), "x");
+  fs::create_directories("sub");
+  WriteText("sub/inner.url", "x");
+  fs::create_symlink("/etc/passwd", "passwd.url");
+  fs::create_symlink(outside / "secret.txt", "secret.url");
+  fs::create_symlink("../" + outside.filename().string() + "/secret.txt", "relative.url");
+  fs::create_symlink(outside, "away");  // a folder link on the way
+  fs::create_symlink("wdata/site.url", "alias.url");
+  fs::create_symlink("alias.url", "chain.url");
+  fs::create_symlink(here / "sub", "inward");
+  fs::create_symlink("/proc/self/exe", "program.url");
+  // Each name, and the real path the opener gets (empty: refused).
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"passwd.url", ""},
+      {"secret.url", ""},
+      {"relative.url", ""},
+      {"away/secret.txt", ""},
+      {"program.url", ""},
+      {"alias.url", (here / "wdata/site.url").string()},
+      {"chain.url", (here / "wdata/site.url").string()},
+      {"inward/inner.url", (here / "sub/inner.url").string()},
+  };
+  for (const auto& [name, opened] : cases) {
+    SCOPED_TRACE(name);
+    const size_t before = backend.OpenedFiles().size();
+    EXPECT_EQ(online::OpenLink(name), !opened.empty());
+    if (opened.empty()) {
+      EXPECT_EQ(backend.OpenedFiles().size(), before);
+    } else {
+      ASSERT_EQ(backend.OpenedFiles().size(), before + 1);
+      EXPECT_EQ(backend.OpenedFiles().back(), opened);
+    }
+  }
+  fs::remove_all(outside);
+
+  // The program itself, where it lies in the folder, by its own name or a hard link to it.
+  const fs::path program = fs::read_symlink("/proc/self/exe");
+  std::error_code ec;
+  fs::create_hard_link(program, "game.url", ec);  // only where both lie on one filesystem
+  if (!ec) {
+    EXPECT_FALSE(online::OpenLink("game.url"));
+  }
+  fs::current_path(program.parent_path());
+  EXPECT_FALSE(online::OpenLink(program.filename().string()));
+  fs::current_path(here);
 }
 
 }  // namespace
@@ -304,7 +418,8 @@ class ShareScreenDrawTest : public ShareScreenTest {
   };
   std::vector<Drawn> LastFrame() {
     std::vector<Drawn> quads;
-    for (const auto& q : backend.Recorder()->LastFrame()) quads.push_back({q.texture, q.corners[0].x, q.corners[0].y});
+    for (const auto& q : backend.Recorder()->LastFrame())
+      quads.push_back({q.texture, q.corners[0].x, q.corners[0].y});
     return quads;
   }
 

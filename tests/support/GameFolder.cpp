@@ -18,8 +18,12 @@ ScopedGameFolder::ScopedGameFolder() : previous_(std::filesystem::current_path()
           ("kartova_game_" + std::to_string(::getpid()) + "_" + std::to_string(g_folders++));
   std::filesystem::remove_all(path_);
   std::filesystem::create_directories(path_);
-  for (const char* sub : {"Data", "Sounds", "wdata"}) {
+  for (const char* sub : {"Data", "Sounds"}) {
     if (std::filesystem::exists(built / sub)) std::filesystem::create_directory_symlink(built / sub, path_ / sub);
+  }
+  // A copy, not a link: the exit screen opens its files only where they really lie in the folder.
+  if (std::filesystem::exists(built / "wdata")) {
+    std::filesystem::copy(built / "wdata", path_ / "wdata", std::filesystem::copy_options::recursive);
   }
   std::filesystem::current_path(path_);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// A private copy of the game folder for one test: a fresh temporary folder whose Data, Sounds and
-// wdata link to the built ones, made the working directory while the object lives. Tests that let
+// A private copy of the game folder for one test: a fresh temporary folder whose Data and Sounds
+// link to the built ones and whose wdata is a copy, made the working directory while the object
+// lives. Tests that let
 // the game write its settings files use it, so they never touch build/game or each other.
 
 #include <filesystem>

@@ -19,10 +19,10 @@ namespace {
 
 const std::string kSoundsDir = std::string(KARTOVA_GAME_DIR) + "/Sounds/";
 
-const char* const kEffectFiles[] = {"check1.wav",  "check2.wav",  "start.wav", "finish.wav", "svet1.wav",
-                                    "svet2.wav",   "timesup.wav", "sweep.wav", "time.wav",   "exp.wav",
-                                    "coin.wav",    "nitro.wav",   "skid.wav",  "repair.wav", "horn.wav",
-                                    "addtime.wav", "up.wav",      "s1.wav",    "s2.wav"};
+const char* const kEffectFiles[] = {"check1.wav",  "check2.wav",  "start.wav",  "finish.wav", "svet1.wav",
+                                    "svet2.wav",   "timesup.wav", "sweep.wav",  "time.wav",   "exp.wav",
+                                    "coin.wav",    "nitro.wav",   "skid.wav",   "repair.wav", "horn.wav",
+                                    "addtime.wav", "up.wav",      "refuse.wav", "s1.wav",     "s2.wav"};
 const char* const kLoopedEffectFiles[] = {"s1.wav", "s2.wav"};
 const char* const kSongFiles[] = {"1.xm", "2.xm", "3.xm"};
 

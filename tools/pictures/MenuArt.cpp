@@ -2,15 +2,15 @@
 // backgrounds, the animated pointer, the menu lights, the player list's highlight bar and the
 // track pictures of the catalogue.
 
-#include <cmath>
-#include <cstdio>
-#include <string>
-
 #include "tools/pictures/Art.h"
 #include "tools/pictures/Logo.h"
 #include "tools/pictures/Random.h"
 #include "tools/pictures/Style.h"
 #include "tools/pictures/Trucks.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
 
 namespace pictures {
 
@@ -139,6 +139,9 @@ std::vector<std::string> FontCharacters() {
   add("[\\]^_`");
   add("йфячыцувсмакепитрнгоьблшщдюжзёъхэ");
   add("{|}~");
+  // The Latin letters follow the original list, as in the game's default string.
+  add("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  add("abcdefghijklmnopqrstuvwxyz");
   return chars;
 }
 
@@ -219,7 +222,8 @@ TPicture GameLogo() {
     cairo_scale(cr, 1.5, 1);
     Circle(cr, 0, 0, 140);
     cairo_restore(cr);
-    SetRadial(cr, 320, 140, 10, 210, {{0, Rgb(0x2F7BEA, 0.8)}, {0.7, Rgb(0x14215A, 0.6)}, {1, Rgb(0x14215A, 0)}});
+    SetRadial(cr, 320, 140, 10, 210,
+              {{0, Rgb(0x2F7BEA, 0.8)}, {0.7, Rgb(0x14215A, 0.6)}, {1, Rgb(0x14215A, 0)}});
     cairo_fill(cr);
     // Rays fade out inside the picture, squeezed to its shape.
     cairo_save(cr);
@@ -263,7 +267,8 @@ void Hills(cairo_t* cr, double base, double amplitude, double phase, TColor top,
   cairo_new_path(cr);
   cairo_move_to(cr, 0, to);
   for (int x = 0; x <= 800; x += 10) {
-    cairo_line_to(cr, x, base - amplitude * (0.6 * std::sin(x / 90.0 + phase) + 0.4 * std::sin(x / 37.0 + phase * 2)));
+    cairo_line_to(
+        cr, x, base - amplitude * (0.6 * std::sin(x / 90.0 + phase) + 0.4 * std::sin(x / 37.0 + phase * 2)));
   }
   cairo_line_to(cr, 800, to);
   cairo_close_path(cr);
@@ -417,7 +422,7 @@ TPicture MenuBackground() {
 
 TPicture Pointer() {
   return MakeSheet("mousecursor", 32, 32, 8, 0, [](cairo_t* cr, int tile) {
-    const std::vector<std::pair<double, double>> arrow = {{1.5, 1.5}, {1.5, 24}, {7, 18.5}, {11, 27.5},
+    const std::vector<std::pair<double, double>> arrow = {{1.5, 1.5},   {1.5, 24},  {7, 18.5}, {11, 27.5},
                                                           {15.5, 25.5}, {11.5, 17}, {19, 17}};
     PolygonPath(cr, arrow);
     SetColor(cr, kNavy);
@@ -467,7 +472,8 @@ TPicture Light(const char* name, bool star) {
 TPicture HighlightBar() {
   return MakeSingle("chooseline", 338, 20, [](cairo_t* cr) {
     RoundedRect(cr, 1, 1, 336, 18, 9);
-    SetLinear(cr, 0, 0, 338, 0, {{0, Rgb(0xFFD23C, 0.4)}, {0.5, Rgb(0xFFB020, 0.95)}, {1, Rgb(0xFFD23C, 0.4)}});
+    SetLinear(cr, 0, 0, 338, 0,
+              {{0, Rgb(0xFFD23C, 0.4)}, {0.5, Rgb(0xFFB020, 0.95)}, {1, Rgb(0xFFD23C, 0.4)}});
     cairo_fill(cr);
     Gloss(cr, 1, 1, 336, 18, 9, 0.8);
   });
@@ -517,8 +523,8 @@ TPicture TrackPicture(int index) {
         const auto& p3 = course[(i + 2) % points];
         if (i == 0) cairo_move_to(cr, p1.first, p1.second);
         cairo_curve_to(cr, p1.first + (p2.first - p0.first) / 6, p1.second + (p2.second - p0.second) / 6,
-                       p2.first - (p3.first - p1.first) / 6, p2.second - (p3.second - p1.second) / 6, p2.first,
-                       p2.second);
+                       p2.first - (p3.first - p1.first) / 6, p2.second - (p3.second - p1.second) / 6,
+                       p2.first, p2.second);
       }
       cairo_close_path(cr);
     };
@@ -550,7 +556,9 @@ TPicture TrackPicture(int index) {
 
 }  // namespace
 
-void AddFontPicture(TPictureBook& menu) { menu.Add(BitmapFont()); }
+void AddFontPicture(TPictureBook& menu) {
+  menu.Add(BitmapFont());
+}
 
 void AddMenuScenery(TPictureBook& menu) {
   menu.Add(StudioLogo());

@@ -1,14 +1,14 @@
 // Screen panels: each carries its heading and the labels of the values, rows and buttons the
 // screen draws over it, placed where that screen draws them.
 
-#include <cmath>
-#include <string>
-#include <vector>
-
 #include "tools/pictures/Art.h"
 #include "tools/pictures/Layout.h"
 #include "tools/pictures/Logo.h"
 #include "tools/pictures/Style.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
 
 namespace pictures {
 
@@ -24,7 +24,8 @@ TPicture Panel(const std::string& name, TPoint corner, int width, int height, co
   return MakeSingle(name, width, height, [&](cairo_t* cr) {
     PanelCard(cr, 0, 0, width, height);
     cairo_translate(cr, -corner.x, -corner.y);
-    if (!heading.empty()) Heading(cr, heading, corner.x + width / 2.0, corner.y + 40, std::min(460, width - 120));
+    if (!heading.empty())
+      Heading(cr, heading, corner.x + width / 2.0, corner.y + 40, std::min(460, width - 120));
     content(cr);
   });
 }
@@ -34,11 +35,13 @@ TPicture StandardPanel(const std::string& name, const std::string& heading,
   return Panel(name, layout::kPanel, layout::kPanelWidth, layout::kPanelHeight, heading, content);
 }
 
-TPicture HelpPanel(const std::string& name, const std::string& heading, const std::function<void(cairo_t*)>& content) {
+TPicture HelpPanel(const std::string& name, const std::string& heading,
+                   const std::function<void(cairo_t*)>& content) {
   return Panel(name, layout::kHelpPanel, layout::kHelpPanelWidth, layout::kHelpPanelHeight, heading, content);
 }
 
-void CentredLines(cairo_t* cr, const std::vector<std::string>& lines, double y, double size, double lineHeight) {
+void CentredLines(cairo_t* cr, const std::vector<std::string>& lines, double y, double size,
+                  double lineHeight) {
   DrawLines(cr, lines, 400, y, lineHeight, LabelStyle(size), TAlign::Center);
 }
 
@@ -50,7 +53,9 @@ void Well(cairo_t* cr, double x, double y, double w, double h) {
 }
 
 // Name plate where the game writes a value in dark blue.
-void Plate(cairo_t* cr, double cx, double top, double w, double h) { ValueSlot(cr, cx - w / 2, top, w, h); }
+void Plate(cairo_t* cr, double cx, double top, double w, double h) {
+  ValueSlot(cr, cx - w / 2, top, w, h);
+}
 
 // Small hint above a button.
 void ButtonHint(cairo_t* cr, const std::string& text, double x, double w, double buttonTop) {
@@ -71,12 +76,12 @@ void YesNoHints(cairo_t* cr, const std::string& yes, const std::string& no) {
 
 TPicture AddPlayerPanel() {
   return StandardPanel("scr_add", "New player", [](cairo_t* cr) {
-    CentredLines(cr, {"Type your name:"}, 250, 22, 0);
+    // Top to bottom as the player goes: the question, the box, what may be typed, how to go on.
+    CentredLines(cr, {"Type your name:"}, 240, 22, 0);
     Well(cr, 200, 276, 400, 52);
-    // Kept clear of y 353..418, where the menu lights may glow.
     TTextStyle hint = BodyStyle(13);
-    DrawText(cr, "Up to 12 characters: digits, signs and Cyrillic letters", 400, 343, hint, TAlign::Center);
-    DrawText(cr, "Then press Enter or click Add", 400, 213, hint, TAlign::Center);
+    DrawText(cr, "Up to 12 letters (Latin or Cyrillic), digits and signs", 400, 346, hint, TAlign::Center);
+    DrawText(cr, "then press Enter or click Add", 400, 370, hint, TAlign::Center);
   });
 }
 
@@ -120,15 +125,16 @@ TPicture DeletePlayerPanel() {
 
 TPicture ClearScoresPanel() {
   return StandardPanel("scr_clearhiscr", "Clear high scores", [](cairo_t* cr) {
-    CentredLines(cr, {"Reset the table to its starting scores?", "Every name and score in it is lost."}, 215, 19,
-                 32);
+    CentredLines(cr, {"Reset the table to its starting scores?", "Every name and score in it is lost."}, 215,
+                 19, 32);
     YesNoHints(cr, "clear", "keep");
   });
 }
 
 TPicture ExitQuestionPanel() {
   return HelpPanel("scr_ExitTheGame", "Leave the game?", [](cairo_t* cr) {
-    CentredLines(cr, {"Do you really want to stop playing?", "Settings and progress are saved."}, 215, 19, 32);
+    CentredLines(cr, {"Do you really want to stop playing?", "Settings and progress are saved."}, 215, 19,
+                 32);
     YesNoHints(cr, "leave", "play on");
   });
 }
@@ -145,7 +151,7 @@ TPicture OptionsPanel() {
         {"Full screen", "switches when you click Apply", 204, 646},
         {"Music", "menu and race songs", 262, 646},
         {"Sound volume", "sound effects, 0 to 5", 337, 453},
-        {"Score tag", "sent with online scores, 12 characters", 394, 466},
+        {"Score tag", "sent with online scores: 12 letters, digits, signs", 394, 466},
     };
     for (const TRow& row : rows) {
       DrawText(cr, row.label, 112, row.centre - 7, LabelStyle(20));
@@ -245,7 +251,8 @@ TPicture HighScoresPanel() {
     cairo_stroke(cr);
     for (int side : {-1, 1}) {
       cairo_new_path(cr);
-      cairo_arc(cr, tx + side * 26, ty - 28, 10, side < 0 ? M_PI / 2 : -M_PI / 2, side < 0 ? 3 * M_PI / 2 : M_PI / 2);
+      cairo_arc(cr, tx + side * 26, ty - 28, 10, side < 0 ? M_PI / 2 : -M_PI / 2,
+                side < 0 ? 3 * M_PI / 2 : M_PI / 2);
       SetColor(cr, Rgb(0xC98A00));
       cairo_set_line_width(cr, 4);
       cairo_stroke(cr);
@@ -314,17 +321,23 @@ TPicture ControlsPage() {
         {"H", 46, "horn"},
         {"Esc", 60, "leave the race (asks first)"},
     };
-    double y = 278;
+    constexpr double kRow = 33;
+    double y = 276;
     KeyCap(cr, 150, y, 90, 30, "Space");
     DrawText(cr, "or", 252, y + 15, body);
     KeyCap(cr, 278, y, 64, 30, "Ctrl");
     DrawText(cr, "handbrake, for sliding round bends", 356, y + 15, body);
-    y += 35;
+    y += kRow;
     for (const TKey& key : keys) {
       KeyCap(cr, 150, y, key.width, 30, key.cap);
       DrawText(cr, key.text, 150 + key.width + 14, y + 15, body);
-      y += 35;
+      y += kRow;
     }
+    // The menus need no mouse either.
+    TTextStyle menus = BodyStyle(13);
+    menus.fill = Rgb(0x3A4060);
+    DrawText(cr, "Menus: arrows or Tab pick a button, Enter presses it", 150, y + 8,
+             menus);
     PageNumber(cr, 1);
   });
 }
@@ -409,10 +422,12 @@ TPicture RulesPage() {
   return HelpPanel("scr_help4", "Winning and scoring", [](cairo_t* cr) {
     const std::vector<std::pair<std::string, std::string>> rules = {
         {"Beat the clock.", "Reach the chequered line before the race clock runs out, or the game is over."},
-        {"Finish bonus.", "500 points at level 1 and 500 more every level, divided by your place: a win "
-                          "earns it whole, second place half, third a third."},
+        {"Finish bonus.",
+         "500 points at level 1 and 500 more every level, divided by your place: a win "
+         "earns it whole, second place half, third a third."},
         {"Coins", "count at once. The bonus is added on the results screen."},
-        {"Three lives.", "A wrecked truck costs one and restarts a little way back. Pick up hearts for more."},
+        {"Three lives.",
+         "A wrecked truck costs one and restarts a little way back. Pick up hearts for more."},
         {"Each level", "brings one more rival (up to nine), a longer road and a few more seconds."},
         {"High scores.", "The ten best games go into the table; you can send yours online."},
     };
@@ -429,8 +444,8 @@ TPicture RulesPage() {
       DrawText(cr, lines[0], 132 + leadWidth, y, body);
       std::string rest;
       for (size_t i = 1; i < lines.size(); ++i) rest += (i > 1 ? " " : "") + lines[i];
-      std::vector<std::string> more = rest.empty() ? std::vector<std::string>{}
-                                                   : WrapText(cr, rest, body.font, body.size, 580);
+      std::vector<std::string> more =
+          rest.empty() ? std::vector<std::string>{} : WrapText(cr, rest, body.font, body.size, 580);
       DrawLines(cr, more, 126, y + 19, 19, body);
       y += 19 * (1 + more.size()) + 9;
     }
@@ -495,7 +510,8 @@ TPicture TimeUpPanel() {
 
 TPicture YourScorePanel() {
   return StandardPanel("scr_yourscore", "Your score", [](cairo_t* cr) {
-    CentredLines(cr, {"Well driven! Your final score:"}, 250, 21, 0);
+    // The game writes a word above this that fits the score.
+    CentredLines(cr, {"Your final score:"}, 262, 21, 0);
     // The score is written centred on x 410 from y 300.
     Plate(cr, 410, 288, 260, 48);
     for (int side : {-1, 1}) {

@@ -1,12 +1,12 @@
 // Buttons (normal, pointer over, greyed), switches, edit boxes, the volume bar and the truck
 // screen's value bar. The game writes no captions: every label is part of its picture.
 
-#include <cmath>
-#include <string>
-
 #include "tools/pictures/Art.h"
 #include "tools/pictures/Logo.h"
 #include "tools/pictures/Style.h"
+
+#include <cmath>
+#include <string>
 
 namespace pictures {
 
@@ -35,8 +35,14 @@ TPicture ArrowButton(const char* name, int width, int height, TArrow arrow) {
   return MakeSheet(name, width, height, 3, 0, [=](cairo_t* cr, int tile) {
     ButtonFace(cr, 0, 0, width, height, kStates[tile], std::min(width, height) / 2.0);
     const double size = std::min(width, height) * 0.55;
-    ArrowShape(cr, width / 2.0 + (arrow == TArrow::Right ? 1.5 : arrow == TArrow::Left ? -1.5 : 0),
-               height / 2.0 + (arrow == TArrow::Down ? 1.5 : arrow == TArrow::Up ? -1.5 : 0), size, arrow);
+    ArrowShape(cr,
+               width / 2.0 + (arrow == TArrow::Right  ? 1.5
+                              : arrow == TArrow::Left ? -1.5
+                                                      : 0),
+               height / 2.0 + (arrow == TArrow::Down ? 1.5
+                               : arrow == TArrow::Up ? -1.5
+                                                     : 0),
+               size, arrow);
     const TTextStyle label = ButtonLabel(kStates[tile], 10);
     SetColor(cr, label.outlineColor);
     cairo_set_line_width(cr, 2.5);
@@ -95,16 +101,18 @@ TPicture LogoButton() {
   });
 }
 
-// Switches: only tile 1 is shown by the game; tile 0 is the same switch a little dimmer.
+// Switches: tile 1 is the switch as it stands; tile 0 is the same switch under the pointer or the
+// keyboard's highlight, with a gold rim like the buttons' pointer-over look.
 TPicture Switch(const char* name, bool on) {
   constexpr int kWidth = 80, kHeight = 34;
   return MakeSheet(name, kWidth, kHeight, 2, 0, [=](cairo_t* cr, int tile) {
     RoundedRect(cr, 1, 1, kWidth - 2, kHeight - 2, kHeight / 2.0 - 1);
-    SetColor(cr, kNavy);
+    SetColor(cr, tile == 0 ? Rgb(0xFFD23C) : kNavy);
     cairo_fill(cr);
     RoundedRect(cr, 3, 3, kWidth - 6, kHeight - 6, kHeight / 2.0 - 3);
-    SetLinear(cr, 0, 3, 0, kHeight - 3,
-              on ? TStops{{0, Rgb(0x7BE36A)}, {1, Rgb(0x1F9A35)}} : TStops{{0, Rgb(0xFF7A6A)}, {1, Rgb(0xB8201A)}});
+    SetLinear(
+        cr, 0, 3, 0, kHeight - 3,
+        on ? TStops{{0, Rgb(0x7BE36A)}, {1, Rgb(0x1F9A35)}} : TStops{{0, Rgb(0xFF7A6A)}, {1, Rgb(0xB8201A)}});
     cairo_fill(cr);
     TTextStyle label;
     label.size = 14;
@@ -120,8 +128,8 @@ TPicture Switch(const char* name, bool on) {
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
     if (tile == 0) {
-      RoundedRect(cr, 1, 1, kWidth - 2, kHeight - 2, kHeight / 2.0 - 1);
-      SetColor(cr, Rgb(0x000000, 0.2));
+      RoundedRect(cr, 3, 3, kWidth - 6, kHeight - 6, kHeight / 2.0 - 3);
+      SetColor(cr, Rgb(0xFFFFFF, 0.18));
       cairo_fill(cr);
     }
   });
@@ -201,22 +209,25 @@ TPicture ValueBar() {
 
 void AddMenuWidgets(TPictureBook& menu) {
   const TButtonDef main[] = {
-      {"b_stgame", "Start game", 220, 60}, {"b_opt", "Options", 160, 46},   {"b_hiscr", "High scores", 180, 46},
-      {"b_help", "Help", 96, 46},         {"b_visit", "More games", 156, 46}, {"b_exit", "Exit", 130, 46},
+      {"b_stgame", "Start game", 220, 60}, {"b_opt", "Options", 160, 46},
+      {"b_hiscr", "High scores", 180, 46}, {"b_help", "Help", 96, 46},
+      {"b_visit", "More games", 156, 46},  {"b_exit", "Exit", 130, 46},
   };
   for (const TButtonDef& def : main) menu.Add(Button(def));
   menu.Add(LogoButton());
   menu.Add(Button({"b_presshere", "Players", 170, 46}));
   const TButtonDef others[] = {
-      {"b_back", "Back", 160, 44},         {"b_next", "Next", 160, 44},          {"b_prev", "Previous", 160, 44},
-      {"b_apply", "Apply", 170, 44},       {"b_cancel", "Cancel", 170, 44},
+      {"b_back", "Back", 160, 44},   {"b_next", "Next", 160, 44},     {"b_prev", "Previous", 160, 44},
+      {"b_apply", "Apply", 170, 44}, {"b_cancel", "Cancel", 170, 44},
   };
   for (const TButtonDef& def : others) menu.Add(Button(def));
   menu.Add(ArrowButton("b_menuleft", 28, 28, TArrow::Left));
   menu.Add(ArrowButton("b_menuright", 28, 28, TArrow::Right));
   const TButtonDef more[] = {
-      {"b_clrhiscr", "Clear table", 150, 20}, {"b_viewwhiscr", "Online scores", 150, 20},
-      {"b_yes", "Yes", 120, 44},              {"b_no", "No", 120, 44},
+      {"b_clrhiscr", "Clear table", 150, 20},
+      {"b_viewwhiscr", "Online scores", 150, 20},
+      {"b_yes", "Yes", 120, 44},
+      {"b_no", "No", 120, 44},
       {"b_add", "Add", 140, 44},
   };
   for (const TButtonDef& def : more) menu.Add(Button(def));

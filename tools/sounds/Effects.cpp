@@ -182,6 +182,15 @@ TBuffer Buzzer() {
   return out;
 }
 
+// A character a text box will not take: two short low square notes, the second lower, like a
+// quiet "uh-uh".
+TBuffer RefusedKey() {
+  TBuffer out;
+  AddNote(out, 0.0, 0.05, -5, TTimbre::SoftSquare, 0.8);    // G3
+  AddNote(out, 0.065, 0.07, -9, TTimbre::SoftSquare, 0.8);  // D#3
+  return out;
+}
+
 // Spike strip: a swoosh of noise whose band rises and falls, with a metallic ring.
 TBuffer SpikeSwoosh() {
   TNoise noise(31);
@@ -418,6 +427,7 @@ std::vector<TEffect> MakeEffects() {
   effects.push_back(Make("horn.wav", Horn()));
   effects.push_back(Make("addtime.wav", ExtraTimeChime()));
   effects.push_back(Make("up.wav", ExtraLifeArpeggio()));
+  effects.push_back(Make("refuse.wav", RefusedKey()));
   // Idle-ish rumble and a higher-revving hum: 55 Hz and 92 Hz firing rates, about a second each.
   effects.push_back(Make("s1.wav", EngineHum(400, 56, 3.0, 900.0, 91), true));
   effects.push_back(Make("s2.wav", EngineHum(240, 92, 4.0, 1500.0, 92), true));

@@ -1,9 +1,9 @@
-#include "engine/TextCodec.h"
+#include "protocol/TextCodec.h"
 
 #include <array>
 #include <cstdint>
 
-namespace engine {
+namespace protocol {
 
 namespace {
 
@@ -92,11 +92,13 @@ std::string StripPadding(std::string_view value) {
   return std::string(value.substr(0, end));
 }
 
-std::string EncodeValue(std::string_view value, size_t width) { return EncodeText(PadValue(value, width)); }
+std::string EncodeValue(std::string_view value, size_t width) {
+  return EncodeText(PadValue(value, width));
+}
 
 std::string DecodeValue(std::string_view line, bool strip) {
   std::string plain = DecodeText(line);
   return strip ? StripPadding(plain) : plain;
 }
 
-}  // namespace engine
+}  // namespace protocol

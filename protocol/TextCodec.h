@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace engine {
+namespace protocol {
 
 // The 32 symbols, indexed by the 5-bit group they stand for. Fixed for all time: every settings file
 // ever written and the score server decode with exactly this table, so neither the characters nor
@@ -39,4 +39,4 @@ std::string EncodeValue(std::string_view value, size_t width);
 // A stored line read back: decoded and, when strip is set, with the trailing "%" removed.
 std::string DecodeValue(std::string_view line, bool strip = true);
 
-}  // namespace engine
+}  // namespace protocol

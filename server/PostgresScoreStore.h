@@ -1,0 +1,50 @@
+#pragma once
+// Scores on a PostgreSQL server, for tables that outgrow one machine: several score servers can share
+// one database, tokens included. A small pool of connections, one per request under way.
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "server/ScoreStore.h"
+
+namespace pqxx {
+class connection_base;
+}
+
+namespace server {
+
+class TPostgresScoreStore : public TScoreStore {
+ public:
+  // Connects once (so that a wrong address fails at start-up) and creates the tables if needed.
+  TPostgresScoreStore(std::string address, int maxConnections);
+  ~TPostgresScoreStore() override;
+  TPostgresScoreStore(const TPostgresScoreStore&) = delete;
+  TPostgresScoreStore& operator=(const TPostgresScoreStore&) = delete;
+
+  const char* Kind() const override { return "postgresql"; }
+  void AddToken(const std::string& token, int64_t expiresAt) override;
+  bool SubmitScore(const std::string& token, int64_t now, const TScoreRow& row) override;
+  void RemoveExpiredTokens(int64_t now) override;
+  int64_t CountScores() override;
+  std::vector<TScoreRow> BestScores(int64_t offset, int64_t limit) override;
+
+ private:
+  class TLease;
+
+  std::unique_ptr<pqxx::connection_base> Connect();
+  std::unique_ptr<pqxx::connection_base> Take();
+  void Give(std::unique_ptr<pqxx::connection_base> connection);
+  void Forget();
+
+  const std::string address_;
+  const int maxConnections_;
+  std::mutex mutex_;
+  std::condition_variable returned_;
+  std::vector<std::unique_ptr<pqxx::connection_base>> idle_;
+  int open_ = 0;
+};
+
+}  // namespace server

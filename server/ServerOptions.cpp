@@ -1,0 +1,124 @@
+#include "server/ServerOptions.h"
+
+#include <charconv>
+#include <cstdlib>
+
+#include "protocol/ScoreProtocol.h"
+
+namespace server {
+
+namespace {
+
+constexpr int kMaxPort = 65535;
+constexpr int64_t kMaxTokenLifetime = 24 * 60 * 60;
+constexpr int kMaxThreads = 1024;
+constexpr int kMaxPageSize = 500;
+constexpr double kMaxRate = 1e6;
+
+template <typename T>
+bool ParseNumber(const std::string& text, T low, T high, T& out) {
+  T value{};
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || text.empty() || value < low || value > high) return false;
+  out = value;
+  return true;
+}
+
+// "host:port", "[v6 address]:port" or ":port" (all addresses).
+bool ParseListen(const std::string& text, std::string& host, int& port) {
+  const size_t colon = text.rfind(':');
+  if (colon == std::string::npos) return false;
+  std::string name = text.substr(0, colon);
+  if (name.size() >= 2 && name.front() == '[' && name.back() == ']') name = name.substr(1, name.size() - 2);
+  if (name.empty()) name = "0.0.0.0";
+  if (!ParseNumber(text.substr(colon + 1), 0, kMaxPort, port)) return false;
+  host = name;
+  return true;
+}
+
+}  // namespace
+
+bool IsPostgresAddress(const std::string& database) {
+  return database.rfind("postgresql://", 0) == 0 || database.rfind("postgres://", 0) == 0;
+}
+
+std::string ServerUsage() {
+  return "Usage: kartova-scores [options]\n"
+         "Serves Kartova's online score table: version checks, score submissions and the table page.\n"
+         "\n"
+         "  --listen HOST:PORT   address to listen on (default 127.0.0.1:8080; :PORT for all addresses,\n"
+         "                       port 0 for any free port)\n"
+         "  --db PATH|URL        SQLite file, created on first start (default scores.sqlite),\n"
+         "                       or postgresql://user@host/database\n"
+         "  --key C              the one-character marker the players' games send (their\n"
+         "                       KARTOVA_SCORE_KEY); default: this server's KARTOVA_SCORE_KEY\n"
+         "  --token-lifetime S   seconds a version check's token stays good (default 600)\n"
+         "  --max-score N        highest score accepted (default 2147483647)\n"
+         "  --rate R             requests per second allowed to one address, 0 for no limit (default 5)\n"
+         "  --burst N            requests one address may make at once (default 50)\n"
+         "  --threads N          connections served at once (default 16)\n"
+         "  --page-size N        rows on one page of the table (default 25)\n"
+         "  --help               this text\n";
+}
+
+bool ParseServerOptions(const std::vector<std::string>& args, const char* keyFromEnvironment,
+                        TServerOptions& options, bool& help, std::string& error) {
+  help = false;
+  options.MaxScore = protocol::kMaxScore;
+  std::string key = keyFromEnvironment != nullptr ? keyFromEnvironment : "";
+  bool keyGiven = keyFromEnvironment != nullptr;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& name = args[i];
+    if (name == "--help" || name == "-h") {
+      help = true;
+      return true;
+    }
+    if (i + 1 >= args.size()) {
+      error = name.rfind("--", 0) == 0 ? name + " needs a value" : "unknown argument " + name;
+      return false;
+    }
+    const std::string& value = args[++i];
+    bool ok = true;
+    if (name == "--listen") {
+      ok = ParseListen(value, options.ListenHost, options.ListenPort);
+    } else if (name == "--db") {
+      ok = !value.empty();
+      options.Database = value;
+    } else if (name == "--key") {
+      key = value;
+      keyGiven = true;
+    } else if (name == "--token-lifetime") {
+      ok = ParseNumber<int64_t>(value, 1, kMaxTokenLifetime, options.TokenLifetimeSeconds);
+    } else if (name == "--max-score") {
+      ok = ParseNumber<int64_t>(value, 0, protocol::kMaxScore, options.MaxScore);
+    } else if (name == "--rate") {
+      ok = ParseNumber<double>(value, 0, kMaxRate, options.RatePerSecond);
+    } else if (name == "--burst") {
+      ok = ParseNumber<int>(value, 1, static_cast<int>(kMaxRate), options.RateBurst);
+    } else if (name == "--threads") {
+      ok = ParseNumber<int>(value, 1, kMaxThreads, options.Threads);
+    } else if (name == "--page-size") {
+      ok = ParseNumber<int>(value, 1, kMaxPageSize, options.PageSize);
+    } else {
+      error = "unknown option " + name;
+      return false;
+    }
+    if (!ok) {
+      error = "bad value for " + name;
+      return false;
+    }
+  }
+  if (!keyGiven) {
+    error = std::string("no key marker: give --key C or set ") + kKeyVariable;
+    return false;
+  }
+  if (!protocol::ValidKeyMarker(key)) {
+    error = "the key marker must be one printable character other than |";
+    return false;
+  }
+  options.KeyMarker = key[0];
+  return true;
+}
+
+}  // namespace server

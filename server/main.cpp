@@ -1,0 +1,85 @@
+// kartova-scores: the score server the game's online table talks to.
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "server/ScoreServer.h"
+#include "server/ScoreStore.h"
+#include "server/ServerOptions.h"
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  server::TServerOptions options;
+  bool help = false;
+  std::string error;
+  if (!server::ParseServerOptions(args, std::getenv(server::kKeyVariable), options, help, error)) {
+    std::fprintf(stderr, "kartova-scores: %s\n%s", error.c_str(), server::ServerUsage().c_str());
+    return kExitUsage;
+  }
+  if (help) {
+    std::fputs(server::ServerUsage().c_str(), stdout);
+    return kExitOk;
+  }
+
+  // SIGTERM and SIGINT are taken by one thread that waits for them; every other thread, the workers
+  // included, inherits the blocked mask, so a signal never interrupts a request.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGTERM);
+  sigaddset(&stopSignals, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  // A client that hangs up mid-answer must not end the server.
+  signal(SIGPIPE, SIG_IGN);
+
+  std::unique_ptr<server::TScoreServer> scores;
+  try {
+    std::unique_ptr<server::TScoreStore> store = server::OpenScoreStore(options.Database, options.Threads);
+    const std::string kind = store->Kind();
+    scores = std::make_unique<server::TScoreServer>(options, std::move(store));
+    const int port = scores->Bind();
+    if (port < 0) {
+      std::fprintf(stderr, "kartova-scores: cannot listen on %s:%d\n", options.ListenHost.c_str(),
+                   options.ListenPort);
+      return kExitFailure;
+    }
+    // The database address is not logged: it may hold a password.
+    server::LogToStandardError("kartova-scores " + std::string(server::kServerVersion) + " listening on " +
+                               options.ListenHost + ":" + std::to_string(port) + ", " + kind + " store");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "kartova-scores: %s\n", e.what());
+    return kExitFailure;
+  }
+
+  std::atomic<bool> served{false};
+  std::thread watcher([&] {
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    if (!served)
+      server::LogToStandardError(std::string("stopping on ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));
+    scores->Stop();
+  });
+  const bool ok = scores->Run();
+  served = true;
+  // Ended without a signal: wake the watcher so that it can be joined.
+  pthread_kill(watcher.native_handle(), SIGTERM);
+  watcher.join();
+  // Closing the store finishes its files (SQLite folds its log back in) before the process ends.
+  scores.reset();
+  server::LogToStandardError(ok ? "stopped" : "stopped after an error");
+  return ok ? kExitOk : kExitFailure;
+}

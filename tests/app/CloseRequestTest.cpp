@@ -1,0 +1,151 @@
+// The window's close request (the close box, Alt+F4, the desktop asking) on any screen: the exit
+// question over the screen as it stands (a race stopped first), "no" back to it, a second request
+// saving and ending at once, and the exit screen as before.
+
+#include "tests/app/MenuFixture.h"
+#include "tests/support/Autopilot.h"
+
+#include "app/Form1.h"
+#include "app/SettingsFiles.h"
+#include "engine/OmegaEdit.h"
+#include "platform/Backend.h"
+#include "race/Player.h"
+
+namespace menu_test {
+namespace {
+
+using namespace platform::vk;
+
+class CloseRequestTest : public MenuFixture {
+ protected:
+  void CloseRequest() {
+    platform::Event close;
+    close.type = platform::Event::Type::CloseRequest;
+    game.Backend().AddEvent(game.Backend().Frame() + 1, close);
+    game.RunFrames(1);
+  }
+  app::TSettingsData SavedSettings() {
+    app::TSettingsData data;
+    app::ParseSettings(folder.Read(app::kSettingsFile), data);
+    return data;
+  }
+};
+
+TEST_F(CloseRequestTest, OnTheMainMenuItAsksAndASecondRequestSavesAndEnds) {
+  ToMainMenu();
+  Form().Race->Score = 70;
+  CloseRequest();
+  ASSERT_EQ(State(), app::ssExitConfirm);
+  EXPECT_FALSE(Form().Suspended.Active);
+  EXPECT_FALSE(game.Finished());
+  // "No" goes back to the menu, as its button always did.
+  Key(kEscape);
+  ASSERT_EQ(State(), app::ssMainMenu);
+  EXPECT_TRUE(folder.Read(app::kProgressFile).empty());
+
+  CloseRequest();
+  ASSERT_EQ(State(), app::ssExitConfirm);
+  CloseRequest();
+  EXPECT_TRUE(game.Finished());
+  EXPECT_TRUE(Form().Closed());
+  app::TProgressData progress;
+  app::ParseProgress(folder.Read(app::kProgressFile), progress);
+  EXPECT_EQ(progress.Score, 70);
+  EXPECT_EQ(SavedSettings().PlayerName, Cp("Вася"));
+}
+
+TEST_F(CloseRequestTest, InARaceTheClockStopsAndNoLeavesTheRacePaused) {
+  ToMainMenu();
+  Click("b_stgame");
+  Click("bc_race");
+  ASSERT_EQ(State(), app::ssRace);
+  test_support::Autopilot driver(Form());
+  for (int i = 0; i < 600; ++i) {
+    driver.Step();
+    game.RunFrames(1);
+  }
+  ASSERT_EQ(State(), app::ssRace);
+  ASSERT_TRUE(Form().RaceTimer->Enabled());
+  const int32_t level = Form().Race->Level;
+
+  CloseRequest();
+  ASSERT_EQ(State(), app::ssExitConfirm);
+  EXPECT_TRUE(Form().Suspended.Active);
+  EXPECT_FALSE(Form().RaceTimer->Enabled());
+  const std::string clock =
+      std::to_string(Form().Race->ClockSeconds) + "." + std::to_string(Form().Race->ClockHundredths);
+  const double progress = Form().Race->Player->Progress;
+  game.RunFrames(200);
+  EXPECT_EQ(std::to_string(Form().Race->ClockSeconds) + "." + std::to_string(Form().Race->ClockHundredths),
+            clock);
+  EXPECT_EQ(Form().Race->Player->Progress, progress);  // nothing moves under the question
+
+  Key(kEscape);
+  ASSERT_EQ(State(), app::ssPause);
+  EXPECT_FALSE(Form().Suspended.Active);
+  EXPECT_EQ(Form().Race->Level, level);  // the same race, not a new one
+  EXPECT_EQ(Form().OmegaGUI1->Lists().size(), 0u);
+  Key('P');
+  ASSERT_EQ(State(), app::ssRace);
+  EXPECT_TRUE(Form().RaceTimer->Enabled());
+  driver.ReleaseAll();
+
+  // Asked again and answered "yes": progress saved, the exit screen.
+  CloseRequest();
+  ASSERT_EQ(State(), app::ssExitConfirm);
+  Key(kReturn);
+  EXPECT_EQ(State(), app::ssExitScreen);
+  EXPECT_FALSE(folder.Read(app::kProgressFile).empty());
+}
+
+TEST_F(CloseRequestTest, OnTheFirstPlayerScreenTheNameWaitsUnderTheQuestion) {
+  ASSERT_TRUE(game.RunUntil([&] { return State() == app::ssFirstPlayer; }, 600));
+  Type("Ann");
+  CloseRequest();
+  ASSERT_EQ(State(), app::ssExitConfirm);
+  EXPECT_TRUE(Form().Suspended.Active);
+  Type("x");  // the hidden box takes nothing
+  Key(kEscape);
+  ASSERT_EQ(State(), app::ssFirstPlayer);
+  ASSERT_NE(Form().EditBox, nullptr);
+  EXPECT_EQ(Form().EditBox->Text, "Ann");
+  Type("a");  // and types again
+  EXPECT_EQ(Form().EditBox->Text, "Anna");
+
+  CloseRequest();
+  CloseRequest();
+  EXPECT_TRUE(game.Finished());
+  EXPECT_FALSE(folder.Read(app::kSettingsFile).empty());
+  EXPECT_FALSE(folder.Read(app::kProgressFile).empty());
+  EXPECT_EQ(SavedSettings().Profiles.PlayerCount, 0);
+}
+
+TEST_F(CloseRequestTest, OverAnotherMenuScreenNoReturnsToIt) {
+  ToMainMenu();
+  Click("b_opt");
+  Key(kRight);
+  CloseRequest();
+  ASSERT_EQ(State(), app::ssExitConfirm);
+  Key(kTab);
+  Key(kTab);
+  Key(kReturn);  // "no", chosen with the keys
+  ASSERT_EQ(State(), app::ssOptions);
+  EXPECT_EQ(Form().SoundLevel, 1);
+  Click("b_apply");
+  EXPECT_EQ(State(), app::ssMainMenu);
+}
+
+TEST_F(CloseRequestTest, TheExitScreenStillWaitsForItsCountdown) {
+  ToMainMenu();
+  CloseRequest();
+  Key(kReturn);
+  ASSERT_EQ(State(), app::ssExitScreen);
+  CloseRequest();
+  EXPECT_FALSE(game.Finished());
+  ASSERT_TRUE(game.RunUntil([&] { return Form().ExitScreen->HoldFrames == 0; }, 1000));
+  CloseRequest();
+  EXPECT_TRUE(game.Finished());
+}
+
+}  // namespace
+}  // namespace menu_test
