@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with the address and undefined-behaviour sanitizers into build-sanitize/ and
-# runs every test there. Any sanitizer report fails the run.
+# runs every test there, the score server's on a throw-away PostgreSQL cluster as in scripts/test.sh.
+# Any sanitizer report fails the run.
 #   scripts/sanitize.sh [extra ctest arguments, e.g. -R Archive]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,4 +18,4 @@ export SDL_AUDIODRIVER=dummy
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKARTOVA_SANITIZE=ON >/dev/null
 cmake --build build-sanitize -j "$jobs"
-ctest --test-dir build-sanitize -j "$jobs" --output-on-failure --timeout 1800 "$@"
+scripts/with-postgres.sh ctest --test-dir build-sanitize -j "$jobs" --output-on-failure --timeout 1800 "$@"
