@@ -6,6 +6,7 @@
 #include "app/PlayerProfiles.h"
 #include "app/ScreenState.h"
 #include "engine/Application.h"
+#include "engine/GameTimer.h"
 #include "engine/OmegaBitmapFont.h"
 #include "engine/OmegaFont.h"
 #include "engine/OmegaGUI.h"
@@ -22,6 +23,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -53,6 +55,9 @@ struct TFormOptions {
   // Score server settings given on the command line (they win over the environment).
   std::optional<std::string> scoreServerHost;
   std::optional<std::string> scoreKeyMarker;
+  // The player's folder for the settings and progress files, made private on the first save.
+  // Empty: the working directory (tests and tools run the form in a scratch game folder).
+  std::filesystem::path userFolder;
 };
 
 class TForm1 {
@@ -131,7 +136,8 @@ class TForm1 {
   std::unique_ptr<engine::TOmegaGUI> OmegaGUI1;
   std::unique_ptr<engine::TOmegaTimer> OmegaTimer1;
   std::unique_ptr<engine::TOmegaTimer> AnimTimer;  // never enabled
-  std::unique_ptr<engine::TTimer> RaceTimer;
+  // The race clock counts game time: 10 ms ticks of the frames run, whatever the display shows.
+  std::unique_ptr<engine::TGameTimer> RaceTimer;
   std::unique_ptr<engine::TTimer> Timer2;            // never used
   std::unique_ptr<engine::TOmegaMusic> OmegaMusic1;  // song list, empty
   std::unique_ptr<engine::TOmegaSound3D> Sound3D;
@@ -168,7 +174,7 @@ class TForm1 {
   bool EditActive = false;
   int32_t HelpPage = 0;
   int32_t CaretFrame = 0;
-  // Frames run since FormShow (for reports; the game itself counts per screen).
+  // Game frames run since FormShow (for reports; the game itself counts per screen).
   int64_t FrameCount = 0;
 
   // ===== Menu screens =====

@@ -6,7 +6,9 @@
 
 #include "app/Form1.h"
 #include "app/SettingsFiles.h"
+#include "platform/Codepage.h"
 #include "platform/FileIo.h"
+#include "platform/GameFolders.h"
 
 namespace app {
 
@@ -19,7 +21,7 @@ constexpr char kDamagedLines[] = "some of its lines are damaged";
 
 // Reads a settings or progress file within the bound. False when there is nothing to read: the
 // file is missing (reason empty), or it cannot be read (reason says why).
-bool ReadPlayerFile(const char* file, std::string& text, std::string& reason) {
+bool ReadPlayerFile(const std::string& file, std::string& text, std::string& reason) {
   const platform::ReadStatus status = platform::ReadFileBounded(file, kMaxPlayerFileBytes, text, &reason);
   if (status == platform::ReadStatus::Missing) reason.clear();
   return status == platform::ReadStatus::Read;
@@ -28,12 +30,14 @@ bool ReadPlayerFile(const char* file, std::string& text, std::string& reason) {
 // A file the game could not read whole is never written over unseen: it is moved aside and the
 // player is told once where it went. Returns true when it could not be moved and must be left
 // alone for the rest of the run.
-bool KeepDamagedFile(const char* file, const std::string& reason) {
+bool KeepDamagedFile(const std::string& file, const std::string& reason) {
   std::string error;
   const std::string kept = platform::KeepDamagedFile(file, error);
-  const std::string what = std::string(file) + " could not be read (" + reason + ")";
+  // Message boxes take the game's code page; paths are UTF-8.
+  const std::string what = platform::Utf8ToCp1251(file) + " could not be read (" + reason + ")";
   if (!kept.empty()) {
-    engine::ShowMessage(what + ". It was kept as " + kept + "; the game goes on with what could be read.",
+    engine::ShowMessage(what + ". It was kept as " + platform::Utf8ToCp1251(kept) +
+                            "; the game goes on with what could be read.",
                         "Kartova", platform::MessageBoxKind::Error);
     return false;
   }
@@ -70,12 +74,31 @@ TProgressData ProgressOf(const game::TRace& race) {
   return data;
 }
 
+// A settings file in the player's folder.
+std::string UserFile(const TFormOptions& options, const char* name) {
+  return options.userFolder.empty() ? name : (options.userFolder / name).string();
+}
+
+// Writes one of the player's files, making their folder (private) on the first save.
+void SaveUserFile(const TFormOptions& options, const char* name, const std::string& text, const char* what) {
+  const std::string path = UserFile(options, name);
+  std::string error;
+  if ((options.userFolder.empty() || platform::MakePrivateFolder(options.userFolder, error)) &&
+      platform::WriteFileAtomically(path, text, error)) {
+    return;
+  }
+  // Message boxes take the game's code page; the path is UTF-8.
+  engine::ShowMessage(
+      std::string("Could not save the ") + what + " in " + platform::Utf8ToCp1251(path) + ": " + error,
+      "Error", platform::MessageBoxKind::Error);
+}
+
 }  // namespace
 
 void TForm1::ReadSettings() {
   std::string text;
   std::string reason;
-  const bool read = ReadPlayerFile(kSettingsFile, text, reason);
+  const bool read = ReadPlayerFile(UserFile(options_, kSettingsFile), text, reason);
   if (!read && reason.empty()) return;
   TSettingsData data = SettingsOf(*this);
   if (read && !ParseSettings(text, data)) reason = kDamagedLines;
@@ -86,7 +109,7 @@ void TForm1::ReadSettings() {
   PlayerName = data.PlayerName;
   HighScores = data.HighScores;
   Profiles = data.Profiles;
-  if (!reason.empty()) settingsFileHeld_ = KeepDamagedFile(kSettingsFile, reason);
+  if (!reason.empty()) settingsFileHeld_ = KeepDamagedFile(UserFile(options_, kSettingsFile), reason);
   if (FullScreenMode) {
     AppliedFullScreen = true;
     OmegaScreen1->ToggleFullScreen();
@@ -100,17 +123,13 @@ void TForm1::WriteSettings() {
   AddText = data.AddText;
   PlayerName = data.PlayerName;
   if (settingsFileHeld_) return;
-  std::string error;
-  if (!platform::WriteFileAtomically(kSettingsFile, text, error)) {
-    engine::ShowMessage(std::string("Could not save the settings in ") + kSettingsFile + ": " + error, "Error",
-                        platform::MessageBoxKind::Error);
-  }
+  SaveUserFile(options_, kSettingsFile, text, "settings");
 }
 
 void TForm1::ReadProgress() {
   std::string text;
   std::string reason;
-  const bool read = ReadPlayerFile(kProgressFile, text, reason);
+  const bool read = ReadPlayerFile(UserFile(options_, kProgressFile), text, reason);
   if (!read && reason.empty()) return;
   game::TCatalogues& c = Race->Catalogues;
   TProgressData data = ProgressOf(*Race);
@@ -132,16 +151,12 @@ void TForm1::ReadProgress() {
     c.Tracks[i].BestMinutes = data.BestTimes[i].Minutes;
   }
   if (read && !whole) reason = kDamagedLines;
-  if (!reason.empty()) progressFileHeld_ = KeepDamagedFile(kProgressFile, reason);
+  if (!reason.empty()) progressFileHeld_ = KeepDamagedFile(UserFile(options_, kProgressFile), reason);
 }
 
 void TForm1::WriteProgress() {
   if (progressFileHeld_) return;
-  std::string error;
-  if (!platform::WriteFileAtomically(kProgressFile, FormatProgress(ProgressOf(*Race)), error)) {
-    engine::ShowMessage(std::string("Could not save the progress in ") + kProgressFile + ": " + error, "Error",
-                        platform::MessageBoxKind::Error);
-  }
+  SaveUserFile(options_, kProgressFile, FormatProgress(ProgressOf(*Race)), "progress");
 }
 
 }  // namespace app

@@ -3,20 +3,29 @@
 
 #include "app/Form1.h"
 #include "app/GameHarness.h"
+#include "app/SettingsFiles.h"
 #include "engine/Application.h"
 #include "online/ScoreServerSettings.h"
+#include "platform/Codepage.h"
+#include "platform/GameFolders.h"
 #include "platform/InputScript.h"
 #include "platform/SdlBackend.h"
 #include "platform/Signals.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
 
 namespace {
+
+namespace fs = std::filesystem;
+
+// The exit code when the game cannot start, the same as for a fatal error at start-up.
+constexpr int kStartFailure = 1;
 
 struct CommandLine {
   bool headless = false;
@@ -26,22 +35,36 @@ struct CommandLine {
   std::string screenshots;
   std::string screenshotDir = ".";
   std::string dump;
+  double drawCostMs = 0;
   std::optional<std::string> scoreHost;
   std::optional<std::string> scoreKey;
+  std::optional<std::string> dataHome;
+  bool help = false;
+  bool version = false;
 };
 
-void Usage() {
-  std::fprintf(
-      stderr,
-      "usage: kartova [--seed N] [--score-host HOST[:PORT]] [--score-key C]\n"
-      "       kartova --headless --frames N [--seed N] [--script FILE] [--screenshot F1,F2,...]\n"
-      "               [--screenshot-dir DIR] [--dump FILE] [--score-host HOST[:PORT]] [--score-key C]\n");
+void Usage(FILE* out) {
+  std::fprintf(out,
+               "usage: kartova [--data-home DIR] [--seed N] [--score-host HOST[:PORT]] [--score-key C]\n"
+               "       kartova --headless --frames N [--data-home DIR] [--seed N] [--script FILE]\n"
+               "               [--screenshot F1,F2,...] [--screenshot-dir DIR] [--dump FILE] [--draw-cost MS]\n"
+               "               [--score-host HOST[:PORT]] [--score-key C]\n"
+               "       kartova --help | --version\n");
 }
 
 bool ParseNumber(const char* text, int64_t& value) {
   char* end = nullptr;
   const long long v = std::strtoll(text, &end, 10);
   if (end == text || *end != '\0') return false;
+  value = v;
+  return true;
+}
+
+// A number of milliseconds, 0 or more.
+bool ParseMilliseconds(const char* text, double& value) {
+  char* end = nullptr;
+  const double v = std::strtod(text, &end);
+  if (end == text || *end != '\0' || !(v >= 0) || v > 1e6) return false;
   value = v;
   return true;
 }
@@ -76,12 +99,21 @@ bool Parse(int argc, char** argv, CommandLine& cl) {
     } else if (arg == "--dump") {
       if (!next(value)) return false;
       cl.dump = value;
+    } else if (arg == "--draw-cost") {
+      if (!next(value) || !ParseMilliseconds(value, cl.drawCostMs)) return false;
     } else if (arg == "--score-host") {
       if (!next(value)) return false;
       cl.scoreHost = value;
     } else if (arg == "--score-key") {
       if (!next(value)) return false;
       cl.scoreKey = value;
+    } else if (arg == "--data-home") {
+      if (!next(value) || *value == '\0') return false;
+      cl.dataHome = value;
+    } else if (arg == "--help") {
+      cl.help = true;
+    } else if (arg == "--version") {
+      cl.version = true;
     } else {
       return false;
     }
@@ -89,12 +121,73 @@ bool Parse(int argc, char** argv, CommandLine& cl) {
   return true;
 }
 
-app::TFormOptions FormOptions(const CommandLine& cl) {
+app::TFormOptions FormOptions(const CommandLine& cl, const fs::path& userFolder) {
   app::TFormOptions options;
   options.seed = cl.seed;
   options.scoreServerHost = cl.scoreHost;
   options.scoreKeyMarker = cl.scoreKey;
+  options.userFolder = userFolder;
   return options;
+}
+
+// Tells the player why the game cannot start: on standard error, and in a box when it would
+// have opened a window (started from a menu, nobody reads standard error).
+void ReportStartFailure(const CommandLine& cl, const std::string& text) {
+  if (cl.headless) {
+    std::fprintf(stderr, "kartova: %s\n", text.c_str());
+    return;
+  }
+  platform::SdlBackend backend;
+  backend.ShowMessageBox("Kartova", platform::Utf8ToCp1251(text), platform::MessageBoxKind::Error);
+}
+
+// Finds the data folder and the player's folder, copies an earlier game's files into the player's
+// folder once, and makes the data folder the working directory: the game reads its data by names
+// relative to its game folder, as it always has. Paths given on the command line are taken as
+// relative to where the game was started.
+bool PrepareFolders(CommandLine& cl, fs::path& userFolder) {
+  const auto candidates = platform::DataFolderCandidates(
+      platform::ProcessEnvironment, platform::BinaryFolder(), platform::ConfiguredInstallLayout());
+  const std::optional<fs::path> data = platform::FindDataFolder(candidates);
+  if (!data) {
+    ReportStartFailure(cl, platform::MissingDataMessage(candidates));
+    return false;
+  }
+  const std::string named = platform::ProcessEnvironment(platform::kDataFolderVariable);
+  if (!named.empty() && !platform::HoldsGameData(named)) {
+    std::fprintf(stderr, "kartova: %s=%s holds no game data; using %s\n", platform::kDataFolderVariable,
+                 named.c_str(), data->c_str());
+  }
+  if (cl.dataHome) {
+    userFolder = fs::absolute(*cl.dataHome);
+  } else {
+    userFolder = platform::DefaultUserFolder(platform::ProcessEnvironment);
+    if (userFolder.empty()) {
+      ReportStartFailure(cl,
+                         "No home folder is known to keep the settings in: set HOME or use --data-home DIR.");
+      return false;
+    }
+    // An earlier game kept these files in its game folder.
+    std::string error;
+    const auto copied =
+        platform::CopyOldFilesOnce(*data, userFolder, {app::kSettingsFile, app::kProgressFile}, error);
+    for (const std::string& name : copied) {
+      std::fprintf(stderr, "kartova: copied %s from %s to %s\n", name.c_str(), data->c_str(),
+                   userFolder.c_str());
+    }
+    if (!error.empty())
+      std::fprintf(stderr, "kartova: could not copy an earlier game's file: %s\n", error.c_str());
+  }
+  for (std::string* path : {&cl.script, &cl.dump, &cl.screenshotDir}) {
+    if (!path->empty()) *path = fs::absolute(*path).string();
+  }
+  std::error_code ec;
+  fs::current_path(*data, ec);
+  if (ec) {
+    ReportStartFailure(cl, "Cannot enter the game's data folder " + data->string() + ": " + ec.message());
+    return false;
+  }
+  return true;
 }
 
 // Settings that would change what a request means are refused here rather than ignored later.
@@ -111,10 +204,10 @@ bool ValidScoreOptions(const CommandLine& cl) {
   return true;
 }
 
-int RunWindowed(const CommandLine& cl) {
+int RunWindowed(const CommandLine& cl, const fs::path& userFolder) {
   platform::SdlBackend backend;
   engine::TApplication application(backend);
-  app::TForm1 form(application, FormOptions(cl));
+  app::TForm1 form(application, FormOptions(cl, userFolder));
   try {
     form.FormCreate();
     form.FormShow();
@@ -125,9 +218,10 @@ int RunWindowed(const CommandLine& cl) {
   return 0;
 }
 
-int RunHeadless(const CommandLine& cl) {
+int RunHeadless(const CommandLine& cl, const fs::path& userFolder) {
   platform::HeadlessOptions backendOptions;
   backendOptions.screenshotDir = cl.screenshotDir;
+  backendOptions.drawCostMs = cl.drawCostMs;
   std::stringstream frames(cl.screenshots);
   std::string item;
   while (std::getline(frames, item, ',')) {
@@ -138,7 +232,7 @@ int RunHeadless(const CommandLine& cl) {
     }
     backendOptions.screenshotFrames.insert(f);
   }
-  app::GameHarness game(backendOptions, FormOptions(cl));
+  app::GameHarness game(backendOptions, FormOptions(cl, userFolder));
   if (!cl.script.empty()) {
     std::ifstream in(cl.script, std::ios::binary);
     if (!in) {
@@ -173,11 +267,21 @@ int RunHeadless(const CommandLine& cl) {
 int main(int argc, char** argv) {
   CommandLine cl;
   if (!Parse(argc, argv, cl)) {
-    Usage();
+    Usage(stderr);
     return 2;
   }
+  if (cl.help) {
+    Usage(stdout);
+    return 0;
+  }
+  if (cl.version) {
+    std::printf("kartova %s\n", KARTOVA_VERSION);
+    return 0;
+  }
   if (!ValidScoreOptions(cl)) return 2;
+  fs::path userFolder;
+  if (!PrepareFolders(cl, userFolder)) return kStartFailure;
   // A session that ends, Ctrl+C or `kill`: the game saves and ends at its next frame.
   platform::InstallQuitSignalHandlers();
-  return cl.headless ? RunHeadless(cl) : RunWindowed(cl);
+  return cl.headless ? RunHeadless(cl, userFolder) : RunWindowed(cl, userFolder);
 }

@@ -21,7 +21,8 @@ namespace {
 constexpr int kTemporaryNameAttempts = 16;
 // "-2" .. this for kept files moved aside within the same second.
 constexpr int kKeptNameAttempts = 100;
-constexpr mode_t kNewFileMode = 0644;  // narrowed by the user's umask
+// The files are the player's own: only they may read them.
+constexpr mode_t kNewFileMode = 0600;
 
 class FileDescriptor {
  public:
@@ -102,7 +103,8 @@ ReadStatus ReadFileBounded(const std::string& path, size_t maxBytes, std::string
   if (fd.Get() < 0) {
     const int code = errno;
     SetError(error, std::strerror(code));
-    return code == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
+    // A file in place of a folder on the way means there is no such file either.
+    return code == ENOENT || code == ENOTDIR ? ReadStatus::Missing : ReadStatus::Unreadable;
   }
   struct stat st {};
   if (::fstat(fd.Get(), &st) != 0) {

@@ -26,7 +26,8 @@ ReadStatus ReadFileBounded(const std::string& path, size_t maxBytes, std::string
 // over path and flushes the folder, so a crash or a full disk never leaves a damaged or empty file:
 // either the old file or the new one is there. The temporary file gets a fresh name and is created
 // only if nothing has that name, so nothing planted there (a link, a file, a pipe) is ever opened.
-// On failure the old file stays, the temporary file is removed and error says why.
+// On failure the old file stays, the temporary file is removed and error says why. The file is the
+// player's own: readable and writable only by them (mode 0600).
 bool WriteFileAtomically(const std::string& path, const std::string& contents, std::string& error);
 
 // Moves a file aside as "<path>.damaged-<YYYY-MM-DD-HHMMSS>" (with "-2", "-3"... when that is taken)

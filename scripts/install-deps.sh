@@ -13,6 +13,7 @@ packages=(
   python3
   libcpp-httplib-dev libsqlite3-dev libpqxx-dev postgresql
   xvfb xauth xdotool wmctrl openbox imagemagick
+  desktop-file-utils appstream groff-base dpkg-dev
 )
 
 missing=()

@@ -43,7 +43,8 @@ shot() { import -display "$DISPLAY" -window root "$out/$1.png"; echo "  screensh
 step() { echo "- $*"; }
 
 step "start the game in $DISPLAY"
-(cd "$folder" && SDL_AUDIODRIVER=dummy exec "$root/build/game/kartova") >"$out/game.log" 2>&1 &
+# The game keeps its settings in the scratch folder, not in the home folder.
+(cd "$folder" && SDL_AUDIODRIVER=dummy exec "$root/build/game/kartova" --data-home "$folder") >"$out/game.log" 2>&1 &
 game=$!
 pids+=($game)
 window=$(timeout 20 xdotool search --sync --name '^Kartova$' | head -1)
@@ -99,7 +100,8 @@ for f in Config.cfg Configdat.cfg; do
   if [ -s "$folder/$f" ]; then echo "  $f: $(stat -c %s "$folder/$f") bytes"; else echo "  $f: MISSING"; failures=$((failures + 1)); fi
 done
 # Read them back the way the game does: a headless start in the same folder.
-(cd "$folder" && "$root/build/game/kartova" --headless --frames 1 --dump "$out/state.json" >/dev/null 2>&1)
+(cd "$folder" && "$root/build/game/kartova" --headless --frames 1 --data-home "$folder" --dump "$out/state.json" \
+  >/dev/null 2>&1)
 name=$(grep -o '"playerName":"[^"]*"' "$out/state.json" || true)
 profiles=$(grep -o '"profiles":{"count":[0-9]*' "$out/state.json" || true)
 echo "  read back: $name, $profiles"

@@ -1,8 +1,9 @@
 # Runs a build-time asset tool into SCRATCH and fails unless every file it writes equals its twin in
 # REFERENCE (the game folder), byte for byte: the tools must make the same bytes on every run.
 #   cmake -DTOOL=... -DREFERENCE=... -DSCRATCH=... -DWHAT=picture -P CompareRerun.cmake
+# ARGS_BEFORE and ARGS_AFTER, when given, go around SCRATCH on the tool's command line.
 file(REMOVE_RECURSE ${SCRATCH})
-execute_process(COMMAND ${TOOL} ${SCRATCH} RESULT_VARIABLE result)
+execute_process(COMMAND ${TOOL} ${ARGS_BEFORE} ${SCRATCH} ${ARGS_AFTER} RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "the ${WHAT} tool failed: ${result}")
 endif()

@@ -2,9 +2,12 @@
 // length, and the close box.
 
 #include "app/GameHarness.h"
+#include "app/SettingsFiles.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -223,6 +226,63 @@ TEST(FormStartUp, ProgressFileReadAtStartUpAndAvailabilityFollowsIt) {
   EXPECT_TRUE(race.Catalogues.Tracks[5].Available);
   EXPECT_FALSE(race.Catalogues.Tracks[6].Available);
   EXPECT_EQ(race.Catalogues.Tracks[0].BestMinutes, game::TCatalogues::kNoBestTimeMinutes);
+}
+
+}  // namespace
+
+namespace {
+
+unsigned ModeOf(const std::filesystem::path& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return st.st_mode & 07777;
+}
+
+// The game's files go to the player's folder, made private on the first save; the game folder it
+// runs in gets nothing.
+TEST(FormStartUp, SettingsAndProgressLiveInThePlayersFolder) {
+  test_support::ScopedGameFolder folder;
+  app::TFormOptions options;
+  options.userFolder = folder.Path() / "home/.local/share/kartova";
+  {
+    app::GameHarness first({}, options);
+    ASSERT_TRUE(first.Start());
+    first.Form().PlayerName = "Ivan";
+    first.Form().Race->Score = 321;
+    first.Form().WriteSettings();
+    first.Form().WriteProgress();
+    EXPECT_TRUE(first.Backend().MessageBoxes().empty());
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / app::kSettingsFile));
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / app::kProgressFile));
+  EXPECT_EQ(ModeOf(folder.Path() / "home"), 0700u);
+  EXPECT_EQ(ModeOf(options.userFolder), 0700u);
+  EXPECT_EQ(ModeOf(options.userFolder / app::kSettingsFile), 0600u);
+  EXPECT_EQ(ModeOf(options.userFolder / app::kProgressFile), 0600u);
+
+  app::GameHarness second({}, options);
+  ASSERT_TRUE(second.Start());
+  EXPECT_EQ(second.Form().PlayerName, "Ivan");
+  EXPECT_EQ(second.Form().Race->Score, 321);
+}
+
+TEST(FormStartUp, APlayersFolderThatCannotBeMadeIsReportedWhenSaving) {
+  test_support::ScopedGameFolder folder;
+  std::ofstream(folder.Path() / "home") << "a file where a folder should be";
+  app::TFormOptions options;
+  options.userFolder = folder.Path() / "home/kartova";
+  app::GameHarness game({}, options);
+  ASSERT_TRUE(game.Start());
+  game.Form().WriteSettings();
+  const auto& boxes = game.Backend().MessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(
+      boxes[0].text.find("Could not save the settings in " + (options.userFolder / "Config.cfg").string()),
+      std::string::npos)
+      << boxes[0].text;
+  // The game goes on.
+  game.RunFrames(10);
+  EXPECT_FALSE(game.Finished());
 }
 
 }  // namespace

@@ -1,18 +1,21 @@
 // kartova_pictures GAME_DIR [--screens DIR]
+// kartova_pictures --icons DIR NAME
 // Draws every picture of the game and writes, inside GAME_DIR: Data/data1.oil (menu pictures),
 // Data/data2.oil (race pictures), review sheets beside them, and the exit screen's wdata/ folder.
-// With --screens, also each review screen at full size into DIR.
+// With --screens, also each review screen at full size into DIR. With --icons, only the icon,
+// as DIR/hicolor/<size>/apps/NAME.png and .svg, the layout of an icon theme.
 // The output depends on nothing but this program and the fonts of the install script, so every
 // run writes the same bytes.
-
-#include <cstdio>
-#include <filesystem>
-#include <string>
 
 #include "engine/ImageArchive.h"
 #include "tools/pictures/Art.h"
 #include "tools/pictures/ExitScreen.h"
+#include "tools/pictures/Icon.h"
 #include "tools/pictures/Sheets.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -50,8 +53,11 @@ bool Publish(const fs::path& path, const std::vector<uint8_t>& bytes) {
 
 int main(int argc, char** argv) {
   const bool screens = argc == 4 && std::string(argv[2]) == "--screens";
-  if (argc != 2 && !screens) {
-    std::fprintf(stderr, "usage: kartova_pictures GAME_DIR [--screens DIR]\n");
+  const bool icons = argc == 4 && std::string(argv[1]) == "--icons";
+  if (argc != 2 && !screens && !icons) {
+    std::fprintf(stderr,
+                 "usage: kartova_pictures GAME_DIR [--screens DIR]\n"
+                 "       kartova_pictures --icons DIR NAME\n");
     return 2;
   }
   const std::string missing = CheckFonts();
@@ -59,6 +65,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kartova_pictures: fonts not found: %s (see scripts/install-deps.sh)\n",
                  missing.c_str());
     return 1;
+  }
+  if (icons) {
+    if (!WriteIcons(argv[2], argv[3])) {
+      std::fprintf(stderr, "kartova_pictures: could not write the icons into %s\n", argv[2]);
+      return 1;
+    }
+    std::printf("kartova_pictures: %zu icon sizes and a scalable icon\n", kIconSizes.size());
+    return 0;
   }
   const fs::path game = argv[1];
   std::error_code error;

@@ -46,17 +46,11 @@ void Chequer(cairo_t* cr, double x, double y, double w, double h, double cell) {
   cairo_restore(cr);
 }
 
-void DrawTitleLogo(cairo_t* cr, double cx, double cy, double width, bool withRibbon) {
-  const std::string word = "KARTOVA";
-  const double base = 100;
-  const double scale = width / TextWidth(cr, word, TFont::Display, base);
-  const double size = base * scale;
+void FieryLettering(cairo_t* cr, const std::string& word, double left, double baseline, double size) {
   cairo_save(cr);
   SelectFont(cr, TFont::Display, size);
   cairo_text_extents_t ext;
   cairo_text_extents(cr, word.c_str(), &ext);
-  const double left = cx - ext.x_advance / 2;
-  const double baseline = cy + (-ext.y_bearing) / 2 - (withRibbon ? size * 0.12 : 0);
   auto path = [&](double dx, double dy) {
     cairo_new_path(cr);
     cairo_move_to(cr, left + dx, baseline + dy);
@@ -90,6 +84,21 @@ void DrawTitleLogo(cairo_t* cr, double cx, double cy, double width, bool withRib
   SetColor(cr, Rgb(0xFFFFFF, 0.3));
   cairo_fill(cr);
   cairo_restore(cr);
+  cairo_restore(cr);
+}
+
+void DrawTitleLogo(cairo_t* cr, double cx, double cy, double width, bool withRibbon) {
+  const std::string word = "KARTOVA";
+  const double base = 100;
+  const double scale = width / TextWidth(cr, word, TFont::Display, base);
+  const double size = base * scale;
+  cairo_save(cr);
+  SelectFont(cr, TFont::Display, size);
+  cairo_text_extents_t ext;
+  cairo_text_extents(cr, word.c_str(), &ext);
+  const double left = cx - ext.x_advance / 2;
+  const double baseline = cy + (-ext.y_bearing) / 2 - (withRibbon ? size * 0.12 : 0);
+  FieryLettering(cr, word, left, baseline, size);
   if (withRibbon) {
     const double rw = width * 0.62, rh = size * 0.3;
     const double ry = baseline + size * 0.2;
