@@ -8,6 +8,7 @@
 #include "platform/InputScript.h"
 #include "platform/KeyMap.h"
 #include "platform/SdlBackend.h"
+#include "tests/support/ScreenFixture.h"
 
 namespace {
 
@@ -137,6 +138,7 @@ TEST(PointerClamp, SdlBackendKeepsThePointerInsideTheWindow) {
   platform::SdlBackend backend;
   std::string error;
   ASSERT_NE(backend.OpenWindow(platform::WindowSettings{}, error), nullptr) << error;
+  test_support::KeepLoadedLibrariesResident();
   platform::Event drained;
   while (backend.PollEvent(drained)) {
   }
