@@ -173,9 +173,9 @@ void TOmegaBitmapFont::SetOmegaImageIndex(int32_t index) {
 void TOmegaBitmapFont::SetCharacters(std::string_view text) {
   characters_ = text.empty() ? DefaultCharacters() : std::string(text);
   charMap_.fill(-1);
-  // From the last position down, so a character listed twice keeps its first position. Every
-  // first position lies below 256: a longer string must repeat characters.
-  for (size_t i = characters_.size(); i-- > 0;) {
+  // From the last position down, so a character listed twice keeps its first position. The glyph
+  // tables have one entry per position up to 255: a character first listed further on has no glyph.
+  for (size_t i = std::min(characters_.size(), static_cast<size_t>(kCharCount)); i-- > 0;) {
     charMap_[static_cast<uint8_t>(characters_[i])] = static_cast<int32_t>(i);
   }
   if (charMap_[kSpace] == -1) charMap_[kSpace] = 0;

@@ -58,8 +58,8 @@ class TOmegaBitmapFont final : public TScreenClient {
   // past the list's end is stored but takes effect only once the item exists.
   void SetOmegaImageIndex(int32_t index);
   const std::string& Characters() const { return characters_; }
-  // Glyph order (empty: the default string). A character listed twice uses its first position; the
-  // space is always drawable.
+  // Glyph order (empty: the default string). A character listed twice uses its first position; one
+  // first listed past position 255 has no glyph; the space is always drawable.
   void SetCharacters(std::string_view text);
   // Name of the glyph picture, or of the system font rendered.
   const std::string& FontName() const { return fontName_; }

@@ -215,21 +215,22 @@ bool TShareScreen::LoadConfig(const std::string& fileName) {
 
 void TShareScreen::SetUpCountdownFont() {
   if (countdownFont_ == nullptr) return;
-  // The colour line is red, green, blue whichever way the size is chosen.
-  const auto setColour = [this] {
+  // The colour line reads red, green, blue after a "TRUE" line, and red, blue, green without one:
+  // files written for this screen rely on both orders.
+  const auto setColour = [this](int green, int blue) {
     countdownFont_->Red = static_cast<uint8_t>(CountdownColor[0]);
-    countdownFont_->Green = static_cast<uint8_t>(CountdownColor[1]);
-    countdownFont_->Blue = static_cast<uint8_t>(CountdownColor[2]);
+    countdownFont_->Green = static_cast<uint8_t>(CountdownColor[green]);
+    countdownFont_->Blue = static_cast<uint8_t>(CountdownColor[blue]);
   };
   if (FixedFontSize) {
     countdownFont_->SetFont(kCountdownFontName, FontSize, 0);
-    setColour();
+    setColour(1, 2);
     return;
   }
   for (const TButton& b : Buttons) {
     if (!b.IsExit()) continue;
     countdownFont_->SetFont(kCountdownFontName, RoundToEven(kCountdownHeightShare * b.HotHeight), 0);
-    setColour();
+    setColour(2, 1);
   }
 }
 

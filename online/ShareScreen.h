@@ -87,7 +87,7 @@ class TShareScreen {
   bool FixedFontSize = false;
   int32_t FontSize = 0;
   int32_t CountdownX = 0, CountdownY = 0;  // centre of the countdown number
-  int32_t CountdownColor[3] = {0, 0, 0};   // red, green, blue
+  int32_t CountdownColor[3] = {0, 0, 0};   // the colour line as read (its order: SetUpCountdownFont)
 
  private:
   // Adds a picture file to the picture list; its position, or -1 (and HasContent false) when it

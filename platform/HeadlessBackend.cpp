@@ -2,6 +2,7 @@
 
 #include "platform/Codepage.h"
 #include "platform/ImageCodec.h"
+#include "platform/Pointer.h"
 #include "platform/SdlRenderer.h"
 #include "platform/Signals.h"
 
@@ -80,6 +81,7 @@ bool HeadlessBackend::PollEvent(Event& event) {
   event = events_[nextEvent_++].event;
   if (event.type == Event::Type::MouseMove || event.type == Event::Type::MouseDown ||
       event.type == Event::Type::MouseUp || event.type == Event::Type::MouseDoubleClick) {
+    ClampPointerToWindow(event.x, event.y, width_, height_);
     mouseX_ = event.x;
     mouseY_ = event.y;
   }

@@ -2,9 +2,63 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <spng.h>
 
 namespace platform {
 namespace {
+
+constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+// No picture of the game comes near these; they stop a tiny hostile file from asking for gigabytes.
+// A side longer than the largest texture any device makes could never be shown anyway.
+constexpr uint32_t kMaxPictureSide = 16384;
+constexpr size_t kMaxPictureBytes = size_t{256} << 20;
+// Text and other side chunks: memory for them is bounded too.
+constexpr size_t kMaxChunkBytes = size_t{8} << 20;
+constexpr size_t kMaxChunkCacheBytes = size_t{32} << 20;
+
+bool IsPng(const uint8_t* data, size_t size) {
+  return size >= sizeof kPngSignature && std::memcmp(data, kPngSignature, sizeof kPngSignature) == 0;
+}
+
+// PNG is decoded here rather than by SDL_image: its surfaces for grey pictures with a colour key
+// (tRNS) carry a format that does not match their bytes. Every colour type and depth comes out as
+// 8-bit RGBA, the key applied at the file's own depth, 16-bit samples cut to their high byte, no
+// gamma change (the pictures are drawn as their bytes say).
+bool DecodePng(const uint8_t* data, size_t size, Image& out, std::string* error) {
+  const std::unique_ptr<spng_ctx, void (*)(spng_ctx*)> ctx(spng_ctx_new(0), spng_ctx_free);
+  const auto fail = [error](int code) {
+    if (error) *error = std::string("PNG: ") + spng_strerror(code);
+    return false;
+  };
+  if (ctx == nullptr) return fail(SPNG_EMEM);
+  int rc = spng_set_image_limits(ctx.get(), kMaxPictureSide, kMaxPictureSide);
+  if (rc == 0) rc = spng_set_chunk_limits(ctx.get(), kMaxChunkBytes, kMaxChunkCacheBytes);
+  if (rc == 0) rc = spng_set_png_buffer(ctx.get(), data, size);
+  spng_ihdr header{};
+  if (rc == 0) rc = spng_get_ihdr(ctx.get(), &header);
+  size_t bytes = 0;
+  if (rc == 0) rc = spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &bytes);
+  if (rc != 0) return fail(rc);
+  if (bytes > kMaxPictureBytes || bytes != size_t{header.width} * header.height * 4) {
+    if (error) *error = "PNG: picture too large";
+    return false;
+  }
+  std::vector<uint8_t> rgba(bytes);
+  rc = spng_decode_image(ctx.get(), rgba.data(), rgba.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
+  if (rc != 0) return fail(rc);
+  out.width = static_cast<int>(header.width);
+  out.height = static_cast<int>(header.height);
+  out.pixels.resize(rgba.size() / 4);
+  for (size_t i = 0; i < out.pixels.size(); ++i) {
+    const uint8_t* p = &rgba[i * 4];
+    out.pixels[i] = uint32_t{p[3]} << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+  }
+  return true;
+}
 
 bool FromSurface(SDL_Surface* surface, Image& out, std::string* error) {
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -45,12 +99,23 @@ bool DecodeImage(const uint8_t* data, size_t size, Image& out, std::string* erro
     if (error) *error = "no picture data";
     return false;
   }
+  if (IsPng(data, size)) return DecodePng(data, size, out, error);
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
   return TakeLoaded(IMG_Load_RW(rw, 1), out, error);
 }
 
 bool LoadImageFile(const std::string& path, Image& out, std::string* error) {
-  return TakeLoaded(IMG_Load(path.c_str()), out, error);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (error) *error = "cannot read " + path;
+    return false;
+  }
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    if (error) *error = "cannot read " + path;
+    return false;
+  }
+  return DecodeImage(bytes.data(), bytes.size(), out, error);
 }
 
 bool SavePng(const Image& image, const std::string& path, std::string* error) {

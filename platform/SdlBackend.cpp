@@ -2,6 +2,7 @@
 
 #include "platform/Codepage.h"
 #include "platform/KeyMap.h"
+#include "platform/Pointer.h"
 #include "platform/SdlRenderer.h"
 #include "platform/Shell.h"
 #include "platform/Signals.h"
@@ -183,6 +184,8 @@ void SdlBackend::ToBackBuffer(int windowX, int windowY, int& x, int& y) const {
     x = windowX;
     y = windowY;
   }
+  // A pointer far outside the window must not reach the sprites' arithmetic.
+  ClampPointerToWindow(x, y, settings_.width, settings_.height);
 }
 
 void SdlBackend::MousePosition(int& x, int& y) const {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <type_traits>
 
 namespace platform {
@@ -495,8 +496,14 @@ void SdlRenderer::WindowToBackBuffer(int windowX, int windowY, int& x, int& y) c
   SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
   const float toDrawableX = windowWidth > 0 ? static_cast<float>(v.drawableWidth) / windowWidth : 1.0f;
   const float toDrawableY = windowHeight > 0 ? static_cast<float>(v.drawableHeight) / windowHeight : 1.0f;
-  x = static_cast<int>(std::floor((windowX * toDrawableX - v.x) / v.scale));
-  y = static_cast<int>(std::floor((windowY * toDrawableY - v.y) / v.scale));
+  // In double and bounded before the conversion: a position far outside the window stays an int.
+  const auto toInt = [](double value) {
+    return static_cast<int>(std::clamp(std::floor(value),
+                                       static_cast<double>(std::numeric_limits<int>::min()),
+                                       static_cast<double>(std::numeric_limits<int>::max())));
+  };
+  x = toInt((windowX * static_cast<double>(toDrawableX) - v.x) / v.scale);
+  y = toInt((windowY * static_cast<double>(toDrawableY) - v.y) / v.scale);
 }
 
 void SdlRenderer::Use() {

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
   libfontconfig-dev fonts-liberation2 fonts-dejavu-core
-  libopenmpt-dev libcurl4-openssl-dev libcairo2-dev libpng-dev
+  libopenmpt-dev libcurl4-openssl-dev libcairo2-dev libpng-dev libspng-dev
   libgl1-mesa-dri libegl-mesa0
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   python3

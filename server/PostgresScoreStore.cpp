@@ -48,12 +48,19 @@ auto Guard(const char* what, Work&& work) {
 
 }  // namespace
 
+// Held as the concrete connection type: the library's connection base class has no virtual
+// destructor, so deleting through it would skip closing the connection.
+struct TPostgresScoreStore::TConnection {
+  explicit TConnection(const std::string& address) : db(address) {}
+  pqxx::connection db;
+};
+
 // A connection taken from the pool for one transaction. A connection that broke is not given back.
 class TPostgresScoreStore::TLease {
  public:
   explicit TLease(TPostgresScoreStore& store) : store_(store), connection_(store.Take()) {}
   ~TLease() {
-    if (connection_ != nullptr && connection_->is_open()) {
+    if (connection_ != nullptr && connection_->db.is_open()) {
       store_.Give(std::move(connection_));
     } else {
       store_.Forget();
@@ -62,18 +69,18 @@ class TPostgresScoreStore::TLease {
   TLease(const TLease&) = delete;
   TLease& operator=(const TLease&) = delete;
 
-  pqxx::connection_base& operator*() { return *connection_; }
+  pqxx::connection& operator*() { return connection_->db; }
 
  private:
   TPostgresScoreStore& store_;
-  std::unique_ptr<pqxx::connection_base> connection_;
+  std::unique_ptr<TConnection> connection_;
 };
 
 TPostgresScoreStore::TPostgresScoreStore(std::string address, int maxConnections)
     : address_(std::move(address)), maxConnections_(maxConnections < 1 ? 1 : maxConnections) {
   Guard("start", [&] {
-    std::unique_ptr<pqxx::connection_base> first = Connect();
-    pqxx::work work(*first);
+    std::unique_ptr<TConnection> first = Connect();
+    pqxx::work work(first->db);
     work.exec("SELECT pg_advisory_xact_lock(" + std::to_string(kSchemaLockId) + ")");
     work.exec(kSchema);
     work.commit();
@@ -85,17 +92,17 @@ TPostgresScoreStore::TPostgresScoreStore(std::string address, int maxConnections
 
 TPostgresScoreStore::~TPostgresScoreStore() = default;
 
-std::unique_ptr<pqxx::connection_base> TPostgresScoreStore::Connect() {
-  auto connection = std::make_unique<pqxx::connection>(address_);
-  for (const TPrepared& statement : kStatements) connection->prepare(statement.name, statement.sql);
+std::unique_ptr<TPostgresScoreStore::TConnection> TPostgresScoreStore::Connect() {
+  auto connection = std::make_unique<TConnection>(address_);
+  for (const TPrepared& statement : kStatements) connection->db.prepare(statement.name, statement.sql);
   return connection;
 }
 
-std::unique_ptr<pqxx::connection_base> TPostgresScoreStore::Take() {
+std::unique_ptr<TPostgresScoreStore::TConnection> TPostgresScoreStore::Take() {
   std::unique_lock lock(mutex_);
   returned_.wait(lock, [&] { return !idle_.empty() || open_ < maxConnections_; });
   if (!idle_.empty()) {
-    std::unique_ptr<pqxx::connection_base> connection = std::move(idle_.back());
+    std::unique_ptr<TConnection> connection = std::move(idle_.back());
     idle_.pop_back();
     return connection;
   }
@@ -109,7 +116,7 @@ std::unique_ptr<pqxx::connection_base> TPostgresScoreStore::Take() {
   }
 }
 
-void TPostgresScoreStore::Give(std::unique_ptr<pqxx::connection_base> connection) {
+void TPostgresScoreStore::Give(std::unique_ptr<TConnection> connection) {
   {
     std::lock_guard lock(mutex_);
     idle_.push_back(std::move(connection));

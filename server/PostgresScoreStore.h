@@ -2,17 +2,13 @@
 // Scores on a PostgreSQL server, for tables that outgrow one machine: several score servers can share
 // one database, tokens included. A small pool of connections, one per request under way.
 
+#include "server/ScoreStore.h"
+
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
-
-#include "server/ScoreStore.h"
-
-namespace pqxx {
-class connection_base;
-}
 
 namespace server {
 
@@ -33,17 +29,19 @@ class TPostgresScoreStore : public TScoreStore {
 
  private:
   class TLease;
+  // One connection of the pool; its type stays inside the source file.
+  struct TConnection;
 
-  std::unique_ptr<pqxx::connection_base> Connect();
-  std::unique_ptr<pqxx::connection_base> Take();
-  void Give(std::unique_ptr<pqxx::connection_base> connection);
+  std::unique_ptr<TConnection> Connect();
+  std::unique_ptr<TConnection> Take();
+  void Give(std::unique_ptr<TConnection> connection);
   void Forget();
 
   const std::string address_;
   const int maxConnections_;
   std::mutex mutex_;
   std::condition_variable returned_;
-  std::vector<std::unique_ptr<pqxx::connection_base>> idle_;
+  std::vector<std::unique_ptr<TConnection>> idle_;
   int open_ = 0;
 };
 

@@ -81,6 +81,23 @@ TEST_F(MainMenuTest, PointerFollowsTheMouseAndTurnsATileEveryFiveFrames) {
   EXPECT_EQ(cursor.PatternIndex(), start);
 }
 
+TEST_F(MainMenuTest, PointerFarOutsideTheWindowStopsAtItsEdge) {
+  // A scripted click at the largest coordinates once reached the pointer sprite's bounds arithmetic.
+  ToMainMenu();
+  const app::TCursor& cursor = *Form().Cursor;
+  const struct {
+    int x, y;
+    float wantX, wantY;
+  } cases[] = {{2147483647, 300, 799, 300}, {-2147483647 - 1, 2147483647, 0, 599}, {400, -7, 400, 0}};
+  for (const auto& c : cases) {
+    app::MovePointer(game, c.x, c.y);
+    game.RunFrames(1);
+    EXPECT_EQ(cursor.X(), c.wantX) << c.x << ", " << c.y;
+    EXPECT_EQ(cursor.Y(), c.wantY) << c.x << ", " << c.y;
+  }
+  EXPECT_EQ(State(), app::ssMainMenu);
+}
+
 TEST_F(MainMenuTest, EveryButtonLeadsToItsScreenAndBack) {
   ToMainMenu();
   struct Case {

@@ -100,6 +100,26 @@ TEST_F(BitmapFontTest, SetCharactersMapsEachCodeToItsFirstPosition) {
   EXPECT_EQ(font.CharMap(' '), 0) << "the space is always drawable";
 }
 
+TEST_F(BitmapFontTest, CharactersPastTheLastGlyphEntryAreNotDrawable) {
+  // 300 characters: 'A' repeated, then 'B' and 'C' at positions 300 and 301, beyond the 256 glyph
+  // entries; 'Z' at 255 is the last one that still has an entry.
+  std::string text(300, 'A');
+  text[255] = 'Z';
+  text += "BC";
+  font.SetCharacters(text);
+  EXPECT_EQ(font.Characters(), text);
+  EXPECT_EQ(font.CharMap('A'), 0);
+  EXPECT_EQ(font.CharMap('Z'), 255);
+  // Checked before drawing: an entry of 300 would index past the glyph tables.
+  ASSERT_EQ(font.CharMap('B'), -1);
+  ASSERT_EQ(font.CharMap('C'), -1);
+  // The space, not listed, falls back to the first glyph as for a short string.
+  EXPECT_EQ(font.CharMap(' '), 0);
+  // They draw nothing and take no width, like any character without a glyph.
+  EXPECT_EQ(Draw(0, 0, "BC").size(), 0u);
+  EXPECT_EQ(Draw(0, 0, "AZB").size(), 2u);
+}
+
 TEST_F(BitmapFontTest, ImageIndexSetsCellsAndTileCoordinates) {
   EXPECT_EQ(font.FontName(), "font");
   EXPECT_FALSE(font.BuiltFromFont());

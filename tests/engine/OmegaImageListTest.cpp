@@ -1,4 +1,5 @@
 #include "tests/engine/ArchiveFixtures.h"
+#include "tests/support/PngKinds.h"
 #include "tests/support/ScreenFixture.h"
 
 #include "engine/ImageArchive.h"
@@ -247,6 +248,36 @@ TEST_F(ImageListTest, ColourKeyMakesTexelsTransparentBlack) {
     EXPECT_EQ(texels->At(1, 1), kWhite) << c.what;
     EXPECT_EQ(texels->width, 3) << c.what;
   }
+}
+
+TEST_F(ImageListTest, EveryPngKindInAnArchiveBecomesTheTextureItsPixelsSay) {
+  std::vector<test_support::PngSample> samples;
+  std::vector<archive::ArchiveItem> entries;
+  for (const test_support::PngKind& kind : test_support::AllPngKinds()) {
+    samples.push_back(test_support::MakePngSample(kind));
+    ASSERT_FALSE(samples.back().file.empty()) << kind.name;
+    archive::ArchiveItem entry;
+    entry.name = kind.name;
+    entry.pictureClass = archive::kPngClass;
+    entry.pictureData = samples.back().file;
+    entries.push_back(std::move(entry));
+  }
+  ASSERT_TRUE(list.ImageList().LoadFromStream(archive::WriteArchive(entries)));
+  list.BuildAll();
+  ASSERT_EQ(list.ImageList().Count(), static_cast<int>(samples.size()));
+  for (size_t i = 0; i < samples.size(); ++i) {
+    const platform::Image& want = samples[i].expected;
+    const TImageListItem* item = list.ImageList().Items(static_cast<int>(i));
+    const platform::Image* texels = Texels(item);
+    ASSERT_NE(texels, nullptr) << samples[i].kind.name;
+    int wrong = 0;
+    for (int y = 0; y < want.height; ++y) {
+      for (int x = 0; x < want.width; ++x) wrong += texels->At(x, y) != want.At(x, y);
+    }
+    EXPECT_EQ(wrong, 0) << samples[i].kind.name << ": first texel " << std::hex << texels->At(0, 0)
+                        << ", want " << want.At(0, 0);
+  }
+  EXPECT_TRUE(fx.Boxes().empty());
 }
 
 TEST_F(ImageListTest, BuildAllNeedsScreenAndDevice) {

@@ -441,9 +441,10 @@ TEST_F(ShareScreenDrawTest, DrawsPicturesInTheirStatesAndTheCountdown) {
   // The derived size: 0.6 of the exit button's 50-pixel height.
   EXPECT_EQ(countdownFont.FontName(), "Verdana");
   EXPECT_EQ(countdownFont.Size(), 30);
+  // Without "TRUE" the colour line "255 128 0" reads red, blue, green.
   EXPECT_EQ(countdownFont.Red, 255);
-  EXPECT_EQ(countdownFont.Green, 128);
-  EXPECT_EQ(countdownFont.Blue, 0);
+  EXPECT_EQ(countdownFont.Green, 0);
+  EXPECT_EQ(countdownFont.Blue, 128);
 
   Frame(screen, 50, 40);  // over the first link
   std::vector<Drawn> quads = LastFrame();
@@ -482,6 +483,7 @@ TEST_F(ShareScreenDrawTest, FixedFontSizeComesFromItsLine) {
   online::TShareScreen screen(&shareList, &countdownFont);
   screen.LoadConfig();
   EXPECT_EQ(countdownFont.Size(), 21);
+  // With "TRUE" the colour line reads red, green, blue.
   EXPECT_EQ(countdownFont.Red, 255);
   EXPECT_EQ(countdownFont.Green, 128);
   EXPECT_EQ(countdownFont.Blue, 0);

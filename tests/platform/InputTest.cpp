@@ -1,11 +1,14 @@
 // Input as the game sees it: key codes by position, code page 1251 text, scripted runs.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "platform/Codepage.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/InputScript.h"
 #include "platform/KeyMap.h"
+#include "platform/SdlBackend.h"
+#include "tests/support/ScreenFixture.h"
 
 namespace {
 
@@ -84,6 +87,95 @@ TEST(HeadlessBackend, VirtualClockAdvancesOneFrameAndEventsArriveOnTheirFrame) {
   ASSERT_TRUE(backend.PollEvent(e));
   EXPECT_EQ(e.type, platform::Event::Type::KeyUp);
   EXPECT_FALSE(backend.PollEvent(e));
+}
+
+// Pointer positions far outside the window (a scripted click, a drag past the edge) reach the game
+// clamped to the window's pixels, so sprite and tile arithmetic never sees them.
+struct PointerCase {
+  int x, y;
+  int wantX, wantY;
+};
+constexpr PointerCase kPointerCases[] = {
+    {2147483647, 300, 799, 300}, {-2147483647 - 1, -5, 0, 0}, {400, 2147483647, 400, 599},
+    {800, 600, 799, 599},        {799, 599, 799, 599},        {0, 0, 0, 0},
+    {-1, 250, 0, 250},
+};
+// SDL scales event positions to the logical size in float, which wraps the extreme values before
+// the backend sees them; far-out positions it carries unchanged.
+constexpr PointerCase kSdlPointerCases[] = {
+    {1000000, 300, 799, 300}, {-1000000, -5, 0, 0}, {400, 1000000, 400, 599}, {800, 600, 799, 599},
+    {799, 599, 799, 599},     {0, 0, 0, 0},         {-1, 250, 0, 250},
+};
+
+TEST(PointerClamp, HeadlessBackendKeepsThePointerInsideTheWindow) {
+  platform::HeadlessBackend backend;
+  std::string error;
+  ASSERT_NE(backend.OpenWindow(platform::WindowSettings{}, error), nullptr) << error;
+  backend.BeginTurn();  // frame 0
+  using T = platform::Event::Type;
+  for (T type : {T::MouseMove, T::MouseDown, T::MouseUp}) {
+    for (const PointerCase& c : kPointerCases) {
+      platform::Event in;
+      in.type = type;
+      in.x = c.x;
+      in.y = c.y;
+      backend.AddEvent(0, in);
+      platform::Event out;
+      ASSERT_TRUE(backend.PollEvent(out));
+      EXPECT_EQ(out.x, c.wantX) << c.x;
+      EXPECT_EQ(out.y, c.wantY) << c.y;
+      int x = -1, y = -1;
+      backend.MousePosition(x, y);
+      EXPECT_EQ(x, c.wantX) << c.x;
+      EXPECT_EQ(y, c.wantY) << c.y;
+    }
+  }
+}
+
+TEST(PointerClamp, SdlBackendKeepsThePointerInsideTheWindow) {
+  // The real backend on SDL's offscreen driver: no display needed.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  platform::SdlBackend backend;
+  std::string error;
+  ASSERT_NE(backend.OpenWindow(platform::WindowSettings{}, error), nullptr) << error;
+  test_support::KeepLoadedLibrariesResident();
+  platform::Event drained;
+  while (backend.PollEvent(drained)) {
+  }
+  Uint32 window = 0;
+  for (Uint32 id = 1; id < 100 && window == 0; ++id) {
+    if (SDL_GetWindowFromID(id) != nullptr) window = id;
+  }
+  for (const PointerCase& c : kSdlPointerCases) {
+    for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event e{};
+      e.type = type;
+      if (type == SDL_MOUSEMOTION) {
+        e.motion.windowID = window;
+        e.motion.x = c.x;
+        e.motion.y = c.y;
+      } else {
+        e.button.windowID = window;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.clicks = 1;
+        e.button.x = c.x;
+        e.button.y = c.y;
+      }
+      ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+      // SDL ends one polling round at a marker it queued before this event: poll again.
+      platform::Event out;
+      bool polled = false;
+      for (int round = 0; round < 3 && !polled; ++round) polled = backend.PollEvent(out);
+      ASSERT_TRUE(polled) << "event " << type;
+      EXPECT_EQ(out.x, c.wantX) << c.x << " event " << type;
+      EXPECT_EQ(out.y, c.wantY) << c.y << " event " << type;
+    }
+  }
+  int x = -1, y = -1;
+  backend.MousePosition(x, y);
+  EXPECT_TRUE(x >= 0 && x < 800 && y >= 0 && y < 600) << x << ", " << y;
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "");
 }
 
 }  // namespace

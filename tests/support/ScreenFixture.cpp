@@ -1,13 +1,14 @@
 #include "tests/support/ScreenFixture.h"
 
-#include <unistd.h>
+#include "platform/ImageCodec.h"
 
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <link.h>
 #include <string>
-
-#include "platform/ImageCodec.h"
+#include <unistd.h>
 
 namespace test_support {
 
@@ -16,6 +17,22 @@ constexpr uint32_t kFileHeaderSize = 14;
 constexpr uint32_t kInfoHeaderSize = 40;
 constexpr uint32_t kBytesPerPixel = 3;
 }  // namespace
+
+void KeepLoadedLibrariesResident() {
+  // Names first, dlopen after: the loader's list is locked while it is walked.
+  std::vector<std::string> names;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* data) {
+        if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
+          static_cast<std::vector<std::string>*>(data)->emplace_back(info->dlpi_name);
+        return 0;
+      },
+      &names);
+  for (const std::string& name : names) {
+    // RTLD_NOLOAD: only what is already there; RTLD_NODELETE: never unloaded from now on.
+    if (void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(handle);
+  }
+}
 
 std::vector<uint8_t> EncodeBmp(const platform::Image& image) {
   const uint32_t rowBytes = (static_cast<uint32_t>(image.width) * kBytesPerPixel + 3) & ~3u;

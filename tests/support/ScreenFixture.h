@@ -3,16 +3,22 @@
 // boxes), application object and an initialised screen, declared so that they are torn down in the
 // right order (components made by a test must go before the fixture).
 
-#include <cstdint>
-#include <memory>
-#include <vector>
-
 #include "engine/Application.h"
 #include "engine/OmegaScreen.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/RecordingRenderer.h"
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 namespace test_support {
+
+// Keeps every shared library loaded so far in memory for the rest of the process. The offscreen
+// renderer loads the OpenGL driver, and tearing the backend down unloads it; memory the driver still
+// pointed to from its own globals would then look lost to LeakSanitizer in the sanitizer build.
+// Pinning changes nothing else: a leak of the program is still found.
+void KeepLoadedLibrariesResident();
 
 class ScreenFixture {
  public:
@@ -21,6 +27,7 @@ class ScreenFixture {
     screen.SetWindow(&backend);
     screen.Initialize();
     Recorder().SetKeepTexturePixels(true);
+    KeepLoadedLibrariesResident();
   }
 
   platform::RecordingRenderer& Recorder() { return *backend.Recorder(); }

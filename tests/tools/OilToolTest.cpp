@@ -1,13 +1,14 @@
-#include <gtest/gtest.h>
-#include <sys/wait.h>
+#include "tests/engine/ArchiveFixtures.h"
+
+#include "engine/ImageArchive.h"
+#include "tools/oiltool/FileNames.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
-
-#include "engine/ImageArchive.h"
-#include "tests/engine/ArchiveFixtures.h"
 
 namespace {
 
@@ -183,6 +184,33 @@ TEST_F(OilTool, DamagedArchiveGivesWhatCouldBeRead) {
 
   EXPECT_EQ(Tool({"list"}).status, 2);
   EXPECT_EQ(Tool({"list", (root / "missing.oil").string()}).status, 1);
+}
+
+TEST(OilToolFileNames, ClashesGetTheLowestFreeNumberIgnoringLetterCase) {
+  oiltool::UniqueFileNames names;
+  names.Reserve("manifest.txt");
+  const struct {
+    const char* stem;
+    const char* extension;
+    const char* file;
+  } cases[] = {
+      {"Logo", ".png", "Logo.png"},     {"logo", ".png", "logo_2.png"},
+      {"LOGO", ".png", "LOGO_3.png"},   {"Logo_2", ".png", "Logo_2_2.png"},
+      {"Logo", ".bmp", "Logo.bmp"},     {"MANIFEST", ".TXT", "MANIFEST_2.TXT"},
+      {"Logo_4", ".png", "Logo_4.png"}, {"logo", ".png", "logo_5.png"},
+      {"Logo", ".png", "Logo_6.png"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(names.Make(c.stem, c.extension), c.file) << c.stem << c.extension;
+}
+
+TEST(OilToolFileNames, ManyEqualNamesCostOneLookEach) {
+  // Extracting 20,000 pictures of one name used to try every taken number again for each one.
+  constexpr int kCount = 20000;
+  oiltool::UniqueFileNames names;
+  std::string last;
+  for (int i = 0; i < kCount; ++i) last = names.Make("Same", ".png");
+  EXPECT_EQ(last, "Same_20000.png");
+  EXPECT_LE(names.Probes(), static_cast<size_t>(2 * kCount));
 }
 
 }  // namespace

@@ -1,19 +1,19 @@
 // oiltool: lists, extracts and packs the game's image archives (.oil) for people who make or mod
 // pictures. See README.md beside this file.
 
+#include "engine/ImageArchive.h"
+#include "platform/Codepage.h"
+#include "platform/ImageCodec.h"
+#include "tools/oiltool/FileNames.h"
+#include "tools/oiltool/Manifest.h"
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <set>
 #include <string>
 #include <vector>
-
-#include "engine/ImageArchive.h"
-#include "platform/Codepage.h"
-#include "platform/ImageCodec.h"
-#include "tools/oiltool/Manifest.h"
 
 namespace fs = std::filesystem;
 
@@ -110,13 +110,6 @@ int List(const char* archivePath) {
   return kExitOk;
 }
 
-std::string AsciiLower(std::string s) {
-  for (char& c : s) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return s;
-}
-
 // A file name made from an image name: letters (Latin and Cyrillic), digits, '_', '-', '.', and
 // spaces stay; everything else, a leading dot included, becomes '_'.
 std::string SafeStem(const std::string& cp1251Name) {
@@ -138,15 +131,6 @@ std::string SafeStem(const std::string& cp1251Name) {
   return stem;
 }
 
-// A name not yet used in the folder, compared without letter case so that the files survive a
-// copy to a file system that ignores it.
-std::string UniqueFileName(const std::string& stem, const std::string& extension, std::set<std::string>& used) {
-  std::string name = stem + extension;
-  for (int n = 2; used.count(AsciiLower(name)) != 0; ++n) name = stem + "_" + std::to_string(n) + extension;
-  used.insert(AsciiLower(name));
-  return name;
-}
-
 int Extract(const char* archivePath, const char* dirArg) {
   archive::ReadResult result;
   if (!LoadArchive(archivePath, result)) return kExitFailed;
@@ -157,7 +141,8 @@ int Extract(const char* archivePath, const char* dirArg) {
     std::fprintf(stderr, "oiltool: cannot create folder %s\n", dirArg);
     return kExitFailed;
   }
-  std::set<std::string> used = {AsciiLower(oiltool::kManifestFileName)};
+  oiltool::UniqueFileNames names;
+  names.Reserve(oiltool::kManifestFileName);
   std::vector<oiltool::ManifestEntry> entries;
   for (const archive::ArchiveItem& item : result.items) {
     oiltool::ManifestEntry entry;
@@ -167,7 +152,7 @@ int Extract(const char* archivePath, const char* dirArg) {
       std::string extension = ".bin";
       if (item.pictureClass == archive::kPngClass) extension = ".png";
       if (item.pictureClass == archive::kBitmapClass) extension = ".bmp";
-      entry.file = UniqueFileName(SafeStem(item.name), extension, used);
+      entry.file = names.Make(SafeStem(item.name), extension);
       // The extension says the class of the two the game shows; only other classes need the field.
       if (IsShownClass(item.pictureClass)) entry.item.pictureClass.clear();
       if (!WriteWholeFile(dir / entry.file, item.pictureData.data(), item.pictureData.size())) {
@@ -227,7 +212,7 @@ bool ResolveInside(const fs::path& dir, const std::string& file, fs::path& out, 
 }
 
 bool HasExtension(const std::string& file, const char* extension) {
-  return AsciiLower(fs::path(file).extension().string()) == extension;
+  return oiltool::AsciiLower(fs::path(file).extension().string()) == extension;
 }
 
 bool StartsWith(const std::vector<uint8_t>& bytes, const char* prefix, size_t length) {
