@@ -79,6 +79,9 @@ TForm1::TForm1(engine::TApplication& application, TFormOptions options)
   Race->KeysDown = &KeysDown;
   Race->KeysReleased = &KeysReleased;
 
+  PadControls.OnKeyDown = [this](int key) { FormKeyDown(key); };
+  PadControls.OnKeyUp = [this](int key) { FormKeyUp(key); };
+
   Application.OnFormEvent = [this](const platform::Event& e) { HandleEvent(e); };
 }
 
@@ -217,6 +220,16 @@ void TForm1::FormKeyUp(int key) {
   KeysDown[key] = false;
 }
 
+void TForm1::FormPadEvent(const platform::Event& event) {
+  const bool racing = ScreenState == ssRace || ScreenState == ssPause || ScreenState == ssTruckWrecked;
+  PadControls.HandleEvent(event, racing ? TPadControls::TMode::Race : TPadControls::TMode::Menu);
+  if (event.type == platform::Event::Type::PadRemoved && ScreenState == ssRace && !closed_) {
+    // The player may be reaching for the cable: the race waits (Start or P goes on).
+    PlaySound("check2");
+    EnterState(ssPause);
+  }
+}
+
 void TForm1::FormMouseDown(platform::MouseButton button, int x, int y) {
   // Only the exit screen takes clicks here; everywhere else the GUI's message hook has them. The
   // click acts on the button under the pointer now, not the one the last frame saw.
@@ -299,6 +312,13 @@ void TForm1::HandleEvent(const platform::Event& event) {
     case Type::Quit:
       SaveAndQuit();
       break;
+    case Type::PadAdded:
+    case Type::PadRemoved:
+    case Type::PadButtonDown:
+    case Type::PadButtonUp:
+    case Type::PadAxisMotion:
+      FormPadEvent(event);
+      break;
     default:
       break;
   }
@@ -339,6 +359,7 @@ void TForm1::DumpState(JsonWriter& json) const {
   json.Value("focus", static_cast<int64_t>(OmegaGUI1->Focus));
   json.Value("pages", static_cast<int64_t>(OmegaGUI1->Lists().size()));
   json.EndObject();
+  json.Value("pads", static_cast<int64_t>(PadControls.ConnectedPads()));
   DumpMenuState(json);
 }
 

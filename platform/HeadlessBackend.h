@@ -71,6 +71,8 @@ class HeadlessBackend : public Backend {
   void PressKey(int64_t frame, int vk);
   void TypeText(int64_t frame, const std::string& utf8);
   void Click(int64_t frame, int x, int y);
+  // Pad events of a scripted pad reach the game only while it is plugged in, as from a real one.
+  bool PadConnected(int pad) const { return padsConnected_.count(pad) != 0; }
 
   // The frame of the current loop turn (0 for the first turn), -1 before the first.
   int64_t Frame() const { return frame_; }
@@ -85,6 +87,8 @@ class HeadlessBackend : public Backend {
 
  private:
   void TakeScheduledScreenshot();
+  // Keeps the pads' plugged-in state; false for an event a real pad could not send now.
+  bool TakePadEvent(const Event& event);
 
   HeadlessOptions options_;
   std::unique_ptr<RecordingRenderer> recorder_;
@@ -107,6 +111,7 @@ class HeadlessBackend : public Backend {
   std::vector<std::string> opened_;
   std::vector<std::string> failedOpeners_;
   std::vector<std::string> screenshots_;
+  std::set<int> padsConnected_;
 };
 
 }  // namespace platform
