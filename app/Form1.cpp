@@ -195,6 +195,7 @@ void TForm1::OmegaTimer1Timer() {
   ScoreSubmission->PollAndReport();
   // So does an opener that found nothing to open a link with.
   online::ReportFailedOpeners();
+  PadControls.KeepHeldKeysDown(KeysDown);
   StateFrame(ScreenState);
 }
 
@@ -221,13 +222,14 @@ void TForm1::FormKeyUp(int key) {
 }
 
 void TForm1::FormPadEvent(const platform::Event& event) {
-  const bool racing = ScreenState == ssRace || ScreenState == ssPause || ScreenState == ssTruckWrecked;
-  PadControls.HandleEvent(event, racing ? TPadControls::TMode::Race : TPadControls::TMode::Menu);
   if (event.type == platform::Event::Type::PadRemoved && ScreenState == ssRace && !closed_) {
-    // The player may be reaching for the cable: the race waits (Start or P goes on).
+    // The player may be reaching for the cable: the race waits (Start or P goes on). Paused first,
+    // so that the race sees the pad's keys let go when it goes on.
     PlaySound("check2");
     EnterState(ssPause);
   }
+  const bool racing = ScreenState == ssRace || ScreenState == ssPause || ScreenState == ssTruckWrecked;
+  PadControls.HandleEvent(event, racing ? TPadControls::TMode::Race : TPadControls::TMode::Menu);
 }
 
 void TForm1::FormMouseDown(platform::MouseButton button, int x, int y) {

@@ -65,6 +65,12 @@ bool TPadControls::Holds(int key) const {
   return key > 0 && key < vk::kKeyCount && holds_[static_cast<size_t>(key)] > 0;
 }
 
+void TPadControls::KeepHeldKeysDown(std::array<bool, platform::vk::kKeyCount>& keysDown) const {
+  for (size_t key = 1; key < keysDown.size(); ++key) {
+    if (holds_[key] > 0) keysDown[key] = true;
+  }
+}
+
 void TPadControls::Press(TSources& sources, int source, int key) {
   auto& held = sources[static_cast<size_t>(source)];
   if (held) return;

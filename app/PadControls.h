@@ -38,6 +38,11 @@ class TPadControls {
   int ConnectedPads() const { return static_cast<int>(pads_.size()); }
   // Keys held down by pads now.
   bool Holds(int key) const;
+  // Sets the flag of every key a pad holds, once a frame. The race takes a release together with the
+  // key's down flag, so a press that came before the race saw the release (a quick let-go and
+  // press again, or both during a spin) would be lost; a held key's auto-repeat sets it again, and
+  // a held pad button does the same here.
+  void KeepHeldKeysDown(std::array<bool, platform::vk::kKeyCount>& keysDown) const;
 
   // What a button / a stick or trigger direction stands for in a mode; 0 for nothing.
   enum class TDirection : uint8_t {
