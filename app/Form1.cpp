@@ -54,7 +54,7 @@ TForm1::TForm1(engine::TApplication& application, TFormOptions options)
 
   AnimTimer = std::make_unique<engine::TOmegaTimer>(nullptr, backend);
 
-  RaceTimer = std::make_unique<engine::TTimer>(&Application);
+  RaceTimer = std::make_unique<engine::TGameTimer>(OmegaTimer1.get());
   RaceTimer->SetInterval(kRaceTimerIntervalMs);
   RaceTimer->OnTimer = [this] { RaceTimerTimer(); };
   Timer2 = std::make_unique<engine::TTimer>(nullptr);
@@ -189,6 +189,11 @@ void TForm1::FormShow() {
 }
 
 void TForm1::OmegaTimer1Timer() {
+  // Every screen runs its logic in every game frame; a frame run only to catch up with the clock is
+  // not shown, and its sounds wait for the frame that is.
+  const bool drawn = OmegaTimer1->FrameDrawn();
+  OmegaScreen1->SetDrawing(drawn);
+  Sound3D->HoldSounds(!drawn);
   ++FrameCount;
   if (MusicEnabled) OmegaMusic1->Service();
   // A score sent earlier may have failed meanwhile: its message comes on whatever screen is showing.

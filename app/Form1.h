@@ -7,6 +7,7 @@
 #include "app/PlayerProfiles.h"
 #include "app/ScreenState.h"
 #include "engine/Application.h"
+#include "engine/GameTimer.h"
 #include "engine/OmegaBitmapFont.h"
 #include "engine/OmegaFont.h"
 #include "engine/OmegaGUI.h"
@@ -136,7 +137,8 @@ class TForm1 {
   std::unique_ptr<engine::TOmegaGUI> OmegaGUI1;
   std::unique_ptr<engine::TOmegaTimer> OmegaTimer1;
   std::unique_ptr<engine::TOmegaTimer> AnimTimer;  // never enabled
-  std::unique_ptr<engine::TTimer> RaceTimer;
+  // The race clock counts game time: 10 ms ticks of the frames run, whatever the display shows.
+  std::unique_ptr<engine::TGameTimer> RaceTimer;
   std::unique_ptr<engine::TTimer> Timer2;            // never used
   std::unique_ptr<engine::TOmegaMusic> OmegaMusic1;  // song list, empty
   std::unique_ptr<engine::TOmegaSound3D> Sound3D;
@@ -178,7 +180,7 @@ class TForm1 {
   bool EditActive = false;
   int32_t HelpPage = 0;
   int32_t CaretFrame = 0;
-  // Frames run since FormShow (for reports; the game itself counts per screen).
+  // Game frames run since FormShow (for reports; the game itself counts per screen).
   int64_t FrameCount = 0;
 
   // ===== Menu screens =====

@@ -26,7 +26,7 @@ bool GameHarness::Start() {
 
 void GameHarness::RunFrames(int64_t n) {
   try {
-    app_.Run(n);
+    app_.RunFrames(n);
   } catch (const engine::EFatalExit& e) {
     exitCode_ = e.Code();
   }
@@ -35,7 +35,7 @@ void GameHarness::RunFrames(int64_t n) {
 std::string GameHarness::DumpJson() const {
   JsonWriter json;
   json.BeginObject();
-  json.Value("frames", static_cast<int64_t>(app_.Turns()));
+  json.Value("frames", static_cast<int64_t>(app_.Frames()));
   json.Value("finished", app_.Terminated());
   json.Value("exitCode", static_cast<int64_t>(exitCode_));
   form_->DumpState(json);

@@ -19,7 +19,7 @@ class GameHarness {
   // Program entry as far as the message loop: FormCreate, then FormShow. False after a fatal report
   // (ExitCode() tells the code).
   bool Start();
-  // Turns the loop n times: one frame each. Stops early when the game ends.
+  // Runs n game frames (at full speed one loop turn each). Stops early when the game ends.
   void RunFrames(int64_t n);
   // Turns the loop until pred() holds or maxFrames have run; returns pred().
   template <typename Pred>

@@ -35,6 +35,7 @@ struct CommandLine {
   std::string screenshots;
   std::string screenshotDir = ".";
   std::string dump;
+  double drawCostMs = 0;
   std::optional<std::string> scoreHost;
   std::optional<std::string> scoreKey;
   std::optional<std::string> dataHome;
@@ -46,7 +47,7 @@ void Usage(FILE* out) {
   std::fprintf(out,
                "usage: kartova [--data-home DIR] [--seed N] [--score-host HOST[:PORT]] [--score-key C]\n"
                "       kartova --headless --frames N [--data-home DIR] [--seed N] [--script FILE]\n"
-               "               [--screenshot F1,F2,...] [--screenshot-dir DIR] [--dump FILE]\n"
+               "               [--screenshot F1,F2,...] [--screenshot-dir DIR] [--dump FILE] [--draw-cost MS]\n"
                "               [--score-host HOST[:PORT]] [--score-key C]\n"
                "       kartova --help | --version\n");
 }
@@ -55,6 +56,15 @@ bool ParseNumber(const char* text, int64_t& value) {
   char* end = nullptr;
   const long long v = std::strtoll(text, &end, 10);
   if (end == text || *end != '\0') return false;
+  value = v;
+  return true;
+}
+
+// A number of milliseconds, 0 or more.
+bool ParseMilliseconds(const char* text, double& value) {
+  char* end = nullptr;
+  const double v = std::strtod(text, &end);
+  if (end == text || *end != '\0' || !(v >= 0) || v > 1e6) return false;
   value = v;
   return true;
 }
@@ -89,6 +99,8 @@ bool Parse(int argc, char** argv, CommandLine& cl) {
     } else if (arg == "--dump") {
       if (!next(value)) return false;
       cl.dump = value;
+    } else if (arg == "--draw-cost") {
+      if (!next(value) || !ParseMilliseconds(value, cl.drawCostMs)) return false;
     } else if (arg == "--score-host") {
       if (!next(value)) return false;
       cl.scoreHost = value;
@@ -209,6 +221,7 @@ int RunWindowed(const CommandLine& cl, const fs::path& userFolder) {
 int RunHeadless(const CommandLine& cl, const fs::path& userFolder) {
   platform::HeadlessOptions backendOptions;
   backendOptions.screenshotDir = cl.screenshotDir;
+  backendOptions.drawCostMs = cl.drawCostMs;
   std::stringstream frames(cl.screenshots);
   std::string item;
   while (std::getline(frames, item, ',')) {

@@ -48,9 +48,7 @@ void TApplication::Guarded(F&& f) {
   }
 }
 
-void TApplication::ProcessTurn() {
-  backend_.BeginTurn();
-  ++turns_;
+void TApplication::ProcessMessages() {
   platform::Event event;
   while (!terminated_ && backend_.PollEvent(event)) {
     Guarded([&] {
@@ -58,6 +56,24 @@ void TApplication::ProcessTurn() {
       if (OnFormEvent) OnFormEvent(event);
     });
   }
+}
+
+bool TApplication::BeginFrame(bool catchUp) {
+  if (terminated_) return false;
+  if (frameLimit_ >= 0 && static_cast<int64_t>(frames_) >= frameLimit_) return false;
+  if (catchUp) {
+    backend_.BeginCatchUpFrame();
+    ProcessMessages();
+    if (terminated_) return false;
+  }
+  ++frames_;
+  return true;
+}
+
+void TApplication::ProcessTurn() {
+  backend_.BeginTurn();
+  ++turns_;
+  ProcessMessages();
   const int64_t frequency = backend_.CounterFrequency();
   // Timers may be added or removed by their own handlers: walk a copy.
   const std::vector<TTimer*> timers = timers_;
@@ -83,6 +99,16 @@ void TApplication::ProcessTurn() {
 
 void TApplication::Run(int64_t maxTurns) {
   for (int64_t turn = 0; !terminated_ && (maxTurns < 0 || turn < maxTurns); ++turn) ProcessTurn();
+}
+
+void TApplication::RunFrames(int64_t n) {
+  if (n <= 0) return;
+  frameLimit_ = static_cast<int64_t>(frames_) + n;
+  struct Unlimit {
+    int64_t& limit;
+    ~Unlimit() { limit = -1; }
+  } unlimit{frameLimit_};
+  while (!terminated_ && OnIdle && static_cast<int64_t>(frames_) < frameLimit_) ProcessTurn();
 }
 
 bool TApplication::MessageBox(const std::string& text, const std::string& caption, platform::MessageBoxKind kind) {

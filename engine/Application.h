@@ -2,7 +2,8 @@
 // The application object: owns the message loop of the one game thread. Each loop turn delivers
 // the window's events (the GUI's message hook first, then the main form), the due ticks of the
 // interval timers, and one call of the idle handler (the frame timer); then it rests until the next
-// frame is due instead of spinning.
+// frame is due instead of spinning. The frame timer may run several game frames in one turn when
+// it has fallen behind; it starts each through BeginFrame, which counts them.
 
 #include <cstdint>
 #include <exception>
@@ -54,11 +55,24 @@ class TApplication {
 
   // One loop turn: events, timer ticks, idle handler, rest.
   void ProcessTurn();
+  // Delivers the window's pending events: the message hook first, then the main form.
+  void ProcessMessages();
   // Turns the loop until Terminate, or for at most maxTurns turns when maxTurns >= 0.
   void Run(int64_t maxTurns = -1);
+  // Turns the loop until n more game frames have run, stopping between two frames of a turn if need
+  // be; also stops when the loop ends or no idle handler is left to run frames.
+  void RunFrames(int64_t n);
   void Terminate() { terminated_ = true; }
   bool Terminated() const { return terminated_; }
   uint64_t Turns() const { return turns_; }
+
+  // The frame timer calls this before each game frame; false means no frame now (the loop ends, or
+  // RunFrames has run its frames). A frame that catches up after the turn's first one is announced
+  // to the backend and gets the events that came meanwhile, so every game frame sees the input that
+  // came before it.
+  bool BeginFrame(bool catchUp);
+  // Game frames begun so far.
+  uint64_t Frames() const { return frames_; }
 
   // Message box through the platform; true for OK.
   bool MessageBox(const std::string& text, const std::string& caption,
@@ -75,6 +89,9 @@ class TApplication {
   std::vector<TTimer*> timers_;
   bool terminated_ = false;
   uint64_t turns_ = 0;
+  uint64_t frames_ = 0;
+  // RunFrames' end: no frame begins at or beyond this count; -1 without a limit.
+  int64_t frameLimit_ = -1;
 };
 
 // The running application (set while one exists); engine components report errors through it.

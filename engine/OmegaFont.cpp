@@ -69,7 +69,8 @@ void TOmegaFont::TextOutInverted(int32_t x, int32_t y, std::string_view text) {
 }
 
 void TOmegaFont::Draw(int32_t x, int32_t y, std::string_view text, uint32_t argb) {
-  if (font_ == nullptr || screen_ == nullptr || screen_->Device() == nullptr) return;
+  // A frame that is not shown makes no text textures either.
+  if (font_ == nullptr || screen_ == nullptr || screen_->Device() == nullptr || !screen_->Drawing()) return;
   platform::Renderer& device = *screen_->Device();
   const TTextTextureCache::TEntry* entry = cache_.Find(device, *font_, platform::Cp1251ToUtf8(text));
   if (entry == nullptr) return;

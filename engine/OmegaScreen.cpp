@@ -116,7 +116,7 @@ void TOmegaScreen::Finalize() {
 }
 
 void TOmegaScreen::Clear(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha) {
-  if (device_ != nullptr) device_->Clear(MakeColor(red, green, blue, alpha));
+  if (device_ != nullptr && drawing_) device_->Clear(MakeColor(red, green, blue, alpha));
 }
 
 void TOmegaScreen::BeginScene() {
@@ -126,7 +126,7 @@ void TOmegaScreen::BeginScene() {
 void TOmegaScreen::EndScene() {
   if (!inScene_) return;
   inScene_ = false;
-  device_->Present();
+  if (drawing_) device_->Present();
 }
 
 void TOmegaScreen::SetLinearFilter(bool value) {
@@ -179,7 +179,7 @@ void TOmegaScreen::SubmitVertices(platform::Vertex* vertices, int count) const {
 }
 
 void TOmegaScreen::DrawQuad(const platform::Vertex (&vertices)[4]) {
-  if (device_ != nullptr) device_->DrawQuad(vertices, texture_, blend_);
+  if (device_ != nullptr && drawing_) device_->DrawQuad(vertices, texture_, blend_);
 }
 
 void TOmegaScreen::SetColor(uint32_t argb) {

@@ -51,6 +51,10 @@ class TOmegaScreen {
   void Clear(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha);
   void BeginScene();
   void EndScene();
+  // Drawing switched off (a game frame that is not shown): clearing, quads, text and presenting
+  // submit nothing to the device, while the frame's code runs as usual.
+  bool Drawing() const { return drawing_; }
+  void SetDrawing(bool drawing) { drawing_ = drawing; }
   void SetLinearFilter(bool value);
   bool LinearFilter() const { return linearFilter_; }
 
@@ -145,6 +149,7 @@ class TOmegaScreen {
   bool active_ = false;
   bool deviceReady_ = false;
   bool inScene_ = false;
+  bool drawing_ = true;
   bool linearFilter_ = false;
   int32_t blendModeCache_ = 0;
   platform::BlendState blend_;

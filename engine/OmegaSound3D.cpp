@@ -84,6 +84,23 @@ void TOmegaSound3D::CreateAudioPaths() {
   }
 }
 
+void TOmegaSound3D::HoldSounds(bool hold) {
+  if (hold == holding_) return;
+  holding_ = hold;
+  if (holding_) return;
+  std::vector<TSoundListItem*> starts;
+  starts.swap(held_);
+  for (TSoundListItem* sound : starts) sound->Play();
+}
+
+void TOmegaSound3D::NoteHeld(TSoundListItem* sound) {
+  if (std::find(held_.begin(), held_.end(), sound) == held_.end()) held_.push_back(sound);
+}
+
+void TOmegaSound3D::ForgetHeld(const TSoundListItem* sound) {
+  held_.erase(std::remove(held_.begin(), held_.end(), sound), held_.end());
+}
+
 bool TOmegaSound3D::PathFree(TAudioPathListItem& path) const {
   if (path.CurrentSound != nullptr && path.CurrentSound->IsPlaying()) return false;
   path.CurrentSound = nullptr;
@@ -117,6 +134,7 @@ TAudioPathListItem* TOmegaSound3D::ChoosePath(const TSoundListItem& sound) {
 TSoundListItem::TSoundListItem(TOmegaSound3D& owner) : owner_(owner), tag_(owner.NewTag()) {}
 
 TSoundListItem::~TSoundListItem() {
+  owner_.ForgetHeld(this);
   Unload();
 }
 
@@ -149,6 +167,10 @@ void TSoundListItem::Load() {
 }
 
 TAudioPathListItem* TSoundListItem::Play() {
+  if (owner_.SoundsHeld()) {
+    owner_.NoteHeld(this);
+    return nullptr;
+  }
   if (failed_) return nullptr;
   if (!loaded_) {
     try {
@@ -191,6 +213,7 @@ bool TSoundListItem::IsPlaying() const {
 }
 
 void TSoundListItem::Stop() {
+  owner_.ForgetHeld(this);
   if (!loaded_) return;
   owner_.Mixer().StopTag(tag_);
   for (int i = 0; i < owner_.AudioPathList.Count(); ++i) {

@@ -109,8 +109,9 @@ class TSoundListItem {
 
   // Decodes the file once. Raises "Error loading sound: <file>" when it cannot be read.
   void Load();
-  // Starts one more instance; returns the path used (null when none could be chosen, or when the
-  // sound cannot be played: then it is reported once and stays silent).
+  // Starts one more instance; returns the path used (null when none could be chosen, when the sound
+  // cannot be played: then it is reported once and stays silent, or while the owner holds sounds
+  // back: then the start waits for the release).
   TAudioPathListItem* Play();
   void Stop();
   void Unload();
@@ -234,6 +235,13 @@ class TOmegaSound3D {
   platform::AudioMixer& Mixer();
   uint32_t Now() const;
 
+  // While held, effects asked to start are noted instead (each sound once, however often it is
+  // asked for); releasing starts every noted sound once, in the order first asked. The game holds
+  // them through the game frames it runs without drawing, so their sounds come with the next
+  // picture instead of being lost or piling up.
+  bool SoundsHeld() const { return holding_; }
+  void HoldSounds(bool hold);
+
  private:
   friend class TSoundListItem;
   friend class TModListItem;
@@ -242,6 +250,9 @@ class TOmegaSound3D {
   std::unique_ptr<platform::ModulePlayer> NewPlayer() const;
   void ReportPlayError(const std::string& message);
   uint64_t NewTag() { return ++lastTag_; }
+  // A held start of sound; false when it was already noted.
+  void NoteHeld(TSoundListItem* sound);
+  void ForgetHeld(const TSoundListItem* sound);
 
   // Declared before the lists: the lists are destroyed first and use these until then.
   std::unique_ptr<platform::AudioOutput> output_;
@@ -250,6 +261,8 @@ class TOmegaSound3D {
   uint64_t lastTag_ = 0;
   std::array<float, 3> listener_{};
   bool playErrorShown_ = false;
+  bool holding_ = false;
+  std::vector<TSoundListItem*> held_;
 
  public:
   TAudioPathListCollection AudioPathList{*this};

@@ -1,7 +1,10 @@
 #include "engine/OmegaTimer.h"
 
 #include "engine/Application.h"
+#include "engine/GameTimer.h"
 #include "engine/Timer.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -26,6 +29,7 @@ TOmegaTimer::TOmegaTimer(TApplication* application, const platform::Clock& clock
 }
 
 TOmegaTimer::~TOmegaTimer() {
+  for (TGameTimer* timer : gameTimers_) timer->frameTimer_ = nullptr;
   if (installed_ && application_ != nullptr) {
     application_->OnIdle = nullptr;
     application_->IdleDue = -1;
@@ -104,6 +108,33 @@ void TOmegaTimer::UpdateMode() {
   }
 }
 
+void TOmegaTimer::AddGameTimer(TGameTimer* timer) {
+  if (std::find(gameTimers_.begin(), gameTimers_.end(), timer) == gameTimers_.end())
+    gameTimers_.push_back(timer);
+}
+
+void TOmegaTimer::RemoveGameTimer(TGameTimer* timer) {
+  gameTimers_.erase(std::remove(gameTimers_.begin(), gameTimers_.end(), timer), gameTimers_.end());
+}
+
+int32_t TOmegaTimer::RunGameFrames(int32_t count) {
+  int32_t run = 0;
+  for (int32_t i = 0; i < count && enabled_; ++i) {
+    if (application_ != nullptr && !application_->BeginFrame(i > 0)) break;
+    frameDrawn_ = i == count - 1;
+    // Game-time timers tick before the frame, as interval timers tick before the idle handler.
+    const std::vector<TGameTimer*> timers = gameTimers_;
+    for (TGameTimer* timer : timers) {
+      if (std::find(gameTimers_.begin(), gameTimers_.end(), timer) != gameTimers_.end()) timer->Service();
+    }
+    if (OnTimer) OnTimer();
+    ++gameFrames_;
+    ++run;
+  }
+  frameDrawn_ = true;
+  return run;
+}
+
 void TOmegaTimer::Tick(bool& done) {
   if (!enabled_) return;
   done = false;
@@ -117,11 +148,13 @@ void TOmegaTimer::Tick(bool& done) {
   if (lossyMode_) {
     frameDelta_ = targetTicks_ > 0 ? static_cast<float>(static_cast<double>(elapsed) / targetTicks_) : 0.0f;
     elapsedSeconds_ = static_cast<float>(static_cast<double>(elapsed) / ticksPerSecond_);
-    if (OnTimer) OnTimer();
+    RunGameFrames(1);
     lastTick_ = now_;
     ++frameCount_;
   } else {
+    bool slow = false;
     if (minFPS_ > 0 && elapsed > minTicks_) {
+      slow = true;
       elapsed = minTicks_;
       ++slowFrames_;
       if (slowFrames_ >= fpsWarningFrames_) {
@@ -144,9 +177,19 @@ void TOmegaTimer::Tick(bool& done) {
       frameDelta_ = elapsedSeconds_ = static_cast<float>(static_cast<double>(elapsed) / ticksPerSecond_);
     }
     if (frame) {
-      if (OnTimer) OnTimer();
-      lastTick_ = now_;
-      ++frameCount_;
+      if (targetFPS_ > 0 && targetTicks_ > 0 && minFPS_ > 0) {
+        // Every frame due runs; the clock moves on by the frames run, so the fraction of a frame
+        // left over counts towards the next one. A slow gap is cut to 1/MinFPS and the rest is lost:
+        // there the game slows down. Without that bound there is no catching up either.
+        const int32_t due = static_cast<int32_t>(elapsed / targetTicks_);
+        const int32_t run = RunGameFrames(due);
+        lastTick_ = slow ? now_ : lastTick_ + static_cast<int64_t>(run) * targetTicks_;
+        if (run == due) ++frameCount_;
+      } else {
+        RunGameFrames(1);
+        lastTick_ = now_;
+        ++frameCount_;
+      }
     }
   }
   if (application_ != nullptr && installed_) application_->IdleDue = NextFrameDue();

@@ -3,16 +3,24 @@
 // high-resolution counter and calls OnTimer when the next frame at TargetFPS is due, never sooner
 // than 1/MaxFPS after the last frame; a gap longer than 1/MinFPS counts as exactly that long and
 // as a slow frame. In lossy mode an interval timer ticks it instead of the idle loop.
+//
+// Game time is kept apart from drawing: OnTimer runs one game frame of 1/TargetFPS second, and a
+// tick that finds several frames due (a slow display) runs them back to back, only the last of them
+// drawn (FrameDrawn), so the game keeps its speed while fewer pictures are shown. A gap counts as
+// at most 1/MinFPS second, so one drawn frame catches up at most MinFPS' worth of game frames
+// (9 at 90 and 10); beyond that the game slows down.
+
+#include "platform/Clock.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
-
-#include "platform/Clock.h"
+#include <vector>
 
 namespace engine {
 
 class TApplication;
+class TGameTimer;
 class TTimer;
 
 class TOmegaTimer {
@@ -47,8 +55,16 @@ class TOmegaTimer {
   // Time since the last frame in units of one target frame (1.0 = on time).
   float FrameDelta() const { return frameDelta_; }
   float ElapsedSeconds() const { return elapsedSeconds_; }
-  // Frames counted in the last full second.
+  // Drawn frames counted in the last full second.
   int32_t FrameRate() const { return frameRate_; }
+  // Whether the game frame OnTimer is running now will be drawn: false for the frames a tick runs
+  // to catch up before its last one (they must submit nothing to the renderer).
+  bool FrameDrawn() const { return frameDrawn_; }
+  // Game frames run to the end so far: the game's own clock, in frames.
+  uint64_t GameFrames() const { return gameFrames_; }
+  // Timers that count game time; each is serviced just before every game frame.
+  void AddGameTimer(TGameTimer* timer);
+  void RemoveGameTimer(TGameTimer* timer);
   bool FPSWarning() const { return fpsWarning_; }
   int32_t SlowFrames() const { return slowFrames_; }
   int64_t TicksPerSecond() const { return ticksPerSecond_; }
@@ -56,7 +72,8 @@ class TOmegaTimer {
   int64_t NextFrameDue() const;
 
  private:
-  void IdleTick(bool& done);
+  // Runs up to count game frames, only the last one drawn; returns how many ran.
+  int32_t RunGameFrames(int32_t count);
 
   TApplication* application_;
   const platform::Clock& clock_;
@@ -68,6 +85,9 @@ class TOmegaTimer {
   int32_t fpsWarningFrames_ = 0;
   bool lossyMode_ = false;
   bool installed_ = false;
+  bool frameDrawn_ = true;
+  uint64_t gameFrames_ = 0;
+  std::vector<TGameTimer*> gameTimers_;
 
   int64_t ticksPerSecond_ = 1;
   int64_t lastTick_ = 0;

@@ -100,6 +100,9 @@ class Backend : public Clock {
 
   // Called by the loop at the start of every turn (the headless clock advances one frame here).
   virtual void BeginTurn() {}
+  // Called before each further game frame that a turn runs to catch up with the clock, before the
+  // events that came meanwhile are read (the headless backend counts it as a frame of its own).
+  virtual void BeginCatchUpFrame() {}
   // Lets the processor rest until the counter reaches due (the real backend sleeps most of the
   // wait and spins the last stretch; the headless one returns at once).
   virtual void WaitUntil(int64_t due) = 0;

@@ -51,6 +51,10 @@ Renderer* HeadlessBackend::OpenWindow(const WindowSettings& settings, std::strin
   }
   recorder_ = std::make_unique<RecordingRenderer>(inner);
   recorder_->beforePresent = [this] { TakeScheduledScreenshot(); };
+  if (options_.drawCostMs > 0) {
+    const auto cost = static_cast<int64_t>(options_.drawCostMs * kFrequency / 1000.0 + 0.5);
+    recorder_->onPresent = [this, cost] { counter_ += cost; };
+  }
   return recorder_.get();
 }
 

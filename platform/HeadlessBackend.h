@@ -2,6 +2,11 @@
 // The headless backend for tests and benchmarks: no window and no audio device, a virtual clock that
 // advances exactly one frame (1/90 s) per loop turn, input from a script, and a recording renderer.
 // With screenshots requested it also rasterises through SDL's offscreen OpenGL driver.
+//
+// Drawing may be given a cost in virtual time (each present moves the clock on), as on a slow
+// display: the frame timer then runs several game frames per turn. Frame numbers count game frames
+// (a turn's first frame and each frame it runs to catch up), so a script's input reaches the same
+// game frame at any drawing cost.
 
 #include "platform/Backend.h"
 #include "platform/InputScript.h"
@@ -25,6 +30,8 @@ struct HeadlessOptions {
   std::string screenshotDir = ".";
   // Rasterise even without screenshots (benchmarks of the real drawing path).
   bool rasterise = false;
+  // Virtual time each present takes, in milliseconds (0: drawing is free).
+  double drawCostMs = 0;
 };
 
 struct RecordedMessageBox {
@@ -53,6 +60,7 @@ class HeadlessBackend : public Backend {
   int64_t CounterFrequency() const override { return kFrequency; }
   uint32_t Milliseconds() const override;
   void BeginTurn() override;
+  void BeginCatchUpFrame() override { ++frame_; }
   void WaitUntil(int64_t) override {}
   bool ShowMessageBox(const std::string& caption, const std::string& text, MessageBoxKind kind) override;
   bool OpenWithShell(const std::string& file) override;
@@ -65,7 +73,7 @@ class HeadlessBackend : public Backend {
   enum class Opener : uint8_t { Opens, Missing, Fails };
   Opener opener = Opener::Opens;
 
-  // Input: events for a frame are delivered at the start of that frame's loop turn.
+  // Input: events for a frame are delivered just before that frame runs.
   void AddEvents(const std::vector<ScriptedEvent>& events);
   void AddEvent(int64_t frame, const Event& event);
   void PressKey(int64_t frame, int vk);
@@ -74,7 +82,7 @@ class HeadlessBackend : public Backend {
   // Pad events of a scripted pad reach the game only while it is plugged in, as from a real one.
   bool PadConnected(int pad) const { return padsConnected_.count(pad) != 0; }
 
-  // The frame of the current loop turn (0 for the first turn), -1 before the first.
+  // The game frame running now (0 for the first), -1 before the first; between frames the last one.
   int64_t Frame() const { return frame_; }
   RecordingRenderer* Recorder() { return recorder_.get(); }
   const std::vector<RecordedMessageBox>& MessageBoxes() const { return messageBoxes_; }

@@ -35,8 +35,8 @@ constexpr int32_t kMoveArrowTile = 1;
 constexpr double kFollowGap = 70;
 constexpr double kSkidGap = 25;
 constexpr double kSteerLeftMinSpeed = 0.2;
-// Progress: the first nearest-checkpoint distance (squared pixels) and the tolerance under which a
-// stretch between two checkpoints counts as vertical or horizontal.
+// Progress: the first nearest-checkpoint distance (pixels, farther than any checkpoint can be) and
+// the tolerance under which a stretch between two checkpoints counts as vertical or horizontal.
 constexpr double kFarAway = 6000000;
 constexpr double kStraightTolerance = 0.01;
 constexpr double kDistanceUnit = 10;
@@ -202,7 +202,7 @@ void TCar::MeasureProgress() {
   const double mx = CentreX();
   const double my = CentreY();
   int32_t n = 1;
-  double best = kFarAway;
+  double best = kFarAway * kFarAway;  // squared, as the distances it is compared with
   for (int32_t k = 1; k <= count; ++k) {
     const double dx = Race.Checkpoints[k].X - mx;
     const double dy = Race.Checkpoints[k].Y - my;

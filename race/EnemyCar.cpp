@@ -77,6 +77,12 @@ constexpr double kRadarBottomY = 335;
 constexpr double kRadarTravel = 170;
 constexpr int32_t kRadarCheckpointsBeforeLast = 10;
 
+// The angle taken into one turn, 0 <= a < 360.
+double WithinOneTurn(double degrees) {
+  const double a = std::fmod(degrees, static_cast<double>(kFullTurn));
+  return a < 0 ? a + kFullTurn : a;
+}
+
 // Remainder with the sign of the dividend, after the game's rounding.
 int32_t RoundedMod360(double degrees) {
   return RoundHalfEven(degrees) % kFullTurn;
@@ -135,8 +141,10 @@ void TEnemyCar::PlaceSensors() {
 namespace game {
 
 void TEnemyCar::Update(float) {
-  // 1. Far behind and facing down the screen: turn round and aim at the next checkpoint.
-  if (Y() > kFarBehindY && BodyAngle > kDownMinAngle && BodyAngle < kDownMaxAngle) {
+  // 1. Far behind and facing down the screen: turn round and aim at the next checkpoint. Nothing
+  // keeps the body angle within one turn (a spin leaves it anywhere), so it is taken into one here.
+  const double heading = WithinOneTurn(BodyAngle);
+  if (Y() > kFarBehindY && heading > kDownMinAngle && heading < kDownMaxAngle) {
     BodyAngle = MoveAngle = kHeadingUp;
     TargetCheckpoint = TargetCheckpoint >= Race.CheckpointCount ? 1 : TargetCheckpoint + 1;
   }

@@ -1,8 +1,8 @@
 #include "race/Race.h"
 
+#include "engine/GameTimer.h"
 #include "engine/OmegaImageList.h"
 #include "engine/OmegaSound3D.h"
-#include "engine/Timer.h"
 
 namespace game {
 

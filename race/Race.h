@@ -36,7 +36,7 @@ class TOmegaSprite;
 class TOmegaImageList;
 class TImageListItem;
 class TOmegaSound3D;
-class TTimer;
+class TGameTimer;
 }  // namespace engine
 
 namespace game {
@@ -100,7 +100,7 @@ class TRace {
   engine::TOmegaImageList* GameImageList = nullptr;    // race pictures
   engine::TOmegaImageList* OmegaImageList1 = nullptr;  // menu pictures
   engine::TOmegaSound3D* Sound3D = nullptr;            // may stay null: the race is then silent
-  engine::TTimer* RaceTimer = nullptr;                 // the race clock's 10 ms timer; may be null
+  engine::TGameTimer* RaceTimer = nullptr;             // the race clock's 10 ms timer; may be null
   const uint8_t* ScreenState = nullptr;                // the form's; null reads as kStateRace
   // The player's truck clears the entries of keys it has seen released.
   std::array<bool, kKeyCount>* KeysDown = nullptr;

@@ -4,6 +4,7 @@
 #include "race/Player.h"
 #include "race/RaceBuild.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace game {
@@ -12,8 +13,6 @@ namespace {
 
 constexpr int32_t kRoadRockZ = 28;
 constexpr double kRemoveBelowY = 3000;
-// Opponents further than this (measured between offset top-left corners) are not tested.
-constexpr double kOpponentReach = 150;
 constexpr double kDamagePerSpeed = 3;
 // The side sensors watch an 80 x 80 square.
 constexpr double kSensorHalf = 40;
@@ -84,16 +83,22 @@ void TRoadRock::Update(float) {
   const double w = Width();
   const double h = Height();
   const TPoint c = Centre();
-  Corners = game::Corners(c.X, c.Y, std::sqrt(w * w / 4 + h * h / 4), Angle, CornerAngles);
+  const double radius = std::sqrt(w * w / 4 + h * h / 4);
+  Corners = game::Corners(c.X, c.Y, radius, Angle, CornerAngles);
 
   const int32_t opponents = std::min(Race.EnemyCount, kHitFlagSlots);
   for (int32_t i = 0; i < opponents; ++i) {
     HitFlags[i] = false;
     const TEnemyCar* enemy = Race.Enemy(i);
     if (!enemy) continue;
-    const double dx = X() - enemy->X() + enemy->Width() / 2.0;
-    const double dy = Y() - enemy->Y() + enemy->Height() / 2.0;
-    if (std::sqrt(dx * dx + dy * dy) < kOpponentReach) HitFlags[i] = QuadsOverlap(Corners, enemy->Corners);
+    // Only opponents near enough to touch are tested: two quads overlap only when their centres lie
+    // closer than the circles around them. (A fixed distance between offset corners missed trucks
+    // touching a wall's far end or its left side, and they drove through.)
+    const TPoint e = enemy->CornerCentre();
+    double reach = 0;
+    for (const TPoint& p : enemy->Corners) reach = std::max(reach, std::hypot(p.X - e.X, p.Y - e.Y));
+    if (std::hypot(c.X - e.X, c.Y - e.Y) <= radius + reach)
+      HitFlags[i] = QuadsOverlap(Corners, enemy->Corners);
   }
   for (int32_t i = 0; i < opponents; ++i) {
     if (!HitFlags[i]) continue;
@@ -128,16 +133,36 @@ void TRoadRock::HitPlayer() {
   player.Damage(hit.Damage);
 }
 
+double TRoadRock::Depth(double x, double y) const {
+  const TPoint c = Centre();
+  const double a = DegToRad(Angle);
+  const double rx = x - c.X;
+  const double ry = y - c.Y;
+  const double across = std::abs(rx * std::cos(a) + ry * std::sin(a));
+  const double along = std::abs(-rx * std::sin(a) + ry * std::cos(a));
+  return std::min(Width() / 2.0 - across, Height() / 2.0 - along);
+}
+
 void TRoadRock::MarkSensors() {
   // Walls only ever set the side sensors' flags; the driver clears what it has read, so a wall
-  // further down the sprite list cannot wipe out another wall's mark.
+  // further down the sprite list cannot wipe out another wall's mark. When a wall reaches both
+  // sensors' squares it marks only the one on its side, the one lying deeper in it: marking both,
+  // the right sensor's mark would win and steer trucks into walls on their left.
   for (int32_t i = 0; i < Race.EnemyCount; ++i) {
     TEnemyCar* enemy = Race.Enemy(i);
     if (!enemy) continue;
+    bool reached[kWallSensors] = {};
     for (int32_t k = 0; k < kWallSensors; ++k) {
-      TSensor& sensor = enemy->Sensors[k];
-      if (sensor.WallHit) continue;
-      if (QuadsOverlap(SquareAround(sensor.X, sensor.Y, kSensorHalf), Corners)) sensor.WallHit = true;
+      const TSensor& sensor = enemy->Sensors[k];
+      reached[k] = QuadsOverlap(SquareAround(sensor.X, sensor.Y, kSensorHalf), Corners);
+    }
+    if (reached[0] && reached[1]) {
+      const bool leftDeeper =
+          Depth(enemy->Sensors[0].X, enemy->Sensors[0].Y) >= Depth(enemy->Sensors[1].X, enemy->Sensors[1].Y);
+      reached[leftDeeper ? 1 : 0] = false;
+    }
+    for (int32_t k = 0; k < kWallSensors; ++k) {
+      if (reached[k]) enemy->Sensors[k].WallHit = true;
     }
   }
 }

@@ -50,6 +50,8 @@ class TRoadRock : public TWorldSprite {
   void HitOpponent(TCar& truck);
   void HitPlayer();
   void MarkSensors();
+  // How deep the point (x, y) lies in the wall's rectangle; negative outside it.
+  double Depth(double x, double y) const;
 };
 
 }  // namespace game

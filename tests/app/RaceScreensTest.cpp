@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -266,6 +267,100 @@ TEST(RaceReplayTest, TheSameRaceTwice) {
   for (size_t i = 0; i < dumps[0].size(); ++i) EXPECT_EQ(dumps[0][i], dumps[1][i]) << "dump " << i;
   // The race did get going: the dumps differ from one another.
   EXPECT_NE(dumps[0].front(), dumps[0].back());
+}
+
+// A slow display must not cost the race: the same keys give the same race, game frame for game
+// frame, whether every frame is drawn or every picture takes 40 ms (some four game frames run for
+// each one shown).
+TEST(RaceTimingTest, ARaceOnASlowDisplayEndsInTheSameFrameAsAtFullSpeed) {
+  constexpr int64_t kBeforeRace = 5;
+  constexpr int kMaxRaceFrames = 90 * 90;
+  constexpr int64_t kIntoResults = 40;
+  constexpr int kDrivingKeys[] = {vk::kUp, vk::kDown, vk::kLeft, vk::kRight};
+  struct Outcome {
+    std::string dump;
+    int64_t frames = 0;
+    int32_t menuSlideFrame = 0;
+    int32_t place = 0;
+    std::string finishClock;
+    int32_t score = 0;
+    uint64_t presented = 0;
+  };
+  const auto outcome = [](app::GameHarness& game) {
+    const TForm1& form = game.Form();
+    const game::TRace& race = *form.Race;
+    Outcome o;
+    // Figures of the display itself differ by design; everything the game keeps must not.
+    o.dump = std::regex_replace(game.DumpJson(),
+                                std::regex(R"re("(frameRate|presented|quadsLastFrame)":\d+,?)re"), "");
+    o.frames = static_cast<int64_t>(game.App().Frames());
+    o.menuSlideFrame = form.MenuSlideFrame;
+    o.place = race.FinishPlace;
+    o.finishClock = std::to_string(race.FinishMinutes) + ":" + std::to_string(race.FinishSeconds) + ":" +
+                    std::to_string(race.FinishHundredths);
+    o.score = race.Score;
+    o.presented = game.Backend().Recorder()->PresentCount();
+    return o;
+  };
+  app::TFormOptions options;
+  options.seed = 4;
+
+  // At full speed, the autopilot at the wheel; its key changes are kept as a script.
+  std::vector<platform::ScriptedEvent> keys;
+  Outcome full;
+  int64_t resultsFrame = 0;
+  {
+    test_support::ScopedGameFolder folder;
+    app::GameHarness game({}, options);
+    ASSERT_TRUE(game.Start());
+    game.RunFrames(kBeforeRace);
+    test_support::StartCareer(game.Form());
+    test_support::Autopilot pilot(game.Form());
+    const auto racing = [&] {
+      return game.Form().ScreenState == app::ssRace || game.Form().ScreenState == app::ssTruckWrecked;
+    };
+    for (int i = 0; i < kMaxRaceFrames && racing(); ++i) {
+      const auto before = game.Form().KeysDown;
+      pilot.Step();
+      for (const int key : kDrivingKeys) {
+        if (game.Form().KeysDown[key] == before[key]) continue;
+        platform::Event e;
+        e.type = game.Form().KeysDown[key] ? platform::Event::Type::KeyDown : platform::Event::Type::KeyUp;
+        e.key = key;
+        keys.push_back({game.Backend().Frame() + 1, e});
+      }
+      game.RunFrames(1);
+    }
+    ASSERT_EQ(game.Form().ScreenState, app::ssRaceOver);
+    resultsFrame = game.Backend().Frame();
+    game.RunFrames(kIntoResults);
+    full = outcome(game);
+  }
+  ASSERT_GT(full.place, 0);
+  ASSERT_GT(keys.size(), 10u);
+
+  // The same keys on a display that takes 40 ms a picture.
+  test_support::ScopedGameFolder folder;
+  platform::HeadlessOptions slowDisplay;
+  slowDisplay.drawCostMs = 40;
+  app::GameHarness game(slowDisplay, options);
+  ASSERT_TRUE(game.Start());
+  game.RunFrames(kBeforeRace);
+  test_support::StartCareer(game.Form());
+  game.Backend().AddEvents(keys);
+  game.RunFrames(full.frames - kBeforeRace);
+  const Outcome slow = outcome(game);
+
+  EXPECT_EQ(slow.frames, full.frames);
+  // The results screen counts its frames from its start: it started in the same game frame.
+  EXPECT_EQ(slow.menuSlideFrame, full.menuSlideFrame);
+  EXPECT_EQ(full.frames - 1 - full.menuSlideFrame, resultsFrame);
+  EXPECT_EQ(slow.place, full.place);
+  EXPECT_EQ(slow.finishClock, full.finishClock);
+  EXPECT_EQ(slow.score, full.score);
+  EXPECT_EQ(slow.dump, full.dump);
+  // And the display really was slow: far fewer pictures for the same race.
+  EXPECT_LT(slow.presented * 3, full.presented);
 }
 
 }  // namespace

@@ -108,6 +108,31 @@ TEST(OmegaFont, TextOutDrawsOneQuadAtTheTopLeftOutsideTheScreenTransform) {
   EXPECT_EQ(inverted.texture, q.texture) << "one white texture serves both colours";
 }
 
+// A frame the game runs without drawing makes no text texture, so the screens' centred texts are
+// measured rather than taken from a drawn string: both must agree, or texts would shift by a pixel
+// after every frame that was not shown.
+TEST(OmegaFont, AStringMeasuresTheSameBeforeAndAfterItIsDrawn) {
+  Screen s;
+  struct Face {
+    const char* name;
+    int32_t size;
+  };
+  const Face faces[] = {{"Arial", 8},  {"Arial", 12},  {"Arial", 13},   {"Arial", 17},  {"Arial", 20},
+                        {"Arial", 30}, {"Gungsuh", 9}, {"Gungsuh", 15}, {"Gungsuh", 28}};
+  const std::string texts[] = {"Level 1",    "Level 12", "1:00:00",    "0:59:99",
+                               "12:07:31",   "Pause",    "Wrong way!", "3/10",
+                               "TIME'S UP!", "123456",   "Loading",    "\xC2\xE0\xF1\xFF"};
+  for (const Face& face : faces) {
+    for (const std::string& text : texts) {
+      TOmegaFont font(&s.screen);
+      font.SetFont(face.name, face.size, engine::fsBold);
+      const int32_t measured = font.TextWidth(text);
+      font.TextOut(0, 0, text);
+      EXPECT_EQ(font.TextWidth(text), measured) << face.name << " " << face.size << " \"" << text << "\"";
+    }
+  }
+}
+
 TEST(OmegaFont, NothingIsDrawnWithoutAFontOrADevice) {
   Screen s;
   TOmegaFont unset(&s.screen);

@@ -123,6 +123,38 @@ TEST_F(Sound3DTest, AnotherSoundOnThePathEndsIsPlayingOfTheFirst) {
   EXPECT_EQ(Pull(10)[0], 200);  // the first still sounds; only the path forgot it
 }
 
+// The game holds sounds through the frames it runs without drawing: each sound asked for then
+// starts once when they are released, however often it was asked for.
+TEST_F(Sound3DTest, HeldSoundsStartOnceEachWhenReleased) {
+  TSoundListItem& coin = AddSound("coin", 50000, 100);
+  TSoundListItem& horn = AddSound("horn", 50000, 1000);
+  TSoundListItem& skid = AddSound("skid", 50000, 10);
+  sound_->HoldSounds(true);
+  EXPECT_TRUE(sound_->SoundsHeld());
+  EXPECT_EQ(coin.Play(), nullptr);
+  coin.Play();
+  coin.Play();
+  horn.Play();
+  horn.Stop();  // asked for and stopped again before the release: never heard
+  skid.Play();
+  EXPECT_FALSE(coin.IsPlaying());
+  EXPECT_EQ(Pull(10)[0], 0) << "nothing sounds while held";
+  sound_->HoldSounds(false);
+  EXPECT_FALSE(sound_->SoundsHeld());
+  EXPECT_TRUE(skid.IsPlaying()) << "started last, on the one path";
+  EXPECT_EQ(Pull(10)[0], 100 + 10) << "one coin and one skid";
+  // Released sounds are not kept: the next hold starts empty, and a direct start plays at once.
+  sound_->HoldSounds(true);
+  sound_->HoldSounds(false);
+  coin.Play();
+  EXPECT_EQ(Pull(10)[0], 2 * 100 + 10);
+  // A sound freed while noted is forgotten with it.
+  sound_->HoldSounds(true);
+  AddSound("gone", 50000, 7).Play();
+  sound_->SoundList.Clear();
+  sound_->HoldSounds(false);
+}
+
 TEST_F(Sound3DTest, IsPlayingHoldsForTheFirst250MsEvenWithoutSound) {
   struct Case {
     const char* name;

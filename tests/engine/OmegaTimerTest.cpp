@@ -1,11 +1,14 @@
 // The frame timer's cadence and slow-frame rules, and the interval timer, on a counter we move by hand.
 
-#include <gtest/gtest.h>
-
 #include "engine/Application.h"
+#include "engine/GameTimer.h"
 #include "engine/OmegaTimer.h"
 #include "engine/Timer.h"
 #include "platform/HeadlessBackend.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -25,8 +28,17 @@ struct TimerRig {
     timer.SetMinFPS(10);
     timer.SetMaxFPS(120);
     timer.SetFPSWarningFrames(10);
-    timer.OnTimer = [this] { ++frames; };
+    timer.OnTimer = [this] {
+      ++frames;
+      drawn += timer.FrameDrawn() ? 'D' : '-';
+    };
     timer.SetEnabled(true);
+  }
+  // The frames of the next tick: 'D' drawn, '-' run without drawing.
+  std::string NextTick(double seconds) {
+    drawn.clear();
+    TickAfter(seconds);
+    return drawn;
   }
   void TickAfter(double seconds) {
     clock.AdvanceSeconds(seconds);
@@ -36,7 +48,10 @@ struct TimerRig {
   ManualClock clock;
   engine::TOmegaTimer timer;
   int frames = 0;
+  std::string drawn;
 };
+
+constexpr double kFrame = 1.0 / 90;
 
 TEST(OmegaTimer, FramesStartAtTheFirstTickOneNinetiethAfterThePrevious) {
   TimerRig rig;
@@ -71,6 +86,56 @@ TEST(OmegaTimer, LongGapsCountAsSlowFramesAndRaiseTheWarningOnTheTenth) {
   rig.TickAfter(1.0 / 90);
   EXPECT_FALSE(rig.timer.FPSWarning());
   EXPECT_EQ(rig.timer.SlowFrames(), 0);
+}
+
+TEST(OmegaTimer, FallingBehindRunsTheMissedFramesAndDrawsOnlyTheLast) {
+  TimerRig rig;
+  EXPECT_EQ(rig.NextTick(4.5 * kFrame), "---D");
+  EXPECT_EQ(rig.timer.GameFrames(), 4u);
+  // The half frame left over counts towards the next one.
+  EXPECT_EQ(rig.NextTick(0.6 * kFrame), "D");
+  EXPECT_EQ(rig.NextTick(0.6 * kFrame), "");
+  EXPECT_EQ(rig.NextTick(0.5 * kFrame), "D");
+  EXPECT_TRUE(rig.timer.FrameDrawn()) << "between ticks the next frame counts as drawn";
+
+  // A display that takes 40 ms a picture: game time keeps its pace, a quarter of the frames shown.
+  const uint64_t start = rig.timer.GameFrames();
+  int drawnFrames = 0;
+  for (int i = 0; i < 100; ++i) {
+    const std::string tick = rig.NextTick(0.040);
+    ASSERT_FALSE(tick.empty());
+    EXPECT_EQ(tick.back(), 'D');
+    EXPECT_EQ(tick.find('D'), tick.size() - 1);
+    ++drawnFrames;
+  }
+  EXPECT_NEAR(static_cast<double>(rig.timer.GameFrames() - start), 4.0 * 90, 1.0);  // 4 s of game
+  EXPECT_EQ(drawnFrames, 100);
+  EXPECT_NEAR(rig.timer.FrameRate(), 25, 1) << "the frame rate counts drawn frames";
+  EXPECT_FALSE(rig.timer.FPSWarning());
+}
+
+TEST(OmegaTimer, CatchingUpStopsAtOneTenthOfASecondAndBeyondTheGameSlowsDown) {
+  TimerRig rig;
+  for (int i = 1; i <= 10; ++i) {
+    EXPECT_EQ(rig.NextTick(3.0), "--------D") << i;  // 9 frames: 1/MinFPS of game time
+    EXPECT_EQ(rig.timer.FPSWarning(), i == 10) << i;
+  }
+  // The rest of the gap is not owed: the next frame is due one frame later.
+  EXPECT_EQ(rig.NextTick(0.5 * kFrame), "");
+  EXPECT_EQ(rig.NextTick(0.5 * kFrame), "D");
+  EXPECT_FALSE(rig.timer.FPSWarning());
+
+  // Just inside the bound every frame is made up.
+  EXPECT_EQ(rig.NextTick(8.5 * kFrame), "-------D");
+  EXPECT_EQ(rig.NextTick(0.5 * kFrame), "D");
+}
+
+TEST(OmegaTimer, WithoutAMinimumRateThereIsNoCatchingUp) {
+  TimerRig rig;
+  rig.timer.SetMinFPS(0);
+  EXPECT_EQ(rig.NextTick(5 * kFrame), "D");
+  EXPECT_EQ(rig.NextTick(kFrame), "D");
+  EXPECT_FLOAT_EQ(rig.timer.FrameDelta(), 1.0f);
 }
 
 TEST(OmegaTimer, NoTargetRunsAsFastAsTheCapAllowsWithDeltaInSeconds) {
@@ -116,6 +181,115 @@ TEST(OmegaTimer, IdleHandlerOnlyWithAHandlerAndLossyModeUsesAnIntervalTimer) {
   EXPECT_FALSE(static_cast<bool>(app.OnIdle));
   timer.SetLossyMode(false);
   EXPECT_TRUE(static_cast<bool>(app.OnIdle));
+}
+
+// The game-time timer on a frame timer ticked by hand: ticks per frame run, never per wall second.
+struct GameTimerRig : TimerRig {
+  GameTimerRig() : raceClock(&timer) {
+    raceClock.SetInterval(10);
+    raceClock.OnTimer = [this] { ++ticks; };
+  }
+  engine::TGameTimer raceClock;
+  int ticks = 0;
+};
+
+TEST(GameTimer, TenTicksOfTenMillisecondsPerNineGameFramesWhateverTheDisplay) {
+  GameTimerRig rig;
+  rig.raceClock.SetEnabled(true);
+  // Switched on between frames: the next frame starts the count.
+  std::vector<int> perFrame;
+  for (int i = 0; i < 18; ++i) {
+    const int before = rig.ticks;
+    rig.TickAfter(kFrame);
+    perFrame.push_back(rig.ticks - before);
+  }
+  EXPECT_EQ(perFrame, (std::vector<int>{0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1}));
+  EXPECT_EQ(rig.ticks, 18);
+
+  // A slow display: 40 ms a picture, the clock still counts 100 ticks per 90 game frames.
+  rig.ticks = 0;
+  const uint64_t start = rig.timer.GameFrames();
+  for (int i = 0; i < 50; ++i) rig.TickAfter(0.040);
+  const uint64_t frames = rig.timer.GameFrames() - start;
+  EXPECT_GE(frames, 2 * 90u - 1);
+  EXPECT_NEAR(rig.ticks, static_cast<double>(frames) * 10 / 9, 1.0);
+
+  // A stall (a dragged window) stops the game, and the clock with it: one tick of the frame timer
+  // afterwards runs at most 9 frames, a tenth of a second.
+  rig.ticks = 0;
+  rig.clock.AdvanceSeconds(5.0);
+  EXPECT_EQ(rig.ticks, 0);
+  rig.TickAfter(0);
+  EXPECT_EQ(rig.ticks, 10);
+}
+
+TEST(GameTimer, SwitchedOnInsideAFrameItCountsFromThatFrame) {
+  GameTimerRig rig;
+  int frame = 0;
+  std::vector<int> seen;
+  rig.timer.OnTimer = [&] {
+    ++frame;
+    if (frame == 3) rig.raceClock.SetEnabled(true);
+    if (frame == 13) rig.raceClock.SetEnabled(false);
+    if (frame == 15) rig.raceClock.SetEnabled(true);  // counts anew
+    seen.push_back(rig.ticks);
+  };
+  for (int i = 0; i < 20; ++i) rig.TickAfter(kFrame);
+  // Ticks before each frame's handler: none before the start, 1 a frame, 2 before the 12th...
+  EXPECT_EQ(seen, (std::vector<int>{0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 11, 11, 12, 13, 14, 15, 16}));
+
+  // A timer whose frame timer is gone, or that has none, never ticks.
+  engine::TGameTimer alone(nullptr);
+  int aloneTicks = 0;
+  alone.OnTimer = [&] { ++aloneTicks; };
+  alone.SetEnabled(true);
+  alone.Service();
+  EXPECT_EQ(aloneTicks, 0);
+}
+
+// The loop and the headless clock: a drawing cost makes turns run several game frames, and the
+// scripted input still reaches the game frame it names.
+TEST(FrameLoop, ScriptedInputKeepsItsGameFrameWhenTurnsCatchUp) {
+  for (const double drawCostMs : {0.0, 40.0}) {
+    SCOPED_TRACE(drawCostMs);
+    platform::HeadlessOptions options;
+    options.drawCostMs = drawCostMs;
+    platform::HeadlessBackend backend(options);
+    engine::TApplication app(backend);
+    std::string error;
+    platform::Renderer* renderer = backend.OpenWindow({}, error);
+    ASSERT_NE(renderer, nullptr) << error;
+    engine::TOmegaTimer timer(&app, backend);
+    timer.SetTargetFPS(90);
+    timer.SetMinFPS(10);
+    timer.SetMaxFPS(120);
+    std::vector<int64_t> keyFrames;  // the frame each key reached, by its handler
+    app.OnFormEvent = [&](const platform::Event& e) {
+      if (e.type == platform::Event::Type::KeyDown) keyFrames.push_back(backend.Frame());
+    };
+    timer.OnTimer = [&] {
+      if (timer.FrameDrawn()) renderer->Present();
+    };
+    timer.UpdateMode();
+    timer.SetEnabled(true);
+    for (const int64_t frame : {3, 7, 8, 9, 10, 31}) backend.PressKey(frame, 'A');
+
+    app.RunFrames(20);
+    EXPECT_EQ(app.Frames(), 20u);
+    EXPECT_EQ(backend.Frame(), 19);
+    EXPECT_EQ(timer.GameFrames(), 20u);
+    app.RunFrames(30);
+    EXPECT_EQ(app.Frames(), 50u);
+    EXPECT_EQ(keyFrames, (std::vector<int64_t>{3, 7, 8, 9, 10, 31}));
+    if (drawCostMs == 0) {
+      EXPECT_EQ(app.Turns(), 50u);
+      EXPECT_EQ(backend.Recorder()->PresentCount(), 50u);
+    } else {
+      // 40 ms a picture and one frame a turn: about 4.6 game frames per picture.
+      EXPECT_LT(app.Turns(), 15u);
+      EXPECT_LT(backend.Recorder()->PresentCount(), 15u);
+    }
+  }
 }
 
 TEST(IntervalTimer, TicksFollowWallClockTimeWithABoundPerTurn) {

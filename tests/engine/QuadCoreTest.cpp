@@ -1,11 +1,13 @@
 // The quad core: corner arithmetic with the half-pixel rule, rotation and scale, mirroring, tiles,
 // and the screen's colour rule and transform.
 
-#include <gtest/gtest.h>
+#include "tests/support/ScreenFixture.h"
 
 #include "engine/Color.h"
+#include "engine/OmegaFont.h"
 #include "engine/OmegaRenderer.h"
-#include "tests/support/ScreenFixture.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -223,6 +225,40 @@ TEST(ScreenScene, EndSceneWithoutBeginPresentsNothing) {
   f.screen.BeginScene();
   f.screen.EndScene();
   EXPECT_EQ(f.Recorder().PresentCount(), before + 1);
+}
+
+// A game frame run only to catch up is not shown: its whole drawing reaches nothing.
+TEST(ScreenScene, WithDrawingOffNothingReachesTheDevice) {
+  test_support::ScreenFixture f;
+  engine::TOmegaRenderer renderer;
+  renderer.Bind(&f.screen);
+  engine::TOmegaFont font(&f.screen);
+  font.SetFont("Arial", 12, engine::fsBold);
+  const auto drawFrame = [&] {
+    f.screen.Clear(1, 2, 3, 4);
+    f.screen.BeginScene();
+    renderer.Reset();
+    renderer.SetPositions(0, 0, 10, 0, 10, 10, 0, 10);
+    renderer.Render();
+    font.TextOut(5, 5, "Pause");
+    f.screen.EndScene();
+  };
+  f.Recorder().Clear(0);
+  const auto presents = f.Recorder().PresentCount();
+  const auto textures = f.Recorder().TextureCount();
+  f.screen.SetDrawing(false);
+  drawFrame();
+  EXPECT_EQ(f.Recorder().PresentCount(), presents);
+  EXPECT_EQ(f.Recorder().TotalQuads(), 0u);
+  EXPECT_EQ(f.Recorder().LastClearColor(), 0u);
+  EXPECT_EQ(f.Recorder().TextureCount(), textures) << "no text texture either";
+  EXPECT_FALSE(f.screen.InScene());
+
+  f.screen.SetDrawing(true);
+  drawFrame();
+  EXPECT_EQ(f.Recorder().PresentCount(), presents + 1);
+  EXPECT_EQ(f.Recorder().LastFrame().size(), 2u);
+  EXPECT_EQ(f.Recorder().LastClearColor(), engine::MakeColor(1, 2, 3, 4));
 }
 
 TEST(ColorHelpers, Conversions) {

@@ -108,6 +108,30 @@ TEST(OpponentTest, FarBehindAndFacingDownItTurnsRound) {
   EXPECT_NEAR(near->BodyAngle, 90, 1e-9);
 }
 
+// A bomb's spin leaves the body angle anywhere (-905, -1326 were seen): facing down the screen is
+// judged on the angle taken into one turn.
+TEST(OpponentTest, FarBehindFacingDownIsJudgedWithinOneTurn) {
+  struct Row {
+    double bodyAngle;
+    bool turnsRound;
+  };
+  const Row rows[] = {{90, true},          {90 - 3 * 360, true}, {450, true},  {-270, true},
+                      {119.5 + 720, true}, {-1326, true},        {-90, false}, {-905, false},
+                      {70 - 360, false},   {120 + 360, false}};
+  for (const Row& r : rows) {
+    RaceFixture f;
+    game::TEnemyCar* e = MakeOpponent(f, 400, 5000);
+    LayColumn(f.race, 400, 300, 4);
+    e->BodyAngle = e->MoveAngle = r.bodyAngle;
+    e->TargetCheckpoint = 2;
+    e->Update(0);
+    EXPECT_EQ(e->TargetCheckpoint, r.turnsRound ? 3 : 2) << r.bodyAngle;
+    if (r.turnsRound) {
+      EXPECT_LT(e->BodyAngle, -85) << r.bodyAngle;
+    }
+  }
+}
+
 TEST(OpponentTest, NotRacingItCoastsOrCreepsNearTheFirstCheckpoint) {
   RaceFixture f;
   game::TEnemyCar* e = MakeOpponent(f, 400, 300);

@@ -177,6 +177,9 @@ TEST(TruckDrivingTest, ProgressAlongTheCheckpoints) {
       // From the last checkpoint the stretch leads back to the first; the foot lies outside it.
       {"beyond the last checkpoint", 560, 300, 120 - std::sqrt(72.0) / 10},
       {"equally near 2 and 3: the lower wins", 250, 500, 30 + 25},
+      // Every checkpoint more than 2449 pixels (the square root of 6,000,000) away: still the
+      // nearest one, 3000 pixels off, counts.
+      {"far off the road, nearest to 3", 100, 300 - 3000, 80},
   };
   for (const Row& r : rows) {
     RaceFixture f;

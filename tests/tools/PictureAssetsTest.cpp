@@ -2,21 +2,22 @@
 // archive with the tiles and sizes the game relies on; the road pieces put the asphalt where the
 // road geometry and the walls expect it; the exit screen's configuration reads as the game reads it.
 
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
-#include <string>
-#include <vector>
+#include "tests/engine/ArchiveFixtures.h"
 
 #include "engine/ImageArchive.h"
 #include "engine/OmegaImageList.h"
 #include "platform/ImageCodec.h"
-#include "tests/engine/ArchiveFixtures.h"
 #include "tools/pictures/RoadGeometry.h"
+#include "world/RoadGeometry.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -292,19 +293,45 @@ TEST(RoadPieces, AsphaltLiesOnTheGeometrysCentreLineAtBothEnds) {
   }
 }
 
-// A piece's top row meets the next piece's bottom row: asphalt and edge lines must continue.
+// The pictures are drawn from the tool's copy of the road geometry: it must be the game's.
+TEST(RoadPieces, TheToolsGeometryIsTheGames) {
+  for (int kind = 0; kind < road::kPieceKinds; ++kind) {
+    SCOPED_TRACE(kind);
+    const road::TPieceGeometry& tool = road::kRoadGeometry[kind];
+    const game::TRoadKindGeometry* g = game::RoadGeometryFor(kind);
+    ASSERT_NE(g, nullptr);
+    EXPECT_STREQ(tool.picture, g->Picture);
+    EXPECT_EQ(tool.entryOffset, g->EntryOffset);
+    EXPECT_EQ(tool.exitOffset, g->ExitOffset);
+    EXPECT_EQ(tool.halfWidth, g->HalfWidth);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(road::kWalls[kind][i].dx, g->Walls[i].DX) << i;
+      EXPECT_EQ(road::kWalls[kind][i].dy, g->Walls[i].DY) << i;
+      EXPECT_EQ(road::kWalls[kind][i].kind, g->Walls[i].Kind) << i;
+      EXPECT_EQ(road::kWalls[kind][i].angle, g->Walls[i].Angle) << i;
+    }
+  }
+}
+
+// A piece's top row meets the next piece's bottom row: asphalt and edge lines must continue. The two
+// rows lie one pixel apart, across which a diagonal road moves one pixel sideways.
 TEST(RoadPieces, JoinedPiecesContinueAsphaltAndLines) {
   int joins = 0;
   for (int below = 0; below < road::kPieceKinds; ++below) {
     for (int above = 0; above < road::kPieceKinds; ++above) {
       if (road::kJoins[below].top != road::kJoins[above].bottom) continue;
       SCOPED_TRACE(std::string(road::kRoadGeometry[below].picture) + " then " + road::kRoadGeometry[above].picture);
-      const TRow top = ScanRow(Piece(below), 0, road::kRoadGeometry[below].exitOffset);
+      const road::TJoin join = road::kJoins[below].top;
+      const int rowShift = join == road::TJoin::RightDiagonal  ? 1
+                           : join == road::TJoin::LeftDiagonal ? -1
+                                                               : 0;
+      // The lower piece's top row, measured as if it were the upper piece's bottom row.
+      const TRow top = ScanRow(Piece(below), 0, road::kRoadGeometry[below].exitOffset - rowShift);
       const platform::Image& next = Piece(above);
       const TRow bottom = ScanRow(next, next.height - 1, road::kRoadGeometry[above].entryOffset);
-      EXPECT_NEAR(top.left - road::kRoadGeometry[below].exitOffset,
+      EXPECT_NEAR(top.left - road::kRoadGeometry[below].exitOffset + rowShift,
                   bottom.left - road::kRoadGeometry[above].entryOffset, 1);
-      EXPECT_NEAR(top.right - road::kRoadGeometry[below].exitOffset,
+      EXPECT_NEAR(top.right - road::kRoadGeometry[below].exitOffset + rowShift,
                   bottom.right - road::kRoadGeometry[above].entryOffset, 1);
       ASSERT_FALSE(top.paint.empty());
       ASSERT_FALSE(bottom.paint.empty());
@@ -317,14 +344,16 @@ TEST(RoadPieces, JoinedPiecesContinueAsphaltAndLines) {
   EXPECT_EQ(joins, 3 * 3 + 2 * 2 + 2 * 2);
 }
 
-// Every wall of the layout stands on the drawn edge: just beyond its road-side face lies asphalt,
-// just behind that face none.
+// Every wall of the layout stands on the drawn edge: no asphalt lies under it (2 pixels behind its
+// road-side face, past the edge's smoothing), and asphalt lies within the tolerance beyond that
+// face.
 TEST(RoadPieces, WallsStandOnTheDrawnRoadEdge) {
   const TArchive& race = Archive("data2.oil");
   const TEntry* wall1 = Find(race, "wall1");
   const TEntry* wall2 = Find(race, "wall2");
   ASSERT_TRUE(wall1 && wall2);
   const double tolerance = road::kWallEdgeTolerance;
+  constexpr double kBehindFace = 2;
   for (int kind = 0; kind < road::kPieceKinds; ++kind) {
     const road::TPieceGeometry& g = road::kRoadGeometry[kind];
     const platform::Image& image = Piece(kind);
@@ -339,11 +368,27 @@ TEST(RoadPieces, WallsStandOnTheDrawnRoadEdge) {
       // The face turned towards the road's centre line.
       const double roadX = g.entryOffset + (g.exitOffset - g.entryOffset) * (road::kPieceHeight - cy) / road::kPieceHeight;
       const int side = (roadX - cx) * ux > 0 ? 1 : -1;
+      // Where another wall of the piece covers the face, the picture under it is not seen.
+      const auto covered = [&](double px, double py) {
+        for (const road::TWall& o : road::kWalls[kind]) {
+          if (&o == &w) continue;
+          const TEntry& op = o.kind == 0 ? *wall1 : *wall2;
+          const double oa = o.angle * M_PI / 180;
+          const double rx = px - (g.entryOffset + o.dx), ry = py - (road::kPieceHeight + o.dy);
+          if (std::abs(rx * std::cos(oa) + ry * std::sin(oa)) < op.tileWidth / 2.0 &&
+              std::abs(-rx * std::sin(oa) + ry * std::cos(oa)) < op.tileHeight / 2.0) {
+            return true;
+          }
+        }
+        return false;
+      };
       int checked = 0;
       for (double f = -0.45; f <= 0.46; f += 0.05) {
         const double fx = cx + side * ux * half + vx * f * length, fy = cy + side * uy * half + vy * f * length;
+        if (covered(fx, fy)) continue;
         const int ox = static_cast<int>(fx + side * ux * tolerance), oy = static_cast<int>(fy + side * uy * tolerance);
-        const int ix = static_cast<int>(fx - side * ux * tolerance), iy = static_cast<int>(fy - side * uy * tolerance);
+        const int ix = static_cast<int>(std::lround(fx - side * ux * kBehindFace)),
+                  iy = static_cast<int>(std::lround(fy - side * uy * kBehindFace));
         // Beyond the top or bottom row the neighbouring piece decides; sideways there is no road.
         if (std::min(oy, iy) < 1 || std::max(oy, iy) > image.height - 2) continue;
         EXPECT_TRUE(IsRoad(image, ox, oy)) << "gap between face and asphalt at " << f;

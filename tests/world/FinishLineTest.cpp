@@ -1,6 +1,6 @@
 #include "tests/support/RaceFixture.h"
 
-#include "engine/Timer.h"
+#include "engine/GameTimer.h"
 #include "race/EnemyCar.h"
 #include "race/Player.h"
 #include "world/FinishLine.h"
@@ -43,7 +43,7 @@ struct FinishFixture : RaceFixture {
     truck.SetY(static_cast<float>(y - truck.Height() / 2.0));
     truck.UpdateCorners();
   }
-  engine::TTimer timer{nullptr};
+  engine::TGameTimer timer{nullptr};
   game::TFinishLine* line;
 };
 

@@ -11,11 +11,13 @@
 #include "world/RoadRock.h"
 
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
 
 namespace {
 
+using game::TPoint;
 using game::TRoadPart;
 using test_support::RaceFixture;
 
@@ -31,7 +33,7 @@ std::vector<T*> SpritesOf(engine::TOmegaSprite& sprites) {
 TEST(RoadPartTest, StraightPieceAtEntry400x600) {
   RaceFixture f;
   TRoadPart* piece = f.sprites.Make<TRoadPart>(f.race, 400.0f, 600.0f, 0, false);
-  EXPECT_FLOAT_EQ(piece->X(), 258);
+  EXPECT_FLOAT_EQ(piece->X(), 400 - 154);
   EXPECT_FLOAT_EQ(piece->Y(), 300);
   EXPECT_EQ(piece->Width(), 284);
   EXPECT_EQ(piece->Height(), 300);
@@ -45,20 +47,52 @@ TEST(RoadPartTest, StraightPieceAtEntry400x600) {
   EXPECT_NE(std::find(corners.begin(), corners.end(), std::make_pair(-400.0f, 300.0f)), corners.end());
   EXPECT_NE(std::find(corners.begin(), corners.end(), std::make_pair(400.0f, 300.0f)), corners.end());
 
-  // Four walls, their centres on the layout: right side at +250, left at -250.
+  // Four walls, their centres on the layout: right side at +262, left at -262.
   const auto walls = SpritesOf<game::TRoadRock>(f.sprites);
   ASSERT_EQ(walls.size(), 4u);
   int right = 0;
   for (auto* w : walls) {
     const float cx = w->X() + w->Width() / 2.0f;
     const float cy = w->Y() + w->Height() / 2.0f;
-    EXPECT_TRUE(cx == 650 || cx == 150) << cx;
+    EXPECT_TRUE(cx == 662 || cx == 138) << cx;
     EXPECT_TRUE(cy == 525 || cy == 375) << cy;
-    right += cx == 650 ? 1 : 0;
+    right += cx == 662 ? 1 : 0;
   }
   EXPECT_EQ(right, 2);
   EXPECT_EQ(SpritesOf<game::TRoadPaint>(f.sprites).size(), 4u);
   EXPECT_TRUE(SpritesOf<game::TBonus>(f.sprites).empty());
+}
+
+// A truck on the road the ground test counts (full grip) must not scrape a wall, and none may stand
+// off it: on straights and bends every wall's road-side face lies on the edge of the piece's road
+// area.
+TEST(RoadPartTest, WallsStandOnTheEdgeOfTheRoadArea) {
+  for (int kind : {0, 1, 2}) {
+    SCOPED_TRACE(kind);
+    RaceFixture f;
+    TRoadPart* piece = f.sprites.Make<TRoadPart>(f.race, 400.0f, 600.0f, kind, false);
+    const game::TQuad area = piece->RoadArea();
+    // Left edge: corners 0 (top) and 1 (bottom); right edge: corners 3 (top) and 2 (bottom).
+    const auto distanceToEdge = [&](const TPoint& p, const TPoint& a, const TPoint& b) {
+      const double dx = b.X - a.X, dy = b.Y - a.Y;
+      return std::abs((p.X - a.X) * dy - (p.Y - a.Y) * dx) / std::hypot(dx, dy);
+    };
+    const auto walls = SpritesOf<game::TRoadRock>(f.sprites);
+    ASSERT_EQ(walls.size(), 4u);
+    for (game::TRoadRock* w : walls) {
+      w->Update(0);
+      const TPoint c{w->X() + w->Width() / 2.0, w->Y() + w->Height() / 2.0};
+      const bool left = c.X < piece->X() + piece->EntryOffset + (piece->ExitOffset - piece->EntryOffset) / 2;
+      const TPoint& a = left ? area[0] : area[3];
+      const TPoint& b = left ? area[1] : area[2];
+      // The face: the two corners nearest the edge's line.
+      std::vector<double> d;
+      for (const TPoint& p : w->Corners) d.push_back(distanceToEdge(p, a, b));
+      std::sort(d.begin(), d.end());
+      EXPECT_LT(d[1], 0.5) << "wall at " << c.X << ", " << c.Y;
+      EXPECT_FALSE(game::PointInQuad(c, area)) << "wall at " << c.X << ", " << c.Y;
+    }
+  }
 }
 
 TEST(RoadPartTest, BonusOnlyWhenAsked) {

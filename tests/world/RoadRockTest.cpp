@@ -129,24 +129,64 @@ TEST(RoadRockTest, HitThatWouldEmptyHealthWrecksTheTruckInstead) {
   EXPECT_TRUE(f.race.CrashPending);
 }
 
-TEST(RoadRockTest, OpponentsAreTestedOnlyWithinTheOffsetDistance) {
+TEST(RoadRockTest, AnOpponentTouchingAWallIsStopped) {
   WallFixture f;
   f.race.Player->SetX(-2000);  // out of the way
   f.race.Player->UpdateCorners();
-  // The wall spans x 411..635, y 385..535. Both trucks overlap it.
+  // The wall spans x 411..635, y 385..535. Both trucks overlap it, one near its far corner.
   auto* near = f.AddOpponent(430, 410);
-  auto* far = f.AddOpponent(620, 520);
-  near->Speed = far->Speed = 4;
+  auto* corner = f.AddOpponent(620, 520);
+  near->Speed = corner->Speed = 4;
   near->MoveAngle = 0;  // driving right, into the wall
-  const float nearX = near->X(), farX = far->X();
+  const float nearX = near->X(), cornerX = corner->X();
   f.wall->Update(0);
   EXPECT_TRUE(f.wall->HitFlags[0]);
-  EXPECT_FALSE(f.wall->HitFlags[1]);  // measured from its offset corner it is 150 or more away
+  EXPECT_TRUE(f.wall->HitFlags[1]);
   EXPECT_FALSE(f.wall->PlayerHit);
   EXPECT_LT(near->X(), nearX);  // pushed out to the left, away from the wall's centre
   EXPECT_LT(near->Speed, 4);
-  EXPECT_FLOAT_EQ(far->X(), farX);
-  EXPECT_DOUBLE_EQ(far->Speed, 4);
+  EXPECT_GT(corner->X(), cornerX);  // pushed out to the right
+}
+
+// Walls test opponents near them only, but never miss one that touches them: an opponent overlapping
+// a wall by its far end or from its left side (where the old offset-corner distance of 150 let
+// trucks through the walls) is stopped like any other.
+TEST(RoadRockTest, EveryOpponentOverlappingAWallIsTestedWhereverItTouches) {
+  struct Layout {
+    int32_t kind;
+    double angle;
+  };
+  const Layout layouts[] = {{TRoadRock::kStraightWall, 0},   {TRoadRock::kStraightWall, 180},
+                            {TRoadRock::kStraightWall, 13},  {TRoadRock::kDiagonalWall, 45},
+                            {TRoadRock::kDiagonalWall, 225}, {TRoadRock::kDiagonalWall, 210}};
+  for (const Layout& l : layouts) {
+    SCOPED_TRACE(std::to_string(l.kind) + " at " + std::to_string(l.angle));
+    RaceFixture f;
+    auto* wall = f.sprites.Make<TRoadRock>(f.race, 1000.0f, 1000.0f, l.kind, l.angle);
+    auto* enemy = f.sprites.Make<game::TEnemyCar>(f.race, 0.0, 0.0, 0, 0, -90, false, 1);
+    f.race.Enemies[0] = enemy;
+    wall->Update(0);
+    int touching = 0, missed = 0, wrong = 0;
+    for (double heading : {-90.0, -45.0, 0.0}) {
+      for (double dx = -260; dx <= 260; dx += 8) {
+        for (double dy = -260; dy <= 260; dy += 8) {
+          enemy->BodyAngle = enemy->MoveAngle = heading;
+          enemy->Angle = static_cast<float>(heading - 90);
+          enemy->SetX(static_cast<float>(1000 + dx - enemy->Width() / 2.0));
+          enemy->SetY(static_cast<float>(1000 + dy - enemy->Height() / 2.0));
+          enemy->UpdateCorners();
+          const bool overlap = game::QuadsOverlap(wall->Corners, enemy->Corners);
+          wall->Update(0);
+          touching += overlap ? 1 : 0;
+          missed += overlap && !wall->HitFlags[0] ? 1 : 0;
+          wrong += !overlap && wall->HitFlags[0] ? 1 : 0;
+        }
+      }
+    }
+    EXPECT_GT(touching, 100);
+    EXPECT_EQ(missed, 0);
+    EXPECT_EQ(wrong, 0);
+  }
 }
 
 TEST(RoadRockTest, WallsMarkTheOpponentsSideSensors) {
@@ -168,6 +208,38 @@ TEST(RoadRockTest, WallsMarkTheOpponentsSideSensors) {
   auto* other = f.sprites.Make<TRoadRock>(f.race, 2000.0f, 2000.0f, TRoadRock::kStraightWall, 0.0);
   other->Update(0);
   EXPECT_TRUE(enemy->Sensors[0].WallHit);
+}
+
+// A wall ahead of an opponent often reaches both side sensors' squares; it then marks only the
+// sensor on its own side (the one lying deeper in it), so that the driver steers away from it and
+// not into it. (Marking both, the right sensor's mark won and sent trucks into walls on their left:
+// seen on a diagonal stretch, an opponent scraped along the left wall for 550 frames.)
+TEST(RoadRockTest, AWallAheadMarksOnlyTheSensorOnItsSide) {
+  for (const bool wallOnTheLeft : {true, false}) {
+    SCOPED_TRACE(wallOnTheLeft ? "wall on the left" : "wall on the right");
+    RaceFixture f;
+    auto* enemy = f.sprites.Make<game::TEnemyCar>(f.race, 1000.0, 1000.0, 0, 0, -90, false, 1);
+    f.race.Enemies[0] = enemy;
+    // Heading up the screen; the sensors 100 pixels ahead, 52 apart.
+    enemy->Sensors[0].X = 1000 - 26;
+    enemy->Sensors[0].Y = 900;
+    enemy->Sensors[1].X = 1000 + 26;
+    enemy->Sensors[1].Y = 900;
+    // A diagonal wall whose road-side face runs across the way ahead, nearer the one sensor.
+    const float side = wallOnTheLeft ? -1.0f : 1.0f;
+    auto* wall = f.sprites.Make<TRoadRock>(f.race, 1000.0f + side * 110.0f, 820.0f, TRoadRock::kDiagonalWall,
+                                           wallOnTheLeft ? 225.0 : -45.0);
+    wall->Update(0);
+    EXPECT_EQ(enemy->Sensors[0].WallHit, wallOnTheLeft);
+    EXPECT_EQ(enemy->Sensors[1].WallHit, !wallOnTheLeft);
+    // The driver turns away from it (its target lies straight ahead).
+    f.race.CheckpointCount = 1;
+    f.race.Checkpoints[1] = {enemy->CentreX() - enemy->LaneOffset, 0, 1};
+    enemy->Driving = true;
+    const game::TEnemyCar::TRequests r = enemy->Drive();
+    EXPECT_EQ(r.Right, wallOnTheLeft);
+    EXPECT_EQ(r.Left, !wallOnTheLeft);
+  }
 }
 
 TEST(RoadRockTest, CornersFollowTheWallsAngle) {

@@ -23,13 +23,13 @@ struct TPieceGeometry {
 
 constexpr int kPieceKinds = 7;
 constexpr std::array<TPieceGeometry, kPieceKinds> kRoadGeometry = {{
-    {"r_str", 142, 142, 150},        // 0 straight
-    {"r_left", 502, 203, 184},       // 1 bend left
-    {"r_right", 203, 502, 184},      // 2 bend right
-    {"r_str_right", 138, 278, 170},  // 3 straight then right
-    {"r_str_left", 344, 206, 170},   // 4 straight then left
-    {"r_right_str", 206, 344, 170},  // 5 right then straight
-    {"r_left_str", 278, 138, 170},   // 6 left then straight
+    {"r_str", 154, 154, 150},        // 0 straight
+    {"r_left", 514, 215, 184},       // 1 bend left
+    {"r_right", 215, 514, 184},      // 2 bend right
+    {"r_str_right", 150, 290, 170},  // 3 straight then right
+    {"r_str_left", 356, 218, 170},   // 4 straight then left
+    {"r_right_str", 218, 356, 170},  // 5 right then straight
+    {"r_left_str", 290, 150, 170},   // 6 left then straight
 }};
 
 // How the road runs where a piece meets its neighbour: up the screen, or up at 45 degrees to the
@@ -52,12 +52,10 @@ constexpr std::array<TPieceJoins, kPieceKinds> kJoins = {{
     {TJoin::LeftDiagonal, TJoin::Straight},
 }};
 
-// Half width of the drawn asphalt on a bottom or top row, by the road's direction there. The
-// straight value is where the straight walls stand (wall centre 250 from the centre line, minus
-// half the wall picture); the diagonal value is the bends' half width. Straight pieces cannot draw
-// their half width of 150 anyway: their entry offset of 142 leaves only 142 pixels left of the
-// centre line (138 on the curve pieces), and joined rows must be equally wide.
-constexpr int kDrawnHalfWidthStraight = 138;
+// Half width of the drawn asphalt on a bottom or top row, by the road's direction there: the half
+// width the straight pieces and the bends test trucks against, so that the asphalt is exactly the
+// road a truck drives on at full grip, and the walls stand on its edge.
+constexpr int kDrawnHalfWidthStraight = 150;
 constexpr int kDrawnHalfWidthDiagonal = 184;
 
 constexpr int DrawnHalfWidth(TJoin join) {
@@ -81,41 +79,46 @@ constexpr int SmallestStraightOffset() {
 // The drawn road never needs pixels left of a picture's edge, and bends are drawn as wide as the
 // area they drive on.
 static_assert(kDrawnHalfWidthStraight <= SmallestStraightOffset());
+static_assert(kDrawnHalfWidthStraight == kRoadGeometry[0].halfWidth);
 static_assert(kDrawnHalfWidthDiagonal == kRoadGeometry[1].halfWidth &&
               kDrawnHalfWidthDiagonal == kRoadGeometry[2].halfWidth);
 
 // The four walls of each piece kind: centre relative to the piece's entry point (the road's centre
 // on its bottom edge), picture (0 "wall1", 1 "wall2") and angle in degrees, clockwise.
 struct TWall {
-  int dx;
-  int dy;
+  double dx;
+  double dy;
   int kind;
   int angle;
 };
 
+// The walls stand on the road's edge: on straights 150 from the centre line, in bends on the line
+// between the edge points of their rows (184 across on each row); where a piece changes direction,
+// the walls along a straight or diagonal row continue that row's line, and the others stand just
+// off the asphalt, never on it.
+constexpr double kStraightWallCentre = 262;
 constexpr std::array<std::array<TWall, 4>, kPieceKinds> kWalls = {{
-    {{{250, -75, 0, 0}, {250, -225, 0, 0}, {-250, -75, 0, 180}, {-250, -225, 0, 180}}},
-    {{{260, -70, 1, -45}, {110, -220, 1, -45}, {-370, -70, 1, 135}, {-520, -220, 1, 135}}},
-    {{{370, -70, 1, 45}, {520, -220, 1, 45}, {-260, -70, 1, 225}, {-110, -220, 1, 225}}},
-    {{{-250, -75, 0, 180}, {-223, -221, 0, 200}, {269, -74, 0, 13}, {362, -225, 1, 45}}},
-    {{{250, -75, 0, 0}, {223, -221, 0, -20}, {-269, -74, 0, 167}, {-362, -225, 1, 135}}},
-    {{{388, -225, 0, 0}, {337, -75, 1, 210}, {-172, -223, 1, 36}, {-274, -78, 1, 36}}},
-    {{{-388, -225, 0, 180}, {-337, -75, 1, -30}, {172, -223, 1, 144}, {274, -78, 1, 144}}},
+    {{{262, -75, 0, 0}, {262, -225, 0, 0}, {-262, -75, 0, 180}, {-262, -225, 0, 180}}},
+    {{{256.3, -66.3, 1, -45}, {106.5, -216.5, 1, -45}, {-381.1, -58.9, 1, 135}, {-530.9, -209.2, 1, 135}}},
+    {{{381.1, -58.9, 1, 45}, {530.9, -209.2, 1, 45}, {-256.3, -66.3, 1, 225}, {-106.5, -216.5, 1, 225}}},
+    {{{-262, -75, 0, 180}, {-243.6, -228.5, 0, 200}, {275.8, -72.4, 0, 13}, {374.8, -212.2, 1, 45}}},
+    {{{262, -75, 0, 0}, {237.8, -226.4, 0, -20}, {-275.8, -72.4, 0, 167}, {-373.8, -213.2, 1, 135}}},
+    {{{400, -225, 0, 0}, {354.5, -64.9, 1, 210}, {-165.3, -218.1, 1, 36}, {-258.9, -67.0, 1, 36}}},
+    {{{-402, -225, 0, 180}, {-356.2, -63.9, 1, -30}, {163.9, -217.1, 1, 144}, {258.9, -67.0, 1, 144}}},
 }};
 
 // Wall pictures: across the road by along it. The whole picture is the wall's solid body (the game
 // tests trucks against its rectangle), so its long sides are the faces that meet the road.
 // "wall1" covers 150 pixels of straight road; "wall2" about 212 of a 45-degree bend.
-constexpr int kWall1Width = 2 * (250 - kDrawnHalfWidthStraight);  // 224
+constexpr int kWall1Width = static_cast<int>(2 * (kStraightWallCentre - kDrawnHalfWidthStraight));  // 224
 constexpr int kWall1Height = 150;
 constexpr int kWall2Width = 196;
 constexpr int kWall2Height = 212;
 
-// The layout places some walls a little off the drawn edge: in a bend the left walls sit 20 pixels
-// nearer the centre line than the right ones, and where a bend turns back to straight the walls
-// on the inside of the turn lie on a line at 36 degrees, outside any smooth edge that meets the
-// next pieces. Every wall face stays within this distance of the drawn asphalt edge.
-constexpr int kWallEdgeTolerance = 28;
+// A straight wall face cannot follow every curve of a piece that changes direction: there the
+// asphalt may stop short of a face by at most this much (the dusty verge fills the gap), while no
+// wall ever stands on the asphalt.
+constexpr int kWallEdgeTolerance = 15;
 
 // Shape of each edge between its bottom and top row: a cubic curve leaving the bottom row and
 // entering the top row in the road's direction there, with these handle lengths (pixels). Fitted
@@ -134,10 +137,10 @@ constexpr std::array<TPieceEdges, kPieceKinds> kEdgeHandles = {{
     {{100, 100}, {100, 100}},
     {{100, 100}, {100, 100}},
     {{100, 100}, {100, 100}},
-    {{40, 140}, {200, 60}},
-    {{200, 60}, {40, 140}},
-    {{20, 20}, {160, 30}},
-    {{160, 30}, {20, 20}},
+    {{280, 20}, {180, 110}},
+    {{180, 100}, {250, 0}},
+    {{0, 30}, {120, 90}},
+    {{130, 100}, {0, 30}},
 }};
 
 }  // namespace pictures::road

@@ -1,0 +1,166 @@
+// Game speed on a slow display: the whole game in a real window (SDL's offscreen OpenGL driver),
+// in a race, with an artificial drawing load added to every picture shown. Prints game frames per
+// wall-clock second, pictures presented per second and race-clock seconds per second: without a
+// load, with a load as long as a picture took without it (which halves the presented rate), and
+// with that load and catching up switched off (the frame timer without a minimum rate runs one game
+// frame per picture, so the game runs at the presented rate). Pictures more than 1/10 s apart are
+// counted too: there catching up stops at 1/10 s (the machine itself stalled) and the game slows.
+//
+//   build/bench/bench_slow_display [seconds per run]
+
+#include "tests/support/Autopilot.h"
+
+#include "app/Form1.h"
+#include "engine/Application.h"
+#include "platform/SdlBackend.h"
+#include "race/Race.h"
+#include "race/RaceControl.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+double Now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// A device whose every present takes loadMs longer, like a display that cannot keep up.
+class LoadedRenderer final : public platform::Renderer {
+ public:
+  LoadedRenderer(platform::Renderer& inner, double loadMs) : inner_(inner), loadMs_(loadMs) {}
+  platform::TextureId CreateTexture(const platform::Image& image) override {
+    return inner_.CreateTexture(image);
+  }
+  bool UpdateTexture(platform::TextureId texture, const platform::Image& image) override {
+    return inner_.UpdateTexture(texture, image);
+  }
+  void DestroyTexture(platform::TextureId texture) override { inner_.DestroyTexture(texture); }
+  int MaxTextureSize() const override { return inner_.MaxTextureSize(); }
+  void SetLinearFilter(bool linear) override { inner_.SetLinearFilter(linear); }
+  void Clear(uint32_t argb) override { inner_.Clear(argb); }
+  void DrawQuad(const platform::Vertex (&corners)[4], platform::TextureId texture,
+                platform::BlendState blend) override {
+    inner_.DrawQuad(corners, texture, blend);
+  }
+  void Present() override {
+    inner_.Present();
+    ++presents_;
+    if (loadMs_ > 0) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(loadMs_));
+    const double now = Now();
+    if (last_ > 0 && now - last_ > kLongGap) ++longGaps_;
+    last_ = now;
+  }
+  bool SetFullScreen(bool fullScreen) override { return inner_.SetFullScreen(fullScreen); }
+  bool ReadPixels(platform::Image& out) override { return inner_.ReadPixels(out); }
+  std::string Name() const override { return inner_.Name(); }
+  uint64_t Presents() const { return presents_; }
+  uint64_t LongGaps() const { return longGaps_; }
+
+ private:
+  // Beyond one tenth of a second between pictures the frame timer stops catching up.
+  static constexpr double kLongGap = 0.1;
+  platform::Renderer& inner_;
+  double loadMs_;
+  uint64_t presents_ = 0;
+  uint64_t longGaps_ = 0;
+  double last_ = 0;
+};
+
+// The real window's backend with the loaded device in front of its own.
+class LoadedBackend final : public platform::Backend {
+ public:
+  explicit LoadedBackend(double loadMs) : loadMs_(loadMs) {}
+  platform::Renderer* OpenWindow(const platform::WindowSettings& settings, std::string& error) override {
+    platform::Renderer* inner = real_.OpenWindow(settings, error);
+    if (inner == nullptr) return nullptr;
+    loaded_ = std::make_unique<LoadedRenderer>(*inner, loadMs_);
+    return loaded_.get();
+  }
+  platform::Renderer* GetRenderer() override { return loaded_.get(); }
+  void SetTitle(const std::string& title) override { real_.SetTitle(title); }
+  void ClientSize(int& width, int& height) const override { real_.ClientSize(width, height); }
+  bool PollEvent(platform::Event& event) override { return real_.PollEvent(event); }
+  void MousePosition(int& x, int& y) const override { real_.MousePosition(x, y); }
+  void ShowSystemCursor(bool show) override { real_.ShowSystemCursor(show); }
+  int64_t Counter() const override { return real_.Counter(); }
+  int64_t CounterFrequency() const override { return real_.CounterFrequency(); }
+  uint32_t Milliseconds() const override { return real_.Milliseconds(); }
+  void WaitUntil(int64_t due) override { real_.WaitUntil(due); }
+  bool ShowMessageBox(const std::string& caption, const std::string& text,
+                      platform::MessageBoxKind kind) override {
+    return real_.ShowMessageBox(caption, text, kind);
+  }
+  bool OpenWithShell(const std::string& file) override { return real_.OpenWithShell(file); }
+  bool PollFailedOpener(std::string& file) override { return real_.PollFailedOpener(file); }
+  void Beep() override { real_.Beep(); }
+  bool Headless() const override { return false; }
+  uint64_t Presents() const { return loaded_ ? loaded_->Presents() : 0; }
+  uint64_t LongGaps() const { return loaded_ ? loaded_->LongGaps() : 0; }
+
+ private:
+  platform::SdlBackend real_;
+  double loadMs_;
+  std::unique_ptr<LoadedRenderer> loaded_;
+};
+
+int32_t ClockHundredths(const game::TRace& race) {
+  return (race.ClockMinutes * 60 + race.ClockSeconds) * 100 + race.ClockHundredths;
+}
+
+struct Figures {
+  double gameFrames = 0;  // per wall second
+  double presented = 0;
+};
+
+Figures Run(const std::string& title, double loadMs, bool catchUp, double seconds) {
+  LoadedBackend backend(loadMs);
+  engine::TApplication application(backend);
+  app::TForm1 form(application);
+  form.FormCreate();
+  form.FormShow();
+  if (!catchUp) form.OmegaTimer1->SetMinFPS(0);
+  // A race under way: past the start lights, the truck driving up the road.
+  test_support::StartCareer(form);
+  while (form.MenuSlideFrame <= game::kStartOverFrame) application.ProcessTurn();
+  form.FormKeyDown(platform::vk::kUp);
+
+  const double wallStart = Now();
+  const int64_t framesStart = form.FrameCount;
+  const uint64_t presentsStart = backend.Presents();
+  const uint64_t gapsStart = backend.LongGaps();
+  const int32_t clockStart = ClockHundredths(*form.Race);
+  while (Now() - wallStart < seconds) application.ProcessTurn();
+  const double wall = Now() - wallStart;
+  const double gameFrames = static_cast<double>(form.FrameCount - framesStart);
+  const double presents = static_cast<double>(backend.Presents() - presentsStart);
+  const double clock = (clockStart - ClockHundredths(*form.Race)) / 100.0;
+  std::printf(
+      "%-44s %5.1f game frames/s  %5.1f presented/s  race clock %.2f s/s  %llu gaps > 0.1 s  (%.1f s)\n",
+      title.c_str(), gameFrames / wall, presents / wall, clock / wall,
+      static_cast<unsigned long long>(backend.LongGaps() - gapsStart), wall);
+  return {gameFrames / wall, presents / wall};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const double seconds = argc > 1 ? std::atof(argv[1]) : 5.0;
+  if (chdir(KARTOVA_GAME_DIR) != 0) std::perror(KARTOVA_GAME_DIR);
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  const Figures free = Run("no drawing load", 0, true, seconds);
+  // As long again as a picture took: the presented rate halves.
+  const double loadMs = free.presented > 0 ? 1000.0 / free.presented : 1000.0 / app::TForm1::kTargetFPS;
+  char title[64];
+  std::snprintf(title, sizeof title, "drawing load %.1f ms a picture", loadMs);
+  Run(title, loadMs, true, seconds);
+  std::snprintf(title, sizeof title, "drawing load %.1f ms, no catching up", loadMs);
+  Run(title, loadMs, false, seconds);
+  return 0;
+}
