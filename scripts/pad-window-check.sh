@@ -9,37 +9,10 @@
 #   scripts/pad-window-check.sh [OUT_FOLDER]
 #
 # Needs Xvfb, xdotool, openbox and ImageMagick's import (scripts/install-deps.sh installs them).
-set -euo pipefail
-cd "$(dirname "$0")/.."
-root=$(pwd)
-out=${1:-build/pad-window-check}
-scripts/build.sh >/dev/null
-mkdir -p "$out"
-out=$(cd "$out" && pwd)
-rm -f "$out"/*.png
-
-folder=$(mktemp -d /tmp/kartova_pad_window_XXXXXX)
-for sub in Data Sounds wdata; do ln -s "$root/build/game/$sub" "$folder/$sub"; done
-
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$folder"
-}
-trap cleanup EXIT
-
-# A free display: Xvfb tells which one it took.
-exec 3<> <(:)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-read -r -t 10 number <&3
-export DISPLAY=":$number"
+default_out=build/pad-window-check
 # The window manager gives the game's window the focus, as a desktop does: SDL passes pad input only
 # to a program whose window has it.
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
+source "$(dirname "$0")/virtual-desktop.sh"
 
 cd "$folder"
 "$root/build/tests/pad_window_probe" "$out"

@@ -3,6 +3,7 @@
 // SDL's game-controller layer, the window backend, the form's keys and the screens, in real time.
 
 #include "tests/support/GameFolder.h"
+#include "tests/support/VirtualPad.h"
 
 #include "app/Form1.h"
 #include "engine/Application.h"
@@ -37,7 +38,7 @@ class GamepadWindowTest : public ::testing::Test {
     form = std::make_unique<app::TForm1>(*application, options);
   }
   ~GamepadWindowTest() override {
-    if (device >= 0) SDL_JoystickDetachVirtual(device);
+    pad.Detach();
     form.reset();
     application.reset();
     backend.reset();
@@ -59,29 +60,11 @@ class GamepadWindowTest : public ::testing::Test {
   int State() const { return form->ScreenState; }
 
   void Attach() {
-    SDL_VirtualJoystickDesc desc;
-    SDL_zero(desc);
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "Kartova test pad";
-    device = SDL_JoystickAttachVirtualEx(&desc);
-    ASSERT_GE(device, 0) << SDL_GetError();
-    joystick = SDL_JoystickOpen(device);
-    ASSERT_NE(joystick, nullptr) << SDL_GetError();
-    // Triggers at rest, as a real pad's.
-    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
-    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
-  }
-  void Detach() {
-    SDL_JoystickClose(joystick);
-    joystick = nullptr;
-    ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0) << SDL_GetError();
-    device = -1;
+    std::string error;
+    ASSERT_TRUE(pad.Attach(error)) << error;
   }
   void Hold(SDL_GameControllerButton button, bool down) {
-    ASSERT_EQ(SDL_JoystickSetVirtualButton(joystick, button, down ? 1 : 0), 0) << SDL_GetError();
+    ASSERT_TRUE(pad.SetButton(button, down)) << SDL_GetError();
     Turns(3);
   }
   void Press(SDL_GameControllerButton button) {
@@ -89,7 +72,7 @@ class GamepadWindowTest : public ::testing::Test {
     Hold(button, false);
   }
   void Stick(SDL_GameControllerAxis axis, Sint16 value) {
-    ASSERT_EQ(SDL_JoystickSetVirtualAxis(joystick, axis, value), 0) << SDL_GetError();
+    ASSERT_TRUE(pad.SetAxis(axis, value)) << SDL_GetError();
     Turns(3);
   }
   std::string Highlighted() const {
@@ -103,8 +86,7 @@ class GamepadWindowTest : public ::testing::Test {
   std::unique_ptr<platform::SdlBackend> backend;
   std::unique_ptr<engine::TApplication> application;
   std::unique_ptr<app::TForm1> form;
-  int device = -1;
-  SDL_Joystick* joystick = nullptr;
+  test_support::VirtualPad pad;
 };
 
 TEST_F(GamepadWindowTest, APadPlaysMenusAndARaceThroughSdl) {
@@ -169,7 +151,7 @@ TEST_F(GamepadWindowTest, APadPlaysMenusAndARaceThroughSdl) {
   // The pad is pulled out with A held: the race pauses and nothing stays pressed.
   Hold(SDL_CONTROLLER_BUTTON_A, true);
   ASSERT_TRUE(form->KeysDown[kUp]);
-  Detach();
+  pad.Detach();
   ASSERT_TRUE(Until([&] { return State() == app::ssPause; }));
   EXPECT_FALSE(form->KeysDown[kUp]);
   EXPECT_EQ(form->PadControls.ConnectedPads(), 0);

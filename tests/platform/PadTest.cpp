@@ -2,6 +2,8 @@
 // while unplugged, and a real SDL game controller (SDL's virtual joystick) through the window
 // backend's event path: plugged in, buttons, sticks, pulled out, plugged in again.
 
+#include "tests/support/VirtualPad.h"
+
 #include "platform/HeadlessBackend.h"
 #include "platform/InputScript.h"
 #include "platform/Pad.h"
@@ -121,29 +123,9 @@ class SdlPadTest : public ::testing::Test {
     ASSERT_NE(backend.OpenWindow({}, error), nullptr) << error;
     Drain();
   }
-  void TearDown() override {
-    if (device >= 0) SDL_JoystickDetachVirtual(device);
-  }
-
-  // Plugs a virtual pad in with every button and axis of the usual layout.
   void Attach() {
-    SDL_VirtualJoystickDesc desc;
-    SDL_zero(desc);
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "Kartova test pad";
-    device = SDL_JoystickAttachVirtualEx(&desc);
-    ASSERT_GE(device, 0) << SDL_GetError();
-    joystick = SDL_JoystickOpen(device);
-    ASSERT_NE(joystick, nullptr) << SDL_GetError();
-  }
-  void Detach() {
-    SDL_JoystickClose(joystick);
-    joystick = nullptr;
-    ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0) << SDL_GetError();
-    device = -1;
+    std::string error;
+    ASSERT_TRUE(pad.Attach(error)) << error;
   }
 
   // Every event the backend has now (SDL reads the pad when it polls).
@@ -163,8 +145,7 @@ class SdlPadTest : public ::testing::Test {
   }
 
   platform::SdlBackend backend;
-  int device = -1;
-  SDL_Joystick* joystick = nullptr;
+  test_support::VirtualPad pad;
 };
 
 TEST_F(SdlPadTest, AVirtualControllerArrivesAsOurPadEvents) {
@@ -172,8 +153,8 @@ TEST_F(SdlPadTest, AVirtualControllerArrivesAsOurPadEvents) {
   std::vector<Event> events = PadEvents();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].type, Type::PadAdded);
-  const int pad = events[0].pad;
-  EXPECT_EQ(pad, SDL_JoystickInstanceID(joystick));
+  const int id = events[0].pad;
+  EXPECT_EQ(id, pad.InstanceId());
 
   // Each SDL button to ours, pressed and let go. (Not the guide button: SDL holds back its quick
   // releases, and the desktop often owns it anyway.)
@@ -199,16 +180,16 @@ TEST_F(SdlPadTest, AVirtualControllerArrivesAsOurPadEvents) {
   };
   for (const ButtonCase& c : buttons) {
     for (const bool down : {true, false}) {
-      ASSERT_EQ(SDL_JoystickSetVirtualButton(joystick, c.sdl, down ? 1 : 0), 0) << SDL_GetError();
+      ASSERT_TRUE(pad.SetButton(c.sdl, down)) << SDL_GetError();
       events = PadEvents();
       ASSERT_EQ(events.size(), 1u) << c.sdl;
       EXPECT_EQ(events[0].type, down ? Type::PadButtonDown : Type::PadButtonUp) << c.sdl;
       EXPECT_EQ(events[0].padButton, c.ours) << c.sdl;
-      EXPECT_EQ(events[0].pad, pad);
+      EXPECT_EQ(events[0].pad, id);
     }
   }
   // A button the game has no use for sends nothing.
-  ASSERT_EQ(SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_MISC1, 1), 0);
+  ASSERT_TRUE(pad.SetButton(SDL_CONTROLLER_BUTTON_MISC1, true));
   EXPECT_TRUE(PadEvents().empty());
 
   struct AxisCase {
@@ -225,7 +206,7 @@ TEST_F(SdlPadTest, AVirtualControllerArrivesAsOurPadEvents) {
       {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, PadAxis::TriggerRight, 20000},
   };
   for (const AxisCase& c : axes) {
-    ASSERT_EQ(SDL_JoystickSetVirtualAxis(joystick, c.sdl, c.value), 0) << SDL_GetError();
+    ASSERT_TRUE(pad.SetAxis(c.sdl, c.value)) << SDL_GetError();
     events = PadEvents();
     ASSERT_EQ(events.size(), 1u) << c.sdl;
     EXPECT_EQ(events[0].type, Type::PadAxisMotion);
@@ -245,9 +226,9 @@ TEST_F(SdlPadTest, PulledOutAndPluggedInAgainWhileTheGameRuns) {
   std::vector<Event> events = PadEvents();
   ASSERT_EQ(events.size(), 1u);
   const int first = events[0].pad;
-  ASSERT_EQ(SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1), 0);
+  ASSERT_TRUE(pad.SetButton(SDL_CONTROLLER_BUTTON_A, true));
   ASSERT_EQ(PadEvents().size(), 1u);
-  Detach();
+  pad.Detach();
   events = PadEvents();
   // SDL may let go of what was held first; the removal comes last, naming the same pad.
   ASSERT_FALSE(events.empty());
@@ -260,11 +241,11 @@ TEST_F(SdlPadTest, PulledOutAndPluggedInAgainWhileTheGameRuns) {
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].type, Type::PadAdded);
   EXPECT_NE(events[0].pad, first);  // a new plug-in, a new number
-  ASSERT_EQ(SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_START, 1), 0);
+  ASSERT_TRUE(pad.SetButton(SDL_CONTROLLER_BUTTON_START, true));
   events = PadEvents();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].padButton, PadButton::Start);
-  EXPECT_EQ(events[0].pad, SDL_JoystickInstanceID(joystick));
+  EXPECT_EQ(events[0].pad, pad.InstanceId());
 }
 
 }  // namespace

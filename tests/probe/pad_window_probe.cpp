@@ -7,6 +7,8 @@
 //
 //   pad_window_probe OUT_FOLDER      (in the game folder, on an X display)
 
+#include "tests/support/VirtualPad.h"
+
 #include "app/Form1.h"
 #include "engine/Application.h"
 #include "engine/OmegaButton.h"
@@ -17,15 +19,18 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace {
 
 struct Probe {
+  Probe(engine::TApplication& a, app::TForm1& f, std::string folder)
+      : application(a), form(f), out(std::move(folder)) {}
+
   engine::TApplication& application;
   app::TForm1& form;
   std::string out;
-  SDL_Joystick* joystick = nullptr;
-  int device = -1;
+  test_support::VirtualPad pad;
   int failures = 0;
 
   void Turns(int n) {
@@ -36,30 +41,14 @@ struct Probe {
     return pred();
   }
   void Attach() {
-    SDL_VirtualJoystickDesc desc;
-    SDL_zero(desc);
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "Kartova probe pad";
-    device = SDL_JoystickAttachVirtualEx(&desc);
-    joystick = device >= 0 ? SDL_JoystickOpen(device) : nullptr;
-    if (joystick == nullptr) {
-      std::fprintf(stderr, "no virtual pad: %s\n", SDL_GetError());
+    std::string error;
+    if (!pad.Attach(error)) {
+      std::fprintf(stderr, "no virtual pad: %s\n", error.c_str());
       std::exit(3);
     }
-    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
-    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
-  }
-  void Detach() {
-    SDL_JoystickClose(joystick);
-    SDL_JoystickDetachVirtual(device);
-    joystick = nullptr;
-    device = -1;
   }
   void Hold(SDL_GameControllerButton button, bool down) {
-    SDL_JoystickSetVirtualButton(joystick, button, down ? 1 : 0);
+    pad.SetButton(button, down);
     Turns(4);
   }
   void Press(SDL_GameControllerButton button) {
@@ -67,7 +56,7 @@ struct Probe {
     Hold(button, false);
   }
   void Axis(SDL_GameControllerAxis axis, Sint16 value) {
-    SDL_JoystickSetVirtualAxis(joystick, axis, value);
+    pad.SetAxis(axis, value);
     Turns(4);
   }
   // Runs a moment, writes the picture and says whether the step showed what it should.
@@ -98,7 +87,7 @@ int main(int argc, char** argv) {
   app::TForm1 form(application, options);
   form.FormCreate();
   form.FormShow();
-  Probe p{application, form, argv[1]};
+  Probe p(application, form, argv[1]);
 
   p.Attach();
   p.Step("01_pad_plugged_in", p.Until([&] { return form.PadControls.ConnectedPads() == 1; }));
@@ -136,7 +125,7 @@ int main(int argc, char** argv) {
   p.Step("11_paused_by_start", form.ScreenState == app::ssPause);
   p.Press(SDL_CONTROLLER_BUTTON_START);
   p.Turns(60);
-  p.Detach();
+  p.pad.Detach();
   p.Step("12_pulled_out_paused", p.Until([&] { return form.ScreenState == app::ssPause; }));
   p.Attach();
   p.Until([&] { return form.PadControls.ConnectedPads() == 1; });
@@ -149,7 +138,7 @@ int main(int argc, char** argv) {
   p.Step("14_in_race_menu", p.Until([&] { return form.ScreenState == app::ssQuitRace; }));
   p.Press(SDL_CONTROLLER_BUTTON_B);
   p.Step("15_back_to_the_race", p.Until([&] { return form.ScreenState == app::ssRace; }));
-  p.Detach();
+  p.pad.Detach();
   std::printf("%d step(s) not as expected\n", p.failures);
   return p.failures == 0 ? 0 : 1;
 }
