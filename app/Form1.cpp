@@ -91,74 +91,72 @@ TForm1::~TForm1() {
 }
 
 void TForm1::FormCreate() {
-  // 1. One generator for the whole run, seeded once.
+  // One generator for the whole run, seeded once.
   if (options_.seed) {
     engine::RandSeed(*options_.seed);
   } else {
     engine::Randomize();
   }
-  // 2.-4. Settings before the files are read.
+  // The defaults, which the settings and progress files read below may change.
   FullScreenMode = false;
   AppliedFullScreen = FullScreenMode;
   MusicEnabled = true;
   AddText.clear();
   PlayerName.clear();
   HighScores.Reset();
-  // 5. Caption and title.
+  // The window's caption and the application's title.
   Application.Title = kTitle;
   Application.Backend().SetTitle(kTitle);
-  // 6. The race pictures are loaded when the first game starts.
+  // The race pictures are loaded when the first game starts.
   GameImagesPending = true;
-  // 7. No key counts as released before the first frame.
+  // No key counts as released before the first frame.
   for (int i = 1; i < kKeyCount; ++i) KeysReleased[i] = false;
-  // 8. The menu pictures (textures follow once the screen exists).
+  // The menu pictures (textures follow once the screen exists).
   OmegaImageList1->ImageList().LoadFromFile(kMenuArchive);
-  // 9. The widgets take the window's mouse and keys (the screen attaches them again once its device
+  // The widgets take the window's mouse and keys (the screen attaches them again once its device
   // exists, and after every reset).
   OmegaGUI1->Attach();
-  // 10. The screen takes the window's client size and creates the device.
+  // The screen takes the window's client size and creates the device.
   OmegaScreen1->SetWindow(&Application.Backend());
   int width = 0, height = 0;
   Application.Backend().ClientSize(width, height);
   OmegaScreen1->Width = width;
   OmegaScreen1->Height = height;
   OmegaScreen1->Initialize();
-  // 11. Every screen looks its pictures up by name and cannot work without them: stop with a
+  // Every screen looks its pictures up by name and cannot work without them: stop with a
   // message rather than run with holes.
   OmegaImageList1->BuildAll();
   RequirePictures(*OmegaImageList1, MenuPictureNames(), kMenuArchive);
-  // 12.
   EditActive = false;
-  // 13., 14. Catalogues (nothing available yet) and the unlock progression from its start.
+  // The catalogues (nothing available yet) and the unlock progression from its start.
   Race->Catalogues.InitTrackCatalogue();
   Race->Catalogues.InitTruckCatalogue();
   Race->Score = 0;
   Race->Catalogues.ResetProgress();
-  // 15. The main menu sets it to 1.
+  // The main menu sets it to 1 before any race.
   Race->Level = 3;
-  // 16. Smooth scaling of every picture.
+  // Smooth scaling of every picture.
   OmegaScreen1->SetLinearFilter(true);
-  // 17. The mouse pointer, drawn last on every screen.
+  // The mouse pointer, drawn last on every screen.
   Cursor =
       OmegaSprite1->Make<TCursor>(OmegaImageList1->ImageList().Find("mousecursor"), &Application.Backend());
-  // 18. What a first start offers.
+  // What a first start offers.
   Race->Catalogues.TracksAvailable = game::TCatalogues::kStartTracksAvailable;
   Race->Catalogues.TrucksAvailable = game::TCatalogues::kStartTrucksAvailable;
-  // 19. The settings file (it may switch to full screen), then the progress file.
+  // The settings file (it may switch to full screen, so the screen must exist by now), then the
+  // progress file.
   ReadSettings();
   ReadProgress();
-  // 20. The first TrucksAvailable trucks and TracksAvailable tracks.
+  // The first TrucksAvailable trucks and TracksAvailable tracks, as the progress file left them.
   Race->Catalogues.ApplyAvailability();
-  // 21. The first font; screens set their own when they are entered.
+  // The first font; screens set their own when they are entered.
   OmegaFont1->SetFont("Arial", 30, engine::fsBold);
   OmegaFont1->Red = 255;
   OmegaFont1->Green = 255;
   OmegaFont1->Blue = 255;
-  // 22.
   MenuSlideFrame = 0;
-  // 23.
   Sound3D->CreateAudioPaths();
-  // 24. The exit screen and its pictures.
+  // The exit screen and its pictures.
   ExitScreen = std::make_unique<online::TShareScreen>(ShareList.get(), OmegaFont4.get());
   ExitScreen->OnClose = [this] { Close(); };
   ExitScreen->LoadConfig();

@@ -327,6 +327,11 @@ class TForm1 {
   void TimeUpFrame();
   void LeaveTimeUp();
   // Race screens: shared pieces.
+  // The two halves of a frame in which the race goes on (the race and the wreck): the sprites drawn
+  // and then updated, and after what the screen adds, the dashboard, the checkpoints' scroll and
+  // the finish's run-on.
+  void BeginRaceWorldFrame();
+  void EndRaceWorldFrame();
   // The start lights and the level's title for the race's frame counter f.
   void DrawStartLights(int32_t f);
   // The finish's run-on: the results 150 frames after the finish (states 12 and 27).

@@ -59,9 +59,9 @@ void TForm1::RaceOverFrame() {
   if (PageKeys(NextRaceButton)) return;
   KeysReleased[platform::vk::kReturn] = false;
   game::TRace& race = *Race;
-  // 1. The race stays frozen: no update, no freeing.
+  // The race stays frozen: no update, no freeing.
   DrawInGameScene();
-  // 2.-5.
+  // The lines appear one by one, the bonus is counted into the score, then the button shows.
   const game::TResultsFrame r = game::StepResults(race, MenuSlideFrame, ResultsStep);
   ResultsStep = r.ResultsStep;
   if (r.ButtonShown) {
@@ -69,7 +69,7 @@ void TForm1::RaceOverFrame() {
     // The bonus is counted in and any unlock applied: save them.
     WriteProgress();
   }
-  // 6.
+  // The result lines shown so far.
   const std::string lines[kResultLines] = {
       std::to_string(race.FinishPlace),
       std::to_string(race.FinishMinutes) + ":" + TwoDigits(race.FinishSeconds) + ":" +

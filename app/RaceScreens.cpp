@@ -162,30 +162,37 @@ bool TForm1::RaceMenuKeys() {
   return false;
 }
 
-void TForm1::RaceFrame() {
-  game::TRace& race = *Race;
-  // 1. What is shown is the state after the previous frame: draw, then update.
+void TForm1::BeginRaceWorldFrame() {
+  // What is shown is the state after the previous frame: draw, then update.
   OmegaScreen1->Clear(0, 0, 0, 0);
   OmegaSprite1->FreeDead();
   OmegaScreen1->BeginScene();
   OmegaSprite1->DrawAll();
-  game::UpdateRaceWorld(race);
-  // 2. Start sequence.
+  game::UpdateRaceWorld(*Race);
+}
+
+void TForm1::EndRaceWorldFrame() {
+  // The dashboard goes over the sprites and the texts drawn between the two halves.
+  DrawRaceHud();
+  // The checkpoints follow the scroll the player's truck published in the sprites' pass.
+  game::ScrollCheckpoints(*Race);
+  CountFinishRunOn();
+  OmegaScreen1->EndScene();
+}
+
+void TForm1::RaceFrame() {
+  game::TRace& race = *Race;
+  BeginRaceWorldFrame();
+  // The start lights, then the start sequence moves on a frame.
   const int32_t f = MenuSlideFrame;
   DrawStartLights(f);
   MenuSlideFrame = game::StepStartSequence(race, f);
-  // 3.
   game::TPlayer* player = race.Player;
   if (player && player->WrongWay < game::kWrongWayWarning && player->BackwardSpeed > 0) {
     DrawCentredText(*OmegaFont3, kTitleCentreX, kMessageY, "Wrong way!");
   }
-  // 4.-6.
-  DrawRaceHud();
-  game::ScrollCheckpoints(race);
-  CountFinishRunOn();
-  // 7.
-  OmegaScreen1->EndScene();
-  // 8. Released keys, each consumed when acted on.
+  EndRaceWorldFrame();
+  // Released keys, each consumed when acted on.
   RaceMenuKeys();
   if (KeysReleased[kKeyH]) {
     KeysReleased[kKeyH] = false;
@@ -197,7 +204,7 @@ void TForm1::RaceFrame() {
     race.FinishPlace = 1;
     EnterState(ssRaceOver);
   }
-  // 9., 10.
+  // The truck far off the wrong way is set back on the road; a wreck takes the screen.
   if (player && player->WrongWay < game::kWrongWayLimit) game::PutPlayerBackOnRoad(race);
   if (race.CrashPending) EnterState(ssTruckWrecked);
 }
@@ -259,22 +266,12 @@ void TForm1::EnterWreck() {
 
 void TForm1::WreckFrame() {
   game::TRace& race = *Race;
-  // 1. The opponents drive on.
-  OmegaScreen1->Clear(0, 0, 0, 0);
-  OmegaSprite1->FreeDead();
-  OmegaScreen1->BeginScene();
-  OmegaSprite1->DrawAll();
-  game::UpdateRaceWorld(race);
-  // 2.
+  // The opponents drive on.
+  BeginRaceWorldFrame();
   if (MenuSlideFrame >= 0 && MenuSlideFrame <= game::kWreckFrames) ++MenuSlideFrame;
-  // 3.
-  DrawRaceHud();
-  game::ScrollCheckpoints(race);
-  CountFinishRunOn();
-  // 4.
-  OmegaScreen1->EndScene();
+  EndRaceWorldFrame();
   if (RaceMenuKeys()) return;
-  // 5.
+  // The explosion has had its frames: the next life, or the end of the game with the last one.
   if (MenuSlideFrame != game::kWreckFrames || ScreenState != ssTruckWrecked) return;
   if (race.Lives < 2) {
     EnterState(ssGameOver);

@@ -2,12 +2,12 @@
 
 #include "engine/Color.h"
 #include "engine/OmegaImageList.h"
+#include "engine/Rounding.h"
 #include "platform/Codepage.h"
 #include "platform/Font.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 namespace engine {
@@ -36,17 +36,6 @@ constexpr char kFallbackFontName[] = "Arial";
 constexpr int32_t kFallbackFontSize = 12;
 // Where pmCenter puts the vertical anchor, as a share of the cell height.
 constexpr double kCenterHeightShare = 0.25;
-
-// Nearest integer with ties to even (the rounding of text and GUI arithmetic); NaN gives 0.
-int32_t RoundEven(double value) {
-  if (std::isnan(value)) return 0;
-  const double r = std::nearbyint(value);
-  if (r <= static_cast<double>(std::numeric_limits<int32_t>::min()))
-    return std::numeric_limits<int32_t>::min();
-  if (r >= static_cast<double>(std::numeric_limits<int32_t>::max()))
-    return std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(r);
-}
 
 int32_t NextPowerOfTwo(int32_t value) {
   int32_t side = 1;
@@ -207,7 +196,7 @@ void TOmegaBitmapFont::BuildFromFont(const std::string& fontName, std::string_vi
   int32_t side = 0;
   if (fixedCells) {
     const double cells = static_cast<double>(characters.size()) * 2.0 * (size + 1.0) * (size + 1.0);
-    side = NextPowerOfTwo(RoundEven(std::sqrt(cells)));
+    side = NextPowerOfTwo(RoundHalfEven(std::sqrt(cells)));
   } else {
     side = size > kLargeFontPoints    ? kLargeFontSide
            : size > kMediumFontPoints ? kMediumFontSide
@@ -356,8 +345,8 @@ void TOmegaBitmapFont::DrawText(int32_t x, int32_t y, float rotation, float scal
   int32_t x0 = x;
   int32_t y0 = y;
   if (PositionMode == TBitmapFontPositionMode::pmCenter) {
-    x0 = RoundEven(x - static_cast<double>(text.size()) * 0.5 * charWidth_);
-    y0 = RoundEven(y - charHeight_ * kCenterHeightShare);
+    x0 = RoundHalfEven(x - static_cast<double>(text.size()) * 0.5 * charWidth_);
+    y0 = RoundHalfEven(y - charHeight_ * kCenterHeightShare);
   }
   if (blendMode != -1) screen->SetBlendMode(blendMode);
 
@@ -396,13 +385,13 @@ int32_t TOmegaBitmapFont::TextWidth(std::string_view text) const {
   for (const char ch : text) {
     const int32_t entry = charMap_[static_cast<uint8_t>(ch)];
     if (entry < 0) continue;
-    width += RoundEven(charSize_[static_cast<size_t>(entry)].width * static_cast<double>(ScaleX));
+    width += RoundHalfEven(charSize_[static_cast<size_t>(entry)].width * static_cast<double>(ScaleX));
   }
   return width == 0 ? 1 : width;
 }
 
 int32_t TOmegaBitmapFont::TextHeight(std::string_view) const {
-  const int32_t height = RoundEven(charHeight_ * static_cast<double>(ScaleY));
+  const int32_t height = RoundHalfEven(charHeight_ * static_cast<double>(ScaleY));
   return height == 0 ? 1 : height;
 }
 

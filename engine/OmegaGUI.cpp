@@ -4,10 +4,10 @@
 #include "engine/OmegaGUIComponent.h"
 #include "engine/OmegaGUIList.h"
 #include "engine/OmegaImageList.h"
+#include "engine/Rounding.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace engine {
 
@@ -18,14 +18,7 @@ constexpr int32_t kWholePicture = -1;
 }  // namespace
 
 int32_t TOmegaGUI::Round(double value) {
-  if (std::isnan(value)) return 0;
-  // nearbyint follows the current rounding mode, which is round-to-nearest-even.
-  const double r = std::nearbyint(value);
-  if (r <= static_cast<double>(std::numeric_limits<int32_t>::min()))
-    return std::numeric_limits<int32_t>::min();
-  if (r >= static_cast<double>(std::numeric_limits<int32_t>::max()))
-    return std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(r);
+  return RoundHalfEven(value);
 }
 
 TOmegaGUI::TOmegaGUI(TApplication* application) : application_(application) {

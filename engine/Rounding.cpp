@@ -23,4 +23,15 @@ int32_t EngineRound(double value) {
   return static_cast<int32_t>(truncated);
 }
 
+int32_t RoundHalfEven(double value) {
+  if (std::isnan(value)) return 0;
+  // nearbyint follows the current rounding mode, which is round-to-nearest-even.
+  const double r = std::nearbyint(value);
+  if (r <= static_cast<double>(std::numeric_limits<int32_t>::min()))
+    return std::numeric_limits<int32_t>::min();
+  if (r >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+    return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(r);
+}
+
 }  // namespace engine

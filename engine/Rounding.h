@@ -1,6 +1,6 @@
 #pragma once
-// The engine's rounding of sprite and draw positions. Game, text and GUI code round to nearest with
-// ties to even instead; this rule is only for the engine.
+// The two roundings: the engine's of sprite and draw positions, and the one of game, text and GUI
+// arithmetic, to nearest with ties to even.
 
 #include <cstdint>
 
@@ -10,5 +10,9 @@ namespace engine {
 // residue of float arithmetic on positions) still rounds up: 2.5 -> 3, -2.5 -> -3, 2.49996 -> 3,
 // 2.4999 -> 2. Values beyond the 32-bit range are clamped; NaN gives 0.
 int32_t EngineRound(double value);
+
+// The rounding of the game, text and GUI arithmetic: to the nearest integer, ties to the even one
+// (2.5 -> 2, 7.5 -> 8). Values beyond the 32-bit range saturate; NaN gives 0.
+int32_t RoundHalfEven(double value);
 
 }  // namespace engine

@@ -1,11 +1,13 @@
 #include "race/Car.h"
 
 #include "engine/OmegaImageList.h"
+#include "race/EnemyCar.h"
 #include "race/Race.h"
 #include "world/Arrow.h"
 #include "world/CarTen.h"
 #include "world/Dim.h"
 #include "world/GroundPoint.h"
+#include "world/RadarCar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,6 +58,18 @@ constexpr double kSpinEndRate = 1;
 constexpr double kPlayerSlowGripFactor = 3;
 constexpr double kNitroHandling = 0.1;
 constexpr double kArrowLift = 5;
+// Contacts between trucks.
+constexpr double kPushBase = 0.5;
+constexpr double kPushScale = 3;
+constexpr double kContactTurn = 1.5;
+constexpr double kContactSpeedKeep = 0.99;
+constexpr double kShadowOffset = 2;
+// The radar marker climbs until it has passed this height; it is placed against the distance of
+// the tenth checkpoint before the last.
+constexpr double kRadarTopY = 168;
+constexpr double kRadarBottomY = 335;
+constexpr double kRadarTravel = 170;
+constexpr int32_t kRadarCheckpointsBeforeLast = 10;
 
 }  // namespace
 
@@ -251,9 +265,9 @@ void TCar::DecaySpin() {
 
 void TCar::MotionStep(TDriverKind driver) {
   const bool player = driver == TDriverKind::Player;
-  // 1. Propulsion.
+  // Propulsion, by the ground's traction (an opponent's a fifth stronger).
   Speed += Propulsion * Traction * (player ? 1.0 : kOpponentPropulsionFactor);
-  // 2. Friction; a skidding truck in reverse stops at once.
+  // Friction; a skidding truck in reverse stops at once.
   if (Speed > 0) {
     Speed -= Speed * Drag;
     if (Skidding) {
@@ -265,9 +279,9 @@ void TCar::MotionStep(TDriverKind driver) {
     Speed -= Speed * Drag;
     if (Skidding) Speed = 0;
   }
-  // 3.
+  // The picture turns with the body.
   Angle = static_cast<float>(BodyAngle - kSpriteAngleOffset);
-  // 4. Smoke behind a sliding truck. The puffs are made after the sprites' update pass: made
+  // Smoke behind a sliding truck. The puffs are made after the sprites' update pass: made
   // during it they would come before this truck in the list and have it updated twice.
   const bool sliding = player ? std::abs(MoveAngle - BodyAngle) > kPlayerSmokeGap : Skidding;
   if (sliding && Speed > kSmokeMinSpeed) {
@@ -283,7 +297,7 @@ void TCar::MotionStep(TDriverKind driver) {
     }
     ++SmokeCounter;
   }
-  // 5. The travel direction follows the body (the whole step, even past it).
+  // The travel direction follows the body (the whole step, even past it).
   if (!Spinning) {
     if (!Skidding && MoveAngle != BodyAngle) {
       const double gap = std::abs(BodyAngle - MoveAngle);
@@ -299,7 +313,7 @@ void TCar::MotionStep(TDriverKind driver) {
       Skidding = false;
     }
   }
-  // 6. A spin turns the body and bleeds speed until it runs out.
+  // A spin turns the body and bleeds speed until it runs out.
   if (Spinning) {
     BodyAngle += SpinRate;
     Speed *= kSpinSpeedKeep;
@@ -310,7 +324,7 @@ void TCar::MotionStep(TDriverKind driver) {
       MoveAngle = BodyAngle;
     }
   }
-  // 7., 8. The ends of the slowing and nitro bonuses undo what they did.
+  // The ends of the slowing and nitro bonuses undo what they did.
   if (Slowed) {
     if (SlowFrames > 1) {
       --SlowFrames;
@@ -335,7 +349,7 @@ void TCar::MotionStep(TDriverKind driver) {
       NitroFrames = 0;
     }
   }
-  // 9.
+  // The hidden direction arrows follow the truck.
   for (TArrow* arrow : {BodyArrow, MoveArrow}) {
     if (!arrow) continue;
     arrow->SetX(static_cast<float>(CentreX()));
@@ -343,7 +357,6 @@ void TCar::MotionStep(TDriverKind driver) {
   }
   if (BodyArrow) BodyArrow->Angle = static_cast<float>(BodyAngle);
   if (MoveArrow) MoveArrow->Angle = static_cast<float>(MoveAngle);
-  // 10.
   UpdateCorners();
 }
 
@@ -366,15 +379,76 @@ void TCar::SetPivot(float x, float y) {
 }
 
 void TCar::AwayFrom(const TCar& other, double& ux, double& uy) const {
-  ux = CentreX() - other.CentreX();
-  uy = CentreY() - other.CentreY();
-  const double len = std::hypot(ux, uy);
-  if (len > 0) {
-    ux /= len;
-    uy /= len;
-  } else {
-    ux = uy = 1;
+  const TPoint u = UnitVector(CentreX() - other.CentreX(), CentreY() - other.CentreY());
+  ux = u.X;
+  uy = u.Y;
+}
+
+void TCar::MarkTouchingOpponents(std::optional<double> range) {
+  Touching.fill(false);
+  for (int32_t j = 0; j < Race.EnemyCount && j < kTouchingSlots; ++j) {
+    const TEnemyCar* other = Race.Enemy(j);
+    if (!other || other == this) continue;
+    if (range && !(std::hypot(other->CentreX() - CentreX(), other->CentreY() - CentreY()) < *range)) continue;
+    Touching[j] = QuadsOverlap(Corners, other->Corners);
   }
+}
+
+double TCar::RespondToContact(const TCar& other, TDriverKind driver) {
+  const bool player = driver == TDriverKind::Player;
+  const double s = Speed;
+  const double m = DegToRad(MoveAngle);
+  const double s2 = other.Speed;
+  const double m2 = DegToRad(other.MoveAngle);
+  const double vx = s * std::cos(m), vy = s * std::sin(m);
+  const double v2x = s2 * std::cos(m2), v2y = s2 * std::sin(m2);
+  double ux = 0, uy = 0;
+  AwayFrom(other, ux, uy);
+  const double opponentSpeed = player ? s2 : s;
+  const double opponentAngle = player ? m2 : m;
+  const double hx = opponentSpeed != 0 ? std::cos(opponentAngle) : 0;
+  const double hy = opponentSpeed != 0 ? std::sin(opponentAngle) : 0;
+  const double pushX = (std::abs(hx / 2) + kPushBase) * kPushScale * ux;
+  const double pushY = (std::abs(hy / 2) + kPushBase) * kPushScale * uy;
+  if (player) {
+    Race.PushX -= pushX;
+    Race.PushY -= pushY;
+    Speed *= kContactSpeedKeep;
+  } else {
+    SetX(static_cast<float>(X() + pushX));
+    SetY(static_cast<float>(Y() + pushY));
+  }
+  // The turn's side is the sign of the cross product of the two velocities. The opponents multiply
+  // in another order, and when two trucks drive exactly side by side the rounding decides the side:
+  // each keeps its own order so that a seed still gives the same race.
+  const double k = player ? vx * v2y - vy * v2x
+                          : s * std::cos(m) * s2 * std::sin(m2) - s * std::sin(m) * s2 * std::cos(m2);
+  if (k > 0) {
+    MoveAngle += kContactTurn;
+    BodyAngle += kContactTurn;
+  } else if (k < 0) {
+    MoveAngle -= kContactTurn;
+    BodyAngle -= kContactTurn;
+  }
+  return std::hypot(v2x - vx, v2y - vy);
+}
+
+void TCar::EndFrame() {
+  for (TGroundPoint* point : GroundPoints) {
+    if (point) point->OnRoad = false;
+  }
+  if (Shadow) {
+    Shadow->SetX(static_cast<float>(X() + kShadowOffset));
+    Shadow->SetY(static_cast<float>(Y() + kShadowOffset));
+    Shadow->Angle = Angle;
+  }
+}
+
+void TCar::PlaceRadarMarker() {
+  if (!RadarMarker || RadarMarker->Y() <= kRadarTopY) return;
+  const int32_t k = Race.CheckpointCount - kRadarCheckpointsBeforeLast;
+  if (k < 1 || k > kMaxCheckpoints || Race.CheckpointDistance[k] <= 0) return;
+  RadarMarker->SetY(static_cast<float>(kRadarBottomY - Progress / Race.CheckpointDistance[k] * kRadarTravel));
 }
 
 }  // namespace game

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace game {
@@ -64,6 +65,23 @@ class TCar : public TRaceSprite {
   // The unit vector from other's centre to this truck's centre ((1, 1) when the centres coincide):
   // the way a contact pushes this truck.
   void AwayFrom(const TCar& other, double& ux, double& uy) const;
+
+  // Contacts between trucks, the same for both kinds but for the driver's rules.
+  // Marks in Touching the opponents whose quadrilaterals overlap this truck's (never itself); with
+  // a range, only those whose centres lie closer than it are tested.
+  void MarkTouchingOpponents(std::optional<double> range);
+  // One contact with another truck: this truck is pushed 1.5 to 3 pixels per axis away from it and
+  // turns 1.5 degrees by the two courses. The push is stronger along an opponent's heading while it
+  // moves: the other truck's for the player, its own for an opponent. The player's truck stays
+  // where it is drawn, so the world moves the other way instead, and it loses a little speed.
+  // Returns the closing speed of the two.
+  double RespondToContact(const TCar& other, TDriverKind driver);
+
+  // What both kinds of truck do last in their update: the ground sensors are cleared for the road
+  // pieces to mark again, and the shadow follows the truck.
+  void EndFrame();
+  // The radar marker climbs with the race distance until it has passed the top of the strip.
+  void PlaceRadarMarker();
   // The mean of the four corners.
   TPoint CornerCentre() const;
 

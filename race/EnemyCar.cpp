@@ -4,7 +4,6 @@
 #include "race/Player.h"
 #include "race/Race.h"
 #include "world/Arrow.h"
-#include "world/CarTen.h"
 #include "world/GroundPoint.h"
 #include "world/RadarCar.h"
 
@@ -50,7 +49,6 @@ constexpr double kGridReach = 100;
 constexpr double kCreep = 0.01;
 constexpr double kOnRoadTraction = 1.0;
 constexpr double kOtherStateTraction = 0.5;
-constexpr double kShadowOffset = 2;
 // The driver.
 constexpr double kSteerDeadband = 0.01;
 constexpr double kTargetReach = 200;
@@ -67,15 +65,6 @@ constexpr int32_t kBrakeSensor = 3;
 constexpr int32_t kSteerSensor = 2;
 constexpr int32_t kLeftWallSensor = 0;
 constexpr int32_t kRightWallSensor = 1;
-// Contacts.
-constexpr double kPushBase = 0.5;
-constexpr double kPushScale = 3;
-constexpr double kContactTurn = 1.5;
-// Radar marker (as the player's).
-constexpr double kRadarTopY = 168;
-constexpr double kRadarBottomY = 335;
-constexpr double kRadarTravel = 170;
-constexpr int32_t kRadarCheckpointsBeforeLast = 10;
 
 // The angle taken into one turn, 0 <= a < 360.
 double WithinOneTurn(double degrees) {
@@ -141,26 +130,27 @@ void TEnemyCar::PlaceSensors() {
 namespace game {
 
 void TEnemyCar::Update(float) {
-  // 1. Far behind and facing down the screen: turn round and aim at the next checkpoint. Nothing
+  // Far behind and facing down the screen: turn round and aim at the next checkpoint. Nothing
   // keeps the body angle within one turn (a spin leaves it anywhere), so it is taken into one here.
   const double heading = WithinOneTurn(BodyAngle);
   if (Y() > kFarBehindY && heading > kDownMinAngle && heading < kDownMaxAngle) {
     BodyAngle = MoveAngle = kHeadingUp;
     TargetCheckpoint = TargetCheckpoint >= Race.CheckpointCount ? 1 : TargetCheckpoint + 1;
   }
-  // 2.
+  // Now and then another lane: a new offset from the checkpoints, kept for a new while.
   if (LaneTimer == LanePeriod) {
     LaneOffset = engine::Random(kLaneWidth) - kLaneHalf;
     LanePeriod = engine::Random(kLanePeriodSpread) + kLanePeriodMin;
     LaneTimer = 1;
   }
   ++LaneTimer;
-  // 3. Carried by the world.
+  // Carried by the world.
   SetX(static_cast<float>(X() + Race.ScrollX));
   SetY(static_cast<float>(Y() + Race.ScrollY));
   SetX(static_cast<float>(X() + Race.PushX));
   SetY(static_cast<float>(Y() + Race.PushY));
-  // 4.
+  // The driver (not while spinning); before the start and after the finish, coast to a stop or
+  // creep on near the first checkpoint.
   if (Driving) {
     if (!Spinning) Drive();
   } else {
@@ -174,13 +164,14 @@ void TEnemyCar::Update(float) {
       Propulsion = Braking / 2;
     }
   }
-  // 5.
+  // The race distance, for the places and the radar.
   MeasureProgress();
   if (Slot >= 0 && Slot < kEnemySlots && Race.CheckpointCount >= 1 &&
       Race.CheckpointCount <= kMaxCheckpoints) {
     Race.EnemyProgress[Slot] = (FinishCount + 1) * Race.CheckpointDistance[Race.CheckpointCount] + Progress;
   }
-  // 6.
+  // Traction: in the race, full with a ground sensor on the road (or above the screen), else as
+  // it was; half on every other screen.
   if (Race.CurrentScreenState() == kStateRace) {
     const bool onRoad = (GroundPoints[0] && GroundPoints[0]->OnRoad) ||
                         (GroundPoints[1] && GroundPoints[1]->OnRoad) || Y() < 0;
@@ -188,32 +179,16 @@ void TEnemyCar::Update(float) {
   } else {
     Traction = kOtherStateTraction;
   }
-  // 7. Move by the speed before this frame's change.
+  // Move by the speed before this frame's change.
   const double m = DegToRad(MoveAngle);
   SetX(static_cast<float>(X() + std::cos(m) * Speed));
   SetY(static_cast<float>(Y() + std::sin(m) * Speed));
-  // 8.
   MotionStep(TDriverKind::Opponent);
-  // 9., 10.
+  // The sensors and the contacts take the angle and the corners the motion step has just set.
   PlaceSensors();
   Collide();
-  // 11.
-  for (TGroundPoint* point : GroundPoints) {
-    if (point) point->OnRoad = false;
-  }
-  if (Shadow) {
-    Shadow->SetX(static_cast<float>(X() + kShadowOffset));
-    Shadow->SetY(static_cast<float>(Y() + kShadowOffset));
-    Shadow->Angle = Angle;
-  }
-  // 12.
-  if (RadarMarker && RadarMarker->Y() > kRadarTopY) {
-    const int32_t k = Race.CheckpointCount - kRadarCheckpointsBeforeLast;
-    if (k >= 1 && k <= kMaxCheckpoints && Race.CheckpointDistance[k] > 0) {
-      RadarMarker->SetY(
-          static_cast<float>(kRadarBottomY - Progress / Race.CheckpointDistance[k] * kRadarTravel));
-    }
-  }
+  EndFrame();
+  PlaceRadarMarker();
 }
 
 TEnemyCar::TRequests TEnemyCar::ChooseSpeed(double bearing) const {
@@ -236,17 +211,17 @@ TEnemyCar::TRequests TEnemyCar::ChooseSpeed(double bearing) const {
 
 TEnemyCar::TRequests TEnemyCar::Drive() {
   TRequests r;
-  // 1.
+  // The target arrow follows the truck.
   if (TargetArrow) {
     TargetArrow->SetX(static_cast<float>(CentreX()));
     TargetArrow->SetY(static_cast<float>(CentreY() - kTargetArrowUp));
   }
-  // 2.
+  // The target: the target checkpoint, shifted by this truck's lane.
   const TCheckpoint* target = Race.Checkpoint(TargetCheckpoint);
   if (!target) return r;
   const TPoint t{target->X + LaneOffset, target->Y};
   const TPoint m{CentreX(), CentreY()};
-  // 3. Steer toward the target unless it lies in the truck's pixel column or row.
+  // Steer toward the target unless it lies in the truck's pixel column or row.
   const int32_t tx = RoundHalfEven(t.X);
   const int32_t ty = RoundHalfEven(t.Y);
   const bool sameColumn =
@@ -256,24 +231,16 @@ TEnemyCar::TRequests TEnemyCar::Drive() {
   if (!sameColumn && !sameRow) {
     const int32_t rounded = RoundedMod360(BodyAngle);
     const double a = DegToRad(rounded < 0 ? BodyAngle + kFullTurn : rounded);
-    double ux = m.X - t.X;
-    double uy = m.Y - t.Y;
-    const double len = std::hypot(ux, uy);
-    if (len > 0) {
-      ux /= len;
-      uy /= len;
-    } else {
-      ux = uy = 1;
-    }
-    const double k = ux * std::sin(a) - std::cos(a) * uy;
+    const TPoint u = UnitVector(m.X - t.X, m.Y - t.Y);
+    const double k = u.X * std::sin(a) - std::cos(a) * u.Y;
     if (k > kSteerDeadband) r.Right = true;
     if (k < -kSteerDeadband) r.Left = true;
   }
-  // 4.
+  // Near the target: on to the next checkpoint (after the last, the first).
   if (std::abs(t.X - m.X) < kTargetReach && std::abs(t.Y - m.Y) < kTargetReach) {
     TargetCheckpoint = TargetCheckpoint == Race.CheckpointCount ? 1 : TargetCheckpoint + 1;
   }
-  // 5., 6.
+  // Throttle or brake by the bearing to the target, which the target arrow shows.
   const double bearing = Bearing(m, t);
   if (TargetArrow) TargetArrow->Angle = static_cast<float>(bearing);
   const TRequests speed = ChooseSpeed(bearing);
@@ -285,7 +252,7 @@ TEnemyCar::TRequests TEnemyCar::Drive() {
       r.Throttle = false;
     }
   };
-  // 7. Walls seen by the side sensors.
+  // Walls seen by the side sensors.
   if (Sensors[kLeftWallSensor].WallHit) {
     r.Right = true;
     r.Left = false;
@@ -298,7 +265,7 @@ TEnemyCar::TRequests TEnemyCar::Drive() {
     Sensors[kRightWallSensor].WallHit = false;
     brakeIfFast();
   }
-  // 8. Trucks ahead.
+  // Trucks ahead.
   ScanAhead();
   TSensor& steer = Sensors[kSteerSensor];
   if (steer.SteerAwayRight) {
@@ -312,7 +279,7 @@ TEnemyCar::TRequests TEnemyCar::Drive() {
   if (Sensors[kBrakeSensor].BrakeAhead) brakeIfFast();
   steer.SteerAwayLeft = false;
   steer.SteerAwayRight = false;
-  // 9.
+  // The requests go through the same controls as the player's keys.
   if (r.Throttle) Accelerate();
   if (r.Brake) Brake();
   if (r.Left) SteerLeft();
@@ -333,17 +300,9 @@ void TEnemyCar::ScanAhead() {
     if (!QuadsOverlap(other.Corners, steerSquare)) return;
     const TPoint mine = CornerCentre();
     const TPoint theirs = other.CornerCentre();
-    double dx = theirs.X - mine.X;
-    double dy = theirs.Y - mine.Y;
-    const double len = std::hypot(dx, dy);
-    if (len > 0) {
-      dx /= len;
-      dy /= len;
-    } else {
-      dx = dy = 1;
-    }
+    const TPoint d = UnitVector(theirs.X - mine.X, theirs.Y - mine.Y);
     const double m = DegToRad(MoveAngle);
-    const double k = std::cos(m) * dy - std::sin(m) * dx;
+    const double k = std::cos(m) * d.Y - std::sin(m) * d.X;
     if (k > 0) {
       steer.SteerAwayLeft = true;
       steer.SteerAwayRight = false;
@@ -361,39 +320,17 @@ void TEnemyCar::ScanAhead() {
   if (Race.Player) look(*Race.Player);
 }
 
-void TEnemyCar::RespondTo(const TCar& other) {
-  const double s = Speed;
-  const double m = DegToRad(MoveAngle);
-  const double s2 = other.Speed;
-  const double m2 = DegToRad(other.MoveAngle);
-  double ux = 0, uy = 0;
-  AwayFrom(other, ux, uy);
-  const double hx = s != 0 ? std::cos(m) : 0;
-  const double hy = s != 0 ? std::sin(m) : 0;
-  SetX(static_cast<float>(X() + (std::abs(hx / 2) + kPushBase) * kPushScale * ux));
-  SetY(static_cast<float>(Y() + (std::abs(hy / 2) + kPushBase) * kPushScale * uy));
-  const double k = s * std::cos(m) * s2 * std::sin(m2) - s * std::sin(m) * s2 * std::cos(m2);
-  if (k > 0) {
-    MoveAngle += kContactTurn;
-    BodyAngle += kContactTurn;
-  } else if (k < 0) {
-    MoveAngle -= kContactTurn;
-    BodyAngle -= kContactTurn;
-  }
-}
-
 void TEnemyCar::Collide() {
-  if (Race.EnemyCount > 1) {
-    for (int32_t j = 0; j < Race.EnemyCount && j < kTouchingSlots; ++j) {
-      const TEnemyCar* other = Race.Enemy(j);
-      if (!other || other == this) continue;
-      Touching[j] = QuadsOverlap(Corners, other->Corners);
-      if (Touching[j]) RespondTo(*other);
-    }
+  // A contact moves only this truck and turns it; the corners stay as the motion step set them, so
+  // every test of this frame sees the same quadrilaterals.
+  MarkTouchingOpponents(std::nullopt);
+  for (int32_t j = 0; j < Race.EnemyCount && j < kTouchingSlots; ++j) {
+    if (!Touching[j]) continue;
+    if (const TEnemyCar* other = Race.Enemy(j)) RespondToContact(*other, TDriverKind::Opponent);
   }
   const TPlayer* player = Race.Player;
   TouchingPlayer = player && QuadsOverlap(Corners, player->Corners);
-  if (TouchingPlayer && !player->Blinking) RespondTo(*player);
+  if (TouchingPlayer && !player->Blinking) RespondToContact(*player, TDriverKind::Opponent);
 }
 
 }  // namespace game

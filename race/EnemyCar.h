@@ -57,10 +57,9 @@ class TEnemyCar : public TCar {
   TRequests ChooseSpeed(double bearing) const;
   // Marks sensor 3's BrakeAhead and sensor 2's SteerAway requests from the other trucks.
   void ScanAhead();
-  // Touching flags and the bump away from every other opponent and the player (unless it blinks).
+  // Touching flags and the bump away from every other opponent and the player (unless it blinks):
+  // this truck moves itself away and turns a little (RespondToContact).
   void Collide();
-  // One contact's answer: this truck moves itself 1.5 to 3 pixels per axis away and turns a little.
-  void RespondTo(const TCar& other);
 
   int32_t Slot = 0;  // index in Enemies
   int32_t TargetCheckpoint = 1;

@@ -22,23 +22,13 @@ constexpr int32_t kBlinkToggleEvery = 10;
 constexpr double kSteerMinSpeed = 0.3;
 constexpr double kOnRoadTraction = 1.0;
 constexpr double kOffRoadTraction = 0.2;
-constexpr double kShadowOffset = 2;
 constexpr double kCheckpointReach = 200;
-// Contacts with opponents.
+// Contacts with opponents: tested within this distance between centres, damaging at closing
+// speeds between the two.
 constexpr double kContactRange = 200;
-constexpr double kPushBase = 0.5;
-constexpr double kPushScale = 3;
-constexpr double kContactSpeedKeep = 0.99;
-constexpr double kContactTurn = 1.5;
 constexpr double kDamageMinClosing = 4;
 constexpr double kDamageMaxClosing = 10;
 constexpr double kClosingPerDamage = 5;
-// The radar marker climbs until it has passed this height; it is placed against the distance of
-// the tenth checkpoint before the last.
-constexpr double kRadarTopY = 168;
-constexpr double kRadarBottomY = 335;
-constexpr double kRadarTravel = 170;
-constexpr int32_t kRadarCheckpointsBeforeLast = 10;
 }  // namespace
 
 TPlayer::TPlayer(engine::TOmegaSprite* sprites, TRace& race, double x, double y, int32_t carType,
@@ -144,42 +134,14 @@ void TPlayer::UpdatePlace() {
 }
 
 void TPlayer::RespondTo(const TEnemyCar& opponent) {
-  const double s = Speed;
-  const double m = DegToRad(MoveAngle);
-  const double s2 = opponent.Speed;
-  const double m2 = DegToRad(opponent.MoveAngle);
-  const double vx = s * std::cos(m), vy = s * std::sin(m);
-  const double v2x = s2 * std::cos(m2), v2y = s2 * std::sin(m2);
-  double ux = 0, uy = 0;
-  AwayFrom(opponent, ux, uy);
-  // The push follows the opponent's heading: a moving opponent shoves harder along its way.
-  const double hx = s2 != 0 ? std::cos(m2) : 0;
-  const double hy = s2 != 0 ? std::sin(m2) : 0;
-  Race.PushX -= (std::abs(hx / 2) + kPushBase) * kPushScale * ux;
-  Race.PushY -= (std::abs(hy / 2) + kPushBase) * kPushScale * uy;
-  Speed *= kContactSpeedKeep;
-  const double k = vx * v2y - vy * v2x;
-  if (k > 0) {
-    MoveAngle += kContactTurn;
-    BodyAngle += kContactTurn;
-  } else if (k < 0) {
-    MoveAngle -= kContactTurn;
-    BodyAngle -= kContactTurn;
-  }
-  const double closing = std::hypot(v2x - vx, v2y - vy);
+  const double closing = RespondToContact(opponent, TDriverKind::Player);
   if (closing > kDamageMinClosing && closing < kDamageMaxClosing)
     Damage(RoundHalfEven(closing / kClosingPerDamage));
 }
 
 void TPlayer::CollideWithOpponents() {
   if (Race.EnemyCount <= 0) return;
-  Touching.fill(false);
-  for (int32_t j = 0; j < Race.EnemyCount && j < kTouchingSlots; ++j) {
-    const TEnemyCar* enemy = Race.Enemy(j);
-    if (!enemy) continue;
-    const double d = std::hypot(enemy->CentreX() - CentreX(), enemy->CentreY() - CentreY());
-    if (d < kContactRange && QuadsOverlap(Corners, enemy->Corners)) Touching[j] = true;
-  }
+  MarkTouchingOpponents(kContactRange);
   if (Blinking) return;
   for (int32_t j = 0; j < Race.EnemyCount && j < kTouchingSlots; ++j) {
     if (!Touching[j]) continue;
@@ -194,17 +156,9 @@ void TPlayer::TrackWrongWay() {
   BackwardSpeed = v;
 }
 
-void TPlayer::UpdateRadarMarker() {
-  if (!RadarMarker || RadarMarker->Y() <= kRadarTopY) return;
-  const int32_t k = Race.CheckpointCount - kRadarCheckpointsBeforeLast;
-  if (k < 1 || k > kMaxCheckpoints || Race.CheckpointDistance[k] <= 0) return;
-  RadarMarker->SetY(static_cast<float>(kRadarBottomY - Progress / Race.CheckpointDistance[k] * kRadarTravel));
-}
-
 void TPlayer::Update(float) {
-  // 1.
   Blink();
-  // 2. The controls, or coasting without them.
+  // The controls, or coasting without them.
   if (ControlEnabled) {
     if (!Spinning) ReadControls();
   } else {
@@ -215,52 +169,40 @@ void TPlayer::Update(float) {
       Speed += Braking;
     }
   }
-  // 3., 4.
+  // The race distance and the place.
   MeasureProgress();
   if (Race.CheckpointCount >= 1 && Race.CheckpointCount <= kMaxCheckpoints) {
     Race.PlayerProgress = Race.CheckpointDistance[Race.CheckpointCount] + Progress;
   }
   UpdatePlace();
-  // 5.
+  // Traction: full with a ground sensor on the road, a fifth off it.
   const bool onRoad =
       (GroundPoints[0] && GroundPoints[0]->OnRoad) || (GroundPoints[1] && GroundPoints[1]->OnRoad);
   Traction = onRoad ? kOnRoadTraction : kOffRoadTraction;
-  // 6. The world moves against the truck, by the speed before this frame's change.
+  // The world moves against the truck, by the speed before this frame's change.
   Race.ScrollX = -std::cos(DegToRad(MoveAngle)) * Speed;
   Race.ScrollY = -std::sin(DegToRad(MoveAngle)) * Speed;
-  // 7.
   MotionStep(TDriverKind::Player);
-  // 8.
+  // This frame's push is gathered anew, from the contacts below on; the background tiles move by
+  // the one before.
   Race.LastPushX = Race.PushX;
   Race.LastPushY = Race.PushY;
   Race.PushX = 0;
   Race.PushY = 0;
-  // 9.
   CollideWithOpponents();
-  // 10. The spin winds down once more here, spinning or not.
+  // The spin winds down once more here, spinning or not.
   DecaySpin();
-  // 11. (The road ahead is streamed after the sprites' pass.)
-  // 12. The road pieces mark the sensors again in their next update.
-  for (TGroundPoint* point : GroundPoints) {
-    if (point) point->OnRoad = false;
-  }
-  // 13.
-  if (Shadow) {
-    Shadow->SetX(static_cast<float>(X() + kShadowOffset));
-    Shadow->SetY(static_cast<float>(Y() + kShadowOffset));
-    Shadow->Angle = Angle;
-  }
-  // 14.
+  // (The road ahead is streamed after the sprites' pass, not here.)
+  EndFrame();
   TrackWrongWay();
-  // 15.
+  // The checkpoint to aim for moves on once this one is within reach (the last one stays).
   if (const TCheckpoint* next = Race.Checkpoint(NextCheckpoint)) {
     if (std::abs(next->X - CentreX()) < kCheckpointReach &&
         std::abs(next->Y - CentreY()) < kCheckpointReach && NextCheckpoint < Race.CheckpointCount) {
       ++NextCheckpoint;
     }
   }
-  // 16.
-  UpdateRadarMarker();
+  PlaceRadarMarker();
 }
 
 }  // namespace game

@@ -61,7 +61,6 @@ class TPlayer : public TCar {
   bool TakeRelease(int key);
   void Blink();
   void UpdatePlace();
-  void UpdateRadarMarker();
 };
 
 }  // namespace game

@@ -121,41 +121,44 @@ void BuildRace(TRace& race) {
   engine::TOmegaSprite* sprites = race.OmegaSprite1;
   if (!sprites) return;
 
-  // 1. HUD panels.
+  // Keep this order: among sprites of one depth it decides the order of their updates, and it is
+  // the order in which the opponents, the road plan and the scenery draw their random numbers.
+  // Another order would make another race of the same seed.
+  // The dashboard's panels.
   sprites->Make<TPanel>(race, kSpeedometerX, kSpeedometerY, TPanel::kSpeedometer);
   sprites->Make<TPanel>(race, kRadarStripX, kRadarStripY, TPanel::kRadar);
 
-  // 2. Grid and bonus.
+  // The grid and the race's bonus.
   BuildStartGrid(race);
   race.CarCount = std::clamp(race.OpponentCount, 0, kEnemySlots) + 1;
   race.CarCount = std::min(race.CarCount, kGridSlots);
   race.RaceBonus = race.BonusBase;
 
-  // 3. The player takes the rearmost slot, at (400, 460).
+  // The player takes the rearmost slot, at (400, 460).
   const TPoint origin = StartGridOrigin(race);
   race.RoadCursorX = origin.X;
   race.RoadCursorY = origin.Y;
   const double x0 = origin.X;
   const double y0 = origin.Y;
 
-  // 4. The clock starts at the career's time limit.
+  // The clock starts at the career's time limit.
   race.ClockMinutes = race.TimeLimitMinutes;
   race.ClockSeconds = race.TimeLimitSeconds;
   race.ClockHundredths = race.TimeLimitHundredths;
   race.ClockBonusHundredths = 0;
 
-  // 5. The player's truck and its health bar.
+  // The player's truck and its health bar.
   const int32_t carType = std::clamp(race.Catalogues.CarIndex, 0, kTruckTypes - 1);
   race.Player = sprites->Make<TPlayer>(race, kPlayerX, kPlayerY, carType, kHeadingUp, false);
   race.Player->HealthBar = sprites->Make<TBar>(race, kHealthBarX, kHealthBarY);
 
-  // 6. Grid marks.
+  // The grid marks.
   for (int32_t i = 1; i <= race.CarCount; ++i) {
     sprites->Make<TRoadPaint>(race, x0 + race.StartGrid[i].DX, y0 + race.StartGrid[i].DY, 0.0,
                               TRoadPaint::kGridMark, uint8_t{0});
   }
 
-  // 7. Opponents in the slots ahead of the player.
+  // The opponents in the slots ahead of the player.
   race.EnemyCount = 0;
   race.Enemies.fill(nullptr);
   for (int32_t k = 0; k <= race.CarCount - 2; ++k) {
@@ -165,28 +168,28 @@ void BuildRace(TRace& race) {
                                                kHeadingUp, false, k + 1);
   }
 
-  // 8. The road's plan (the geometry table is fixed).
+  // The road's plan (the geometry table is fixed).
   GenerateRoad(race.Road, race.RoadLength, race.CurveRunMin, race.CurveRunMax);
   CloseRoad(race.Road);
 
-  // 9. The lead-in: straights under the grid and the screen below it.
+  // The lead-in: straights under the grid and the screen below it.
   race.PieceIndex = 0;
   for (int32_t l = kLeadInFirst; l <= kLeadInLast; ++l) {
     sprites->Make<TRoadPart>(race, static_cast<float>(x0), static_cast<float>(y0 + kPieceHeight * l),
                              int32_t{kPieceStraight}, false);
   }
 
-  // 10. The road goes on from the top of the lead-in.
+  // The road goes on from the top of the lead-in.
   race.RoadCursorY = y0 - kPieceHeight * (1 - kLeadInFirst);
 
-  // 11.
+  // The checkpoints along the plan, and the finish line near its end.
   BuildCheckpoints(race);
   PlaceFinishLine(race);
 
-  // 12. The start line.
+  // The start line.
   sprites->Make<TRoadPaint>(race, x0, y0, 0.0, TRoadPaint::kStartLine, uint8_t{0});
 
-  // 13. The first generated pieces; the rest stream in while racing.
+  // The first generated pieces; the rest stream in while racing.
   for (int32_t j = 0; j < kFirstBuiltPieces - 1; ++j) {
     const uint8_t kind = race.Road.PieceKinds[j];
     sprites->Make<TRoadPart>(race, static_cast<float>(race.RoadCursorX), static_cast<float>(race.RoadCursorY),
@@ -200,11 +203,11 @@ void BuildRace(TRace& race) {
                                             int32_t{race.Road.PieceKinds[kFirstBuiltPieces - 1]}, false);
   race.PieceIndex = kFirstBuiltPieces;
 
-  // 14. Speed needle and reversing lamp.
+  // The speed needle and the reversing lamp.
   sprites->Make<TSpeedArrow>(race, kNeedleX, kNeedleY, race.Player->MaxSpeed, race.Player->ReverseLimit);
   sprites->Make<TRadarArrow>(race, kReverseLampX, kReverseLampY);
 
-  // 15.
+  // The distances along the road, once every checkpoint is placed.
   MeasureCheckpoints(race);
   race.RaceFinished = false;
 }

@@ -92,17 +92,15 @@ TQuad RectQuad(double left, double top, double width, double height) {
           TPoint{left + width, top}};
 }
 
+TPoint UnitVector(double dx, double dy) {
+  const double len = std::hypot(dx, dy);
+  if (len > 0) return {dx / len, dy / len};
+  return {1, 1};
+}
+
 TQuad SquareAround(double x, double y, double half) {
   return {TPoint{x - half, y - half}, TPoint{x - half, y + half}, TPoint{x + half, y + half},
           TPoint{x + half, y - half}};
-}
-
-int32_t RoundHalfEven(double v) {
-  if (std::isnan(v)) return 0;
-  const double r = std::nearbyint(v);  // default rounding mode: to nearest, ties to even
-  if (r >= 2147483647.0) return INT32_MAX;
-  if (r <= -2147483648.0) return INT32_MIN;
-  return static_cast<int32_t>(r);
 }
 
 }  // namespace game

@@ -2,6 +2,8 @@
 // Contact geometry shared by everything in a race: trucks, walls, bonuses and the finish line keep
 // four corners each and test contacts with QuadsOverlap. Also the game's own rounding rule.
 
+#include "engine/Rounding.h"
+
 #include <array>
 #include <cstdint>
 
@@ -37,13 +39,16 @@ TQuad Corners(double centerX, double centerY, double radius, double angle,
 // The unrotated rectangle at (left, top): (left, top), (left, bottom), (right, bottom), (right, top).
 TQuad RectQuad(double left, double top, double width, double height);
 
+// The unit vector along (dx, dy); (1, 1) when it has no length (or no number for one).
+TPoint UnitVector(double dx, double dy);
+
 // Axis-parallel square of side 2 * half centred on (x, y), corners in cyclic order.
 TQuad SquareAround(double x, double y, double half);
 
 // The game's rounding (damage, the health bar, the opponents' pixel tests): to the nearest
 // integer, ties to the even one, so 2.5 -> 2 and 7.5 -> 8. Not the sprite engine's rounding, which
 // takes ties away from zero. Values beyond the 32-bit range saturate.
-int32_t RoundHalfEven(double v);
+using engine::RoundHalfEven;
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double DegToRad(double degrees) {

@@ -20,15 +20,7 @@
 namespace {
 
 using test_support::RaceFixture;
-
-template <class T>
-std::vector<T*> SpritesOf(engine::TOmegaSprite& sprites) {
-  std::vector<T*> out;
-  for (int32_t i = 0; i < sprites.Count(); ++i) {
-    if (auto* s = dynamic_cast<T*>(sprites.Items(i))) out.push_back(s);
-  }
-  return out;
-}
+using test_support::SpritesOf;
 
 TEST(BuildRaceTest, NineOpponentsOnTheGridAheadOfThePlayer) {
   RaceFixture f;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace test_support {
 
@@ -38,5 +39,15 @@ class RaceFixture {
 // Picture sizes the fixtures use (the truck's, to place trucks exactly).
 constexpr int32_t kTruckWidth = 40;
 constexpr int32_t kTruckHeight = 70;
+
+// The sprites of type T in the manager's list, in its order.
+template <class T>
+std::vector<T*> SpritesOf(engine::TOmegaSprite& sprites) {
+  std::vector<T*> out;
+  for (int32_t i = 0; i < sprites.Count(); ++i) {
+    if (auto* s = dynamic_cast<T*>(sprites.Items(i))) out.push_back(s);
+  }
+  return out;
+}
 
 }  // namespace test_support
