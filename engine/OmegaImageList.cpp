@@ -106,68 +106,59 @@ void TImageListItem::LoadPictureFile() {
 }
 
 void TImageListItem::BuildTexture() {
-  LoadPictureFile();
-  if (!picture_.HasGraphic()) return;
   TOmegaImageList* list = collection_ != nullptr ? collection_->Owner() : nullptr;
   TOmegaScreen* screen = list != nullptr ? list->OmegaScreen() : nullptr;
+  if (texture_ != 0) {
+    // Built before (a device reset keeps textures, and the picture is gone): only bind again.
+    if (screen != nullptr && screen->Device() != nullptr) {
+      device_ = screen->Device();
+      renderer_ = &list->Renderer();
+    }
+    return;
+  }
+  LoadPictureFile();
+  if (!picture_.HasGraphic()) return;
   // No device to build on (the list was never given a screen with one): nothing to do yet.
   if (screen == nullptr || screen->Device() == nullptr) return;
   device_ = screen->Device();
   renderer_ = &list->Renderer();
 
-  const platform::Image& graphic = picture_.Graphic();
-  if (tileHeight_ <= 0) tileHeight_ = graphic.height;
-  if (tileWidth_ <= 0) tileWidth_ = graphic.width;
+  const int32_t pictureWidth = picture_.Width();
+  const int32_t pictureHeight = picture_.Height();
+  if (tileHeight_ <= 0) tileHeight_ = pictureHeight;
+  if (tileWidth_ <= 0) tileWidth_ = pictureWidth;
 
-  if (texture_ == 0 && !CreateTexture(*device_)) {
+  if (!CreateTexture(*device_)) {
     ShowMessage(kTextureErrorText + Name, kErrorCaption, platform::MessageBoxKind::Error);
     if (Application != nullptr) Application->Terminate();
     return;
   }
 
-  imageHeight_ = std::max(graphic.height, 1);
-  imageWidth_ = std::max(graphic.width, 1);
+  imageHeight_ = std::max(pictureHeight, 1);
+  imageWidth_ = std::max(pictureWidth, 1);
   rows_ = imageHeight_ / tileHeight_;
   cols_ = imageWidth_ / tileWidth_;
-  // The pixels now live in the texture; a file can be read again after a reset.
-  if (!Filepath.empty()) picture_.Clear();
+  // The pixels now live in the texture; nothing reads them here, and a file can be read again.
+  picture_.Clear();
 }
 
 bool TImageListItem::CreateTexture(platform::Renderer& device) {
-  const platform::Image& graphic = picture_.Graphic();
+  // Texture coordinates stay fractions of the padded power-of-two size: the renderer keeps only
+  // the picture.
   const int32_t limit = device.MaxTextureSize();
-  const int32_t width = TextureSizeFor(graphic.width, limit);
-  const int32_t height = TextureSizeFor(graphic.height, limit);
+  const int32_t width = TextureSizeFor(picture_.Width(), limit);
+  const int32_t height = TextureSizeFor(picture_.Height(), limit);
   if (width == 0 || height == 0) return false;
 
-  // The picture sits in the top-left corner; the padding is transparent black, as are texels of
-  // the colour key.
-  platform::Image texels;
-  texels.width = width;
-  texels.height = height;
-  texels.pixels.assign(static_cast<size_t>(width) * height, kTransparentBlack);
-  const uint32_t colorKey = SystemColorToARGB(TransparentColor, kOpaqueAlpha);
-  for (int32_t y = 0; y < graphic.height; ++y) {
-    const uint32_t* source = &graphic.pixels[static_cast<size_t>(y) * graphic.width];
-    uint32_t* target = &texels.pixels[static_cast<size_t>(y) * width];
-    if (Transparent) {
-      for (int32_t x = 0; x < graphic.width; ++x)
-        target[x] = source[x] == colorKey ? kTransparentBlack : source[x];
-    } else {
-      std::copy(source, source + graphic.width, target);
+  // Texels of the colour key become transparent black. The picture is given up after this, so it
+  // is changed in place.
+  if (Transparent) {
+    const uint32_t colorKey = SystemColorToARGB(TransparentColor, kOpaqueAlpha);
+    for (uint32_t& texel : picture_.Pixels()) {
+      if (texel == colorKey) texel = kTransparentBlack;
     }
   }
-  // Smooth scaling reads one texel past the picture's right and bottom edges; repeat the edge there so
-  // pieces laid edge to edge (road, ground, backgrounds) join without a dark seam.
-  if (graphic.width < width) {
-    for (int32_t y = 0; y < graphic.height; ++y) texels.At(graphic.width, y) = texels.At(graphic.width - 1, y);
-  }
-  if (graphic.height < height) {
-    for (int32_t x = 0; x < std::min(graphic.width + 1, width); ++x) {
-      texels.At(x, graphic.height) = texels.At(x, graphic.height - 1);
-    }
-  }
-  const platform::TextureId texture = device.CreateTexture(texels);
+  const platform::TextureId texture = device.CreateTexture(picture_.Graphic(), width, height);
   if (texture == 0) return false;
   texture_ = texture;
   textureDevice_ = &device;

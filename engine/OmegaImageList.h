@@ -33,7 +33,7 @@ class TImageListItem {
   // Lookup key, compared exactly (letter case counts).
   std::string Name;
   // Optional picture file, loaded when the texture is built; relative names are taken from the
-  // program's directory. Items with a file give up their picture once the texture exists.
+  // program's directory.
   std::string Filepath;
   // Colour made transparent when Transparent is set: 0x00BBGGRR, or a system colour.
   int32_t TransparentColor = 0;
@@ -50,7 +50,8 @@ class TImageListItem {
   // Picture size in pixels (at least 1 once built).
   int32_t ImageWidth() const { return imageWidth_; }
   int32_t ImageHeight() const { return imageHeight_; }
-  // Size of the texture (powers of two, at least 2); preset by SetPicture, final once built.
+  // Size of the texture's coordinate grid (powers of two, at least 2; the renderer may store only the
+  // picture); preset by SetPicture, final once built. Texture coordinates are fractions of it.
   int32_t TextureWidth() const { return textureWidth_; }
   int32_t TextureHeight() const { return textureHeight_; }
 
@@ -67,11 +68,13 @@ class TImageListItem {
   platform::TextureId Texture() const { return texture_; }
   TImageListCollection* Collection() const { return collection_; }
 
-  // Makes the texture from the picture (colour key, padding to powers of two). A failure is
-  // reported with "Error creating texture <Name>" and ends the application.
+  // Makes the texture from the picture (colour key, coordinates sized to powers of two), then gives
+  // up the picture: its pixels live in the texture. An item with a texture only binds it again (a
+  // device reset keeps textures). A failure is reported with "Error creating texture <Name>" and
+  // ends the application.
   void BuildTexture();
   // Drops the renderer and the device; destroys the texture only when releaseAll is set (a device
-  // reset keeps textures).
+  // reset keeps textures). A texture destroyed for good is made again only from a picture file.
   void ReleaseTexture(bool releaseAll);
 
   // What the quad core needs: texture and tiling.

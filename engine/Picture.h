@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -19,6 +20,8 @@ class TPicture {
   int32_t Height() const { return image_.height; }
   // Pixels as 0xAARRGGBB, rows top to bottom.
   const platform::Image& Graphic() const { return image_; }
+  // The same pixels, to change in place (their count stays Width() * Height()).
+  std::vector<uint32_t>& Pixels() { return image_.pixels; }
   // "TBitmap", "TPNGObject", or empty when there is no graphic.
   const std::string& ClassName() const { return className_; }
 

@@ -1,17 +1,17 @@
 #include "platform/FileIo.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -121,9 +121,16 @@ ReadStatus ReadFileBounded(const std::string& path, size_t maxBytes, std::string
     return ReadStatus::TooLarge;
   }
   // The size may change while reading: read until the end, but never past one byte more than allowed.
-  std::string data(maxBytes + 1, '\0');
+  // The buffer starts at the size the file has (a byte more shows that it ended) and grows only
+  // when the file does: a large bound costs no memory.
+  const size_t limit = maxBytes + 1;
+  std::string data(std::min(limit, static_cast<size_t>(st.st_size) + 1), '\0');
   size_t total = 0;
-  while (total < data.size()) {
+  for (;;) {
+    if (total == data.size()) {
+      if (data.size() == limit) break;
+      data.resize(std::min(limit, data.size() * 2));
+    }
     const ssize_t n = ::read(fd.Get(), data.data() + total, data.size() - total);
     if (n < 0) {
       if (errno == EINTR) continue;

@@ -16,7 +16,6 @@ HeadlessBackend::HeadlessBackend(HeadlessOptions options) : options_(std::move(o
 HeadlessBackend::~HeadlessBackend() {
   recorder_.reset();
   rasteriser_.reset();
-  if (sdlRenderer_ != nullptr) SDL_DestroyRenderer(sdlRenderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   if (videoReady_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -26,30 +25,33 @@ Renderer* HeadlessBackend::OpenWindow(const WindowSettings& settings, std::strin
   width_ = settings.width;
   height_ = settings.height;
   Renderer* inner = nullptr;
-  if (!options_.screenshotFrames.empty() || options_.rasterise) {
-    // The offscreen driver gives a real OpenGL renderer without a display; the dummy driver's
-    // software renderer would refuse the custom blend modes.
+  if (!options_.screenshotFrames.empty() || options_.screenshots || options_.rasterise) {
+    // The offscreen driver gives a real OpenGL context without a display.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       error = std::string("Could not open the offscreen video system: ") + SDL_GetError();
       return nullptr;
     }
     videoReady_ = true;
-    window_ =
-        SDL_CreateWindow(settings.title.c_str(), 0, 0, settings.width, settings.height, SDL_WINDOW_HIDDEN);
+    SdlRenderer::PrepareWindowAttributes();
+    window_ = SDL_CreateWindow(settings.title.c_str(), 0, 0, settings.width, settings.height,
+                               SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
     if (window_ == nullptr) {
       error = std::string("Could not create the offscreen window: ") + SDL_GetError();
       return nullptr;
     }
-    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (sdlRenderer_ == nullptr) {
-      error = std::string("Could not find a compatible offscreen graphics device: ") + SDL_GetError();
+    std::string reason;
+    rasteriser_ = SdlRenderer::Create(window_, settings.width, settings.height, reason);
+    if (rasteriser_ == nullptr) {
+      error = "Could not find a compatible offscreen graphics device: " + reason;
       return nullptr;
     }
-    rasteriser_ = std::make_unique<SdlRenderer>(window_, sdlRenderer_, settings.width, settings.height);
     inner = rasteriser_.get();
   }
-  recorder_ = std::make_unique<RecordingRenderer>(inner);
+  // Screenshots alone need no frame drawn but those saved.
+  const auto mode = options_.rasterise ? RecordingRenderer::Rasterise::EveryFrame
+                                       : RecordingRenderer::Rasterise::FramesRead;
+  recorder_ = std::make_unique<RecordingRenderer>(inner, mode);
   recorder_->beforePresent = [this] { TakeScheduledScreenshot(); };
   if (options_.drawCostMs > 0) {
     const auto cost = static_cast<int64_t>(options_.drawCostMs * kFrequency / 1000.0 + 0.5);

@@ -1,7 +1,8 @@
 #pragma once
 // The headless backend for tests and benchmarks: no window and no audio device, a virtual clock that
 // advances exactly one frame (1/90 s) per loop turn, input from a script, and a recording renderer.
-// With screenshots requested it also rasterises through SDL's offscreen OpenGL driver.
+// With screenshots requested it keeps an OpenGL renderer on SDL's offscreen driver and draws there
+// only the frames that are saved, replayed from the recording.
 //
 // Drawing may be given a cost in virtual time (each present moves the clock on), as on a slow
 // display: the frame timer then runs several game frames per turn. Frame numbers count game frames
@@ -18,7 +19,6 @@
 #include <vector>
 
 struct SDL_Window;
-struct SDL_Renderer;
 
 namespace platform {
 
@@ -28,7 +28,9 @@ struct HeadlessOptions {
   // Frames at which a screenshot is written (after the frame is drawn, before it is presented).
   std::set<int64_t> screenshotFrames;
   std::string screenshotDir = ".";
-  // Rasterise even without screenshots (benchmarks of the real drawing path).
+  // SaveScreenshot may be called at any frame: keep the rasteriser ready.
+  bool screenshots = false;
+  // Rasterise every frame (benchmarks of the real drawing path).
   bool rasterise = false;
   // Virtual time each present takes, in milliseconds (0: drawing is free).
   double drawCostMs = 0;
@@ -85,6 +87,8 @@ class HeadlessBackend : public Backend {
   // The game frame running now (0 for the first), -1 before the first; between frames the last one.
   int64_t Frame() const { return frame_; }
   RecordingRenderer* Recorder() { return recorder_.get(); }
+  // The offscreen OpenGL renderer, when there is one.
+  SdlRenderer* Rasteriser() { return rasteriser_.get(); }
   const std::vector<RecordedMessageBox>& MessageBoxes() const { return messageBoxes_; }
   const std::vector<std::string>& OpenedFiles() const { return opened_; }
   const std::vector<std::string>& Screenshots() const { return screenshots_; }
@@ -101,7 +105,6 @@ class HeadlessBackend : public Backend {
   HeadlessOptions options_;
   std::unique_ptr<RecordingRenderer> recorder_;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* sdlRenderer_ = nullptr;
   std::unique_ptr<SdlRenderer> rasteriser_;
   bool videoReady_ = false;
   std::vector<ScriptedEvent> events_;  // sorted by frame

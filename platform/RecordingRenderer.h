@@ -1,7 +1,8 @@
 #pragma once
 // A renderer that remembers what was drawn: every quad of the current and the last presented frame
 // with its texture, corners, colours, texture coordinates and blend factors. It can pass everything
-// on to a real renderer (the offscreen OpenGL one) when pictures are wanted.
+// on to a real renderer (the offscreen OpenGL one) when pictures are wanted: every frame, or only
+// the frames whose picture is read, replayed from what was recorded.
 
 #include <functional>
 #include <memory>
@@ -20,10 +21,17 @@ struct RecordedQuad {
 
 class RecordingRenderer final : public Renderer {
  public:
-  // inner may be null: then nothing is rasterised and ReadPixels fails.
-  explicit RecordingRenderer(Renderer* inner = nullptr);
+  // When an inner renderer draws.
+  enum class Rasterise {
+    EveryFrame,  // each call is passed on as it comes
+    FramesRead,  // textures are made there at once; a frame is drawn there only when ReadPixels asks
+  };
 
-  TextureId CreateTexture(const Image& image) override;
+  // inner may be null: then nothing is rasterised and ReadPixels fails.
+  explicit RecordingRenderer(Renderer* inner = nullptr, Rasterise rasterise = Rasterise::EveryFrame);
+
+  using Renderer::CreateTexture;
+  TextureId CreateTexture(const Image& picture, int gridWidth, int gridHeight) override;
   bool UpdateTexture(TextureId texture, const Image& image) override;
   void DestroyTexture(TextureId texture) override;
   int MaxTextureSize() const override;
@@ -38,7 +46,9 @@ class RecordingRenderer final : public Renderer {
   // Keep a copy of every texture's texels (tests that look at what was uploaded).
   void SetKeepTexturePixels(bool keep) { keepPixels_ = keep; }
   const Image* TextureImage(TextureId texture) const;
+  // The picture's size, and the grid its texture coordinates are fractions of.
   bool TextureSize(TextureId texture, int& width, int& height) const;
+  bool TextureGrid(TextureId texture, int& gridWidth, int& gridHeight) const;
   size_t TextureCount() const { return textures_.size(); }
 
   const std::vector<RecordedQuad>& CurrentFrame() const { return current_; }
@@ -58,10 +68,21 @@ class RecordingRenderer final : public Renderer {
   struct TextureInfo {
     int width = 0;
     int height = 0;
+    int gridWidth = 0;
+    int gridHeight = 0;
     TextureId inner = 0;
     Image pixels;
   };
+  TextureId InnerTexture(TextureId texture) const;
+  bool Replaying() const { return inner_ != nullptr && rasterise_ == Rasterise::FramesRead; }
+
   Renderer* inner_;
+  Rasterise rasterise_;
+  // For replays: the quads since the last clear (a frame that does not clear draws over the ones
+  // before it), and inner textures destroyed meanwhile, which those quads may still draw.
+  std::vector<RecordedQuad> sinceClear_;
+  bool clearedOnce_ = false;
+  std::vector<TextureId> retiredInner_;
   std::unordered_map<TextureId, TextureInfo> textures_;
   TextureId nextId_ = 1;
   std::vector<RecordedQuad> current_;

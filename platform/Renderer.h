@@ -11,9 +11,16 @@ class Renderer {
  public:
   virtual ~Renderer() = default;
 
-  // Creates a texture holding image (its size is the texture size; callers pad to powers of two).
-  // Returns 0 on failure.
-  virtual TextureId CreateTexture(const Image& image) = 0;
+  // Creates a texture holding picture. Texture coordinates of the quads drawn with it are fractions
+  // of a grid of gridWidth x gridHeight texels (at least the picture's size) whose top-left corner
+  // holds the picture, so callers may keep sizing their coordinates to a padded, power-of-two
+  // texture while the renderer stores only the picture. Reads past the picture's right and bottom
+  // edges repeat that edge. Returns 0 on failure.
+  virtual TextureId CreateTexture(const Image& picture, int gridWidth, int gridHeight) = 0;
+  // The same with coordinates that are fractions of the picture itself.
+  TextureId CreateTexture(const Image& picture) {
+    return CreateTexture(picture, picture.width, picture.height);
+  }
   // Replaces the texels of an existing texture of the same size.
   virtual bool UpdateTexture(TextureId texture, const Image& image) = 0;
   virtual void DestroyTexture(TextureId texture) = 0;

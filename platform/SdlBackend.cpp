@@ -103,7 +103,6 @@ SdlBackend::~SdlBackend() {
   pads_->open.clear();
   if (pads_->ready) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   renderer_.reset();
-  if (sdlRenderer_ != nullptr) SDL_DestroyRenderer(sdlRenderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   if (videoReady_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -117,22 +116,22 @@ Renderer* SdlBackend::OpenWindow(const WindowSettings& settings, std::string& er
     }
     videoReady_ = true;
   }
-  // Keep the desktop's compositor running and let the picture scale smoothly when stretched.
+  // Keep the desktop's compositor running.
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  SdlRenderer::PrepareWindowAttributes();
   window_ =
       SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
-                       settings.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                       settings.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL);
   if (window_ == nullptr) {
     error = std::string("Could not create the game window: ") + SDL_GetError();
     return nullptr;
   }
-  sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-  if (sdlRenderer_ == nullptr) {
-    error = std::string("Could not find a compatible graphics device: ") + SDL_GetError();
+  std::string reason;
+  renderer_ = SdlRenderer::Create(window_, settings.width, settings.height, reason);
+  if (renderer_ == nullptr) {
+    error = "Could not find a compatible graphics device: " + reason;
     return nullptr;
   }
-  renderer_ = std::make_unique<SdlRenderer>(window_, sdlRenderer_, settings.width, settings.height);
   SDL_StartTextInput();
   OpenPads();
   return renderer_.get();
@@ -205,7 +204,7 @@ void SdlBackend::SetTitle(const std::string& title) {
 }
 
 void SdlBackend::ClientSize(int& width, int& height) const {
-  // Mouse positions already arrive in back-buffer pixels (the renderer's logical size).
+  // Mouse positions are handed on in back-buffer pixels.
   width = settings_.width;
   height = settings_.height;
 }
@@ -263,17 +262,19 @@ bool SdlBackend::PollEvent(Event& event) {
         }
         break;
       }
+      case SDL_WINDOWEVENT:
+        // The window's picture may be gone: draw the next frame even if it is unchanged.
+        if (renderer_ != nullptr) renderer_->Invalidate();
+        break;
       case SDL_MOUSEMOTION:
         out.type = Event::Type::MouseMove;
-        out.x = e.motion.x;
-        out.y = e.motion.y;
+        ToBackBuffer(e.motion.x, e.motion.y, out.x, out.y);
         event = out;
         return true;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         out.button = ToMouseButton(e.button.button);
-        out.x = e.button.x;
-        out.y = e.button.y;
+        ToBackBuffer(e.button.x, e.button.y, out.x, out.y);
         if (e.type == SDL_MOUSEBUTTONUP) {
           out.type = Event::Type::MouseUp;
         } else {
@@ -293,18 +294,19 @@ bool SdlBackend::PollEvent(Event& event) {
   return false;
 }
 
+void SdlBackend::ToBackBuffer(int windowX, int windowY, int& x, int& y) const {
+  if (renderer_ != nullptr) {
+    renderer_->WindowToBackBuffer(windowX, windowY, x, y);
+  } else {
+    x = windowX;
+    y = windowY;
+  }
+}
+
 void SdlBackend::MousePosition(int& x, int& y) const {
   int wx = 0, wy = 0;
   SDL_GetMouseState(&wx, &wy);
-  if (sdlRenderer_ != nullptr) {
-    float lx = 0, ly = 0;
-    SDL_RenderWindowToLogical(sdlRenderer_, wx, wy, &lx, &ly);
-    x = static_cast<int>(lx);
-    y = static_cast<int>(ly);
-  } else {
-    x = wx;
-    y = wy;
-  }
+  ToBackBuffer(wx, wy, x, y);
 }
 
 void SdlBackend::ShowSystemCursor(bool show) {

@@ -8,7 +8,6 @@
 #include <memory>
 
 struct SDL_Window;
-struct SDL_Renderer;
 union SDL_Event;
 
 namespace platform {
@@ -43,10 +42,11 @@ class SdlBackend final : public Backend {
   void OpenPads();
   // Turns one SDL controller event into ours; false for events of no interest.
   bool PadEvent(const SDL_Event& e, Event& out);
+  // Window coordinates to back-buffer pixels (the picture is scaled and centred in the window).
+  void ToBackBuffer(int windowX, int windowY, int& x, int& y) const;
 
   bool videoReady_ = false;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* sdlRenderer_ = nullptr;
   std::unique_ptr<SdlRenderer> renderer_;
   WindowSettings settings_;
   std::deque<Event> pending_;  // events split from one SDL event (a key and its character)

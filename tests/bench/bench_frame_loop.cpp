@@ -74,7 +74,8 @@ void QuadRate(bool rasterise) {
     screen.Clear(0, 0, 0, 0);
     screen.BeginScene();
     for (int i = 0; i < kQuadsPerFrame; ++i) {
-      const float x = static_cast<float>((i * 37) % 768);
+      // Moved every frame: an unchanged frame would not be drawn again.
+      const float x = static_cast<float>((i * 37 + frames) % 768);
       const float y = static_cast<float>((i * 53) % 568);
       engine::DrawQuadCore(renderer, source, x, y, x + 32, y, x + 32, y + 32, x, y + 32, static_cast<float>(i % 360),
                            0.5f, 0.5f, 1, 1, engine::TCornerColors{}, false, false, 0, i % 3);

@@ -34,8 +34,9 @@ double Now() {
 class LoadedRenderer final : public platform::Renderer {
  public:
   LoadedRenderer(platform::Renderer& inner, double loadMs) : inner_(inner), loadMs_(loadMs) {}
-  platform::TextureId CreateTexture(const platform::Image& image) override {
-    return inner_.CreateTexture(image);
+  using platform::Renderer::CreateTexture;
+  platform::TextureId CreateTexture(const platform::Image& picture, int gridWidth, int gridHeight) override {
+    return inner_.CreateTexture(picture, gridWidth, gridHeight);
   }
   bool UpdateTexture(platform::TextureId texture, const platform::Image& image) override {
     return inner_.UpdateTexture(texture, image);

@@ -176,22 +176,29 @@ TEST_F(ImageListTest, OrderNumbersAndFlagsPrefixLoadTheSameItems) {
   EXPECT_TRUE(fx.Boxes().empty());
 }
 
-TEST_F(ImageListTest, TextureSizesArePowersOfTwo) {
+TEST_F(ImageListTest, TexturesHoldThePictureWithCoordinatesSizedToPowersOfTwo) {
   const struct {
     int width, height, textureWidth, textureHeight;
   } cases[] = {{300, 200, 512, 256}, {1, 1, 2, 2}, {64, 64, 64, 64}, {65, 3, 128, 4}, {2, 513, 2, 1024}};
   for (const auto& c : cases) {
     TImageListItem* item = AddPicture("p", SolidImage(c.width, c.height, kWhite));
-    // Preset by the picture, then the size of the texture made.
+    // Preset by the picture, then the grid of the texture made.
     EXPECT_EQ(item->TextureWidth(), c.textureWidth) << c.width << "x" << c.height;
     EXPECT_EQ(item->TextureHeight(), c.textureHeight) << c.width << "x" << c.height;
     item->BuildTexture();
-    int width = 0, height = 0;
+    int width = 0, height = 0, gridWidth = 0, gridHeight = 0;
     ASSERT_TRUE(fx.Recorder().TextureSize(item->Texture(), width, height));
-    EXPECT_EQ(width, c.textureWidth);
-    EXPECT_EQ(height, c.textureHeight);
+    ASSERT_TRUE(fx.Recorder().TextureGrid(item->Texture(), gridWidth, gridHeight));
+    EXPECT_EQ(width, c.width);
+    EXPECT_EQ(height, c.height);
+    EXPECT_EQ(gridWidth, c.textureWidth);
+    EXPECT_EQ(gridHeight, c.textureHeight);
     EXPECT_EQ(item->TextureWidth(), c.textureWidth);
     EXPECT_EQ(item->TextureHeight(), c.textureHeight);
+    // The pixels now live in the texture only.
+    EXPECT_FALSE(item->Picture().HasGraphic());
+    EXPECT_EQ(item->ImageWidth(), c.width);
+    EXPECT_EQ(item->ImageHeight(), c.height);
   }
 }
 
@@ -238,26 +245,8 @@ TEST_F(ImageListTest, ColourKeyMakesTexelsTransparentBlack) {
     EXPECT_EQ(texels->At(1, 0), c.black) << c.what;
     EXPECT_EQ(texels->At(2, 1), c.halfMagenta) << c.what;
     EXPECT_EQ(texels->At(1, 1), kWhite) << c.what;
-    // The padding column next to the picture repeats its edge, so smooth scaling finds no seam there.
-    EXPECT_EQ(texels->At(3, 0), texels->At(2, 0)) << c.what;
-    EXPECT_EQ(texels->At(3, 1), c.halfMagenta) << c.what;
+    EXPECT_EQ(texels->width, 3) << c.what;
   }
-}
-
-TEST_F(ImageListTest, PaddingRepeatsTheEdgeOnceThenStaysTransparent) {
-  platform::Image image = SolidImage(5, 3, kWhite);
-  image.At(4, 2) = kMagenta;
-  TImageListItem* item = AddPicture("edge", image);
-  item->BuildTexture();
-  const platform::Image* texels = Texels(item);
-  ASSERT_NE(texels, nullptr);
-  ASSERT_EQ(texels->width, 8);
-  ASSERT_EQ(texels->height, 4);
-  EXPECT_EQ(texels->At(5, 0), kWhite);     // the right edge, repeated
-  EXPECT_EQ(texels->At(2, 3), kWhite);     // the bottom edge, repeated
-  EXPECT_EQ(texels->At(5, 3), kMagenta);   // the corner, repeated both ways
-  EXPECT_EQ(texels->At(6, 0), 0u);         // further out: transparent black
-  EXPECT_EQ(texels->At(7, 3), 0u);
 }
 
 TEST_F(ImageListTest, BuildAllNeedsScreenAndDevice) {
@@ -303,7 +292,11 @@ TEST_F(ImageListTest, ResetKeepsTexturesAndReleaseAllDestroysThem) {
   list.ReleaseAll(true);
   EXPECT_EQ(item->Texture(), 0u);
   EXPECT_EQ(fx.Recorder().TextureCount(), textures - 1);
+  // Its picture was given up when the texture was made: only a picture file could make it again.
+  list.BuildAll();
+  EXPECT_EQ(item->Texture(), 0u);
   // Removing the items frees their textures too.
+  AddPicture("b", SolidImage(8, 8, kWhite));
   list.BuildAll();
   EXPECT_EQ(fx.Recorder().TextureCount(), textures);
   list.ImageList().Clear();

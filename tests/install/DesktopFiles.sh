@@ -57,7 +57,8 @@ releases)
   shots=$(grep -o '/screenshots/[^<]*\.png' "$metainfo" | sed 's|.*/||; s|\.png$||')
   [ -n "$shots" ] || fail "no screenshots"
   for shot in $shots; do
-    grep -q "\"$shot\"" "$source/tools/screenshots/main.cpp" || fail "the screenshot program makes no $shot"
+    # The program walks the screens through app/ScreenTour.cpp, which names every picture.
+    grep -q "\"$shot\"" "$source/app/ScreenTour.cpp" || fail "the screenshot program makes no $shot"
   done
   grep -q "/screenshots/$version/" "$metainfo" || fail "screenshots not in the version's folder"
   ;;

@@ -96,6 +96,23 @@ TEST_F(FileIoTest, BoundedReadsRefuseWhatIsNotASmallRegularFile) {
   }
 }
 
+// A generous bound costs no memory: the buffer follows the file. A file whose size is not known
+// beforehand (the kernel's files say 0) is still read to its end.
+TEST_F(FileIoTest, BoundedReadsTakeTheMemoryOfTheFileNotOfTheBound) {
+  constexpr size_t kBound = size_t{64} << 20;
+  const fs::path path = Folder() / "small";
+  Write(path, "ten bytes!");
+  std::string contents;
+  ASSERT_EQ(platform::ReadFileBounded(path.string(), kBound, contents), ReadStatus::Read);
+  EXPECT_EQ(contents, "ten bytes!");
+  EXPECT_LT(contents.capacity(), size_t{4096});
+
+  std::string status;
+  ASSERT_EQ(platform::ReadFileBounded("/proc/self/status", kBound, status), ReadStatus::Read);
+  EXPECT_NE(status.find("VmRSS"), std::string::npos);
+  EXPECT_EQ(status.find('\0'), std::string::npos);
+}
+
 // Whatever is planted under the temporary name the writer used to take, the save neither writes
 // through it nor leaves a link in place of the file.
 TEST_F(FileIoTest, PlantedTemporaryNamesAreNeitherFollowedNorReused) {

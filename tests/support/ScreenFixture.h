@@ -16,7 +16,8 @@ namespace test_support {
 
 class ScreenFixture {
  public:
-  ScreenFixture() {
+  // Options of the headless backend (rasterise: draw through the offscreen OpenGL renderer too).
+  explicit ScreenFixture(platform::HeadlessOptions options = {}) : backend(std::move(options)) {
     screen.SetWindow(&backend);
     screen.Initialize();
     Recorder().SetKeepTexturePixels(true);

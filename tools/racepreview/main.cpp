@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
   }
 
   platform::HeadlessOptions options;
-  options.rasterise = true;
+  options.screenshots = true;
   platform::HeadlessBackend backend(options);
   engine::TApplication app(backend);
   engine::TOmegaScreen screen(&app);
