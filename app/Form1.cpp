@@ -79,6 +79,9 @@ TForm1::TForm1(engine::TApplication& application, TFormOptions options)
   Race->KeysDown = &KeysDown;
   Race->KeysReleased = &KeysReleased;
 
+  PadControls.OnKeyDown = [this](int key) { FormKeyDown(key); };
+  PadControls.OnKeyUp = [this](int key) { FormKeyUp(key); };
+
   Application.OnFormEvent = [this](const platform::Event& e) { HandleEvent(e); };
 }
 
@@ -195,6 +198,7 @@ void TForm1::OmegaTimer1Timer() {
   ScoreSubmission->PollAndReport();
   // So does an opener that found nothing to open a link with.
   online::ReportFailedOpeners();
+  PadControls.KeepHeldKeysDown(KeysDown);
   StateFrame(ScreenState);
 }
 
@@ -218,6 +222,17 @@ void TForm1::FormKeyUp(int key) {
   if (key < 0 || key >= kKeyCount) return;
   KeysReleased[key] = true;
   KeysDown[key] = false;
+}
+
+void TForm1::FormPadEvent(const platform::Event& event) {
+  if (event.type == platform::Event::Type::PadRemoved && ScreenState == ssRace && !closed_) {
+    // The player may be reaching for the cable: the race waits (Start or P goes on). Paused first,
+    // so that the race sees the pad's keys let go when it goes on.
+    PlaySound("check2");
+    EnterState(ssPause);
+  }
+  const bool racing = ScreenState == ssRace || ScreenState == ssPause || ScreenState == ssTruckWrecked;
+  PadControls.HandleEvent(event, racing ? TPadControls::TMode::Race : TPadControls::TMode::Menu);
 }
 
 void TForm1::FormMouseDown(platform::MouseButton button, int x, int y) {
@@ -302,6 +317,13 @@ void TForm1::HandleEvent(const platform::Event& event) {
     case Type::Quit:
       SaveAndQuit();
       break;
+    case Type::PadAdded:
+    case Type::PadRemoved:
+    case Type::PadButtonDown:
+    case Type::PadButtonUp:
+    case Type::PadAxisMotion:
+      FormPadEvent(event);
+      break;
     default:
       break;
   }
@@ -342,6 +364,7 @@ void TForm1::DumpState(JsonWriter& json) const {
   json.Value("focus", static_cast<int64_t>(OmegaGUI1->Focus));
   json.Value("pages", static_cast<int64_t>(OmegaGUI1->Lists().size()));
   json.EndObject();
+  json.Value("pads", static_cast<int64_t>(PadControls.ConnectedPads()));
   DumpMenuState(json);
 }
 

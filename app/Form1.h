@@ -3,6 +3,7 @@
 // frame tick into one frame of the current screen state, and keeps the key flags every screen reads.
 
 #include "app/HighScoreTable.h"
+#include "app/PadControls.h"
 #include "app/PlayerProfiles.h"
 #include "app/ScreenState.h"
 #include "engine/Application.h"
@@ -157,6 +158,11 @@ class TForm1 {
   // Input flags, indexed by virtual-key code.
   std::array<bool, kKeyCount> KeysDown{};
   std::array<bool, kKeyCount> KeysReleased{};
+  // Gamepads: their presses arrive as the keys above.
+  TPadControls PadControls;
+  // A pad event: the keys it stands for on the current screen; a pad pulled out during a race
+  // pauses it.
+  void FormPadEvent(const platform::Event& event);
 
   uint8_t ScreenState = ssIntro;
   int32_t MenuSlideFrame = 0;

@@ -4,6 +4,7 @@
 // (virtual clock, scripted input, recording renderer) for tests and benchmarks.
 
 #include "platform/Clock.h"
+#include "platform/Pad.h"
 #include "platform/Renderer.h"
 
 #include <cstdint>
@@ -52,6 +53,11 @@ struct Event {
     MouseDown,  // button, x, y
     MouseUp,
     MouseDoubleClick,
+    PadAdded,       // pad: a gamepad was plugged in (or was there at the start)
+    PadRemoved,     // pad: it was pulled out
+    PadButtonDown,  // pad, padButton
+    PadButtonUp,
+    PadAxisMotion,  // pad, padAxis, value (kPadAxisMin..kPadAxisMax)
   };
   Type type = Type::None;
   int key = 0;
@@ -59,6 +65,11 @@ struct Event {
   int x = 0;
   int y = 0;
   MouseButton button = MouseButton::Left;
+  // Which pad: a number that stays the same while it is plugged in (a replugged pad gets a new one).
+  int pad = 0;
+  PadButton padButton = PadButton::A;
+  PadAxis padAxis = PadAxis::LeftX;
+  int value = 0;
 };
 
 enum class MessageBoxKind : uint8_t { Ok, OkCancel, Error };

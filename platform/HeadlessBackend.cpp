@@ -77,8 +77,11 @@ bool HeadlessBackend::PollEvent(Event& event) {
     event.type = Event::Type::Quit;
     return true;
   }
-  if (nextEvent_ >= events_.size() || events_[nextEvent_].frame > frame_) return false;
-  event = events_[nextEvent_++].event;
+  for (;;) {
+    if (nextEvent_ >= events_.size() || events_[nextEvent_].frame > frame_) return false;
+    event = events_[nextEvent_++].event;
+    if (TakePadEvent(event)) break;
+  }
   if (event.type == Event::Type::MouseMove || event.type == Event::Type::MouseDown ||
       event.type == Event::Type::MouseUp || event.type == Event::Type::MouseDoubleClick) {
     ClampPointerToWindow(event.x, event.y, width_, height_);
@@ -86,6 +89,24 @@ bool HeadlessBackend::PollEvent(Event& event) {
     mouseY_ = event.y;
   }
   return true;
+}
+
+bool HeadlessBackend::TakePadEvent(const Event& event) {
+  using Type = Event::Type;
+  switch (event.type) {
+    case Type::PadAdded:
+      // A pad that is already there is not announced again (as with a real one).
+      return padsConnected_.insert(event.pad).second;
+    case Type::PadRemoved:
+      return padsConnected_.erase(event.pad) != 0;
+    case Type::PadButtonDown:
+    case Type::PadButtonUp:
+    case Type::PadAxisMotion:
+      // An unplugged pad sends nothing.
+      return padsConnected_.count(event.pad) != 0;
+    default:
+      return true;
+  }
 }
 
 void HeadlessBackend::MousePosition(int& x, int& y) const {

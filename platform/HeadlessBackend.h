@@ -81,6 +81,8 @@ class HeadlessBackend : public Backend {
   void PressKey(int64_t frame, int vk);
   void TypeText(int64_t frame, const std::string& utf8);
   void Click(int64_t frame, int x, int y);
+  // Pad events of a scripted pad reach the game only while it is plugged in, as from a real one.
+  bool PadConnected(int pad) const { return padsConnected_.count(pad) != 0; }
 
   // The game frame running now (0 for the first), -1 before the first; between frames the last one.
   int64_t Frame() const { return frame_; }
@@ -97,6 +99,8 @@ class HeadlessBackend : public Backend {
 
  private:
   void TakeScheduledScreenshot();
+  // Keeps the pads' plugged-in state; false for an event a real pad could not send now.
+  bool TakePadEvent(const Event& event);
 
   HeadlessOptions options_;
   std::unique_ptr<RecordingRenderer> recorder_;
@@ -118,6 +122,7 @@ class HeadlessBackend : public Backend {
   std::vector<std::string> opened_;
   std::vector<std::string> failedOpeners_;
   std::vector<std::string> screenshots_;
+  std::set<int> padsConnected_;
 };
 
 }  // namespace platform

@@ -104,6 +104,54 @@ void AppendClick(std::vector<ScriptedEvent>& out, int64_t frame, int x, int y) {
   Push(out, frame, e);
 }
 
+void AppendPadPress(std::vector<ScriptedEvent>& out, int64_t frame, PadButton button) {
+  Event e;
+  e.type = Event::Type::PadButtonDown;
+  e.padButton = button;
+  Push(out, frame, e);
+  e.type = Event::Type::PadButtonUp;
+  Push(out, frame, e);
+}
+
+namespace {
+
+// The words after "pad"; "" when they are good, else the reason.
+std::string ParsePadCommand(std::istringstream& words, int64_t frame, std::vector<ScriptedEvent>& out) {
+  std::string what;
+  if (!(words >> what)) return "pad command expected";
+  const std::string l = Lower(what);
+  Event e;
+  PadButton button{};
+  if (l == "connect" || l == "disconnect") {
+    e.type = l == "connect" ? Event::Type::PadAdded : Event::Type::PadRemoved;
+  } else if (l == "down" || l == "up") {
+    std::string name;
+    if (!(words >> name)) return "pad button expected";
+    if (!ParsePadButton(name, button)) return "unknown pad button '" + name + "'";
+    e.type = l == "down" ? Event::Type::PadButtonDown : Event::Type::PadButtonUp;
+    e.padButton = button;
+  } else if (l == "axis") {
+    std::string name, valueText;
+    int64_t value = 0;
+    if (!(words >> name)) return "pad axis expected";
+    if (!ParsePadAxis(name, e.padAxis)) return "unknown pad axis '" + name + "'";
+    if (!(words >> valueText) || !ParseInt(valueText, value) || value < kPadAxisMin || value > kPadAxisMax) {
+      return "axis value " + std::to_string(kPadAxisMin) + ".." + std::to_string(kPadAxisMax) + " expected";
+    }
+    e.type = Event::Type::PadAxisMotion;
+    e.value = static_cast<int>(value);
+  } else if (ParsePadButton(what, button)) {
+    AppendPadPress(out, frame, button);
+    return "";
+  } else {
+    return "unknown pad command '" + what + "'";
+  }
+  Push(out, frame, e);
+  return "";
+}
+
+}  // namespace
+
 bool ParseInputScript(const std::string& text, std::vector<ScriptedEvent>& out, std::string& error) {
   std::istringstream lines(text);
   std::string line;
@@ -170,6 +218,9 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptedEvent>& out, 
                                           : Event::Type::MouseUp;
         Push(out, frame, e);
       }
+    } else if (command == "pad") {
+      const std::string why = ParsePadCommand(words, frame, out);
+      if (!why.empty()) return fail(why);
     } else if (command == "close") {
       Event e;
       e.type = Event::Type::CloseRequest;

@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 #include <cstdio>
+#include <map>
 
 namespace platform {
 namespace {
@@ -37,9 +38,61 @@ MouseButton ToMouseButton(Uint8 button) {
   }
 }
 
+// SDL's game-controller buttons and axes that the game knows; the rest (paddles, touchpads and
+// the like) it has no use for.
+struct ButtonPair {
+  SDL_GameControllerButton sdl;
+  PadButton ours;
+};
+constexpr ButtonPair kButtons[] = {
+    {SDL_CONTROLLER_BUTTON_A, PadButton::A},
+    {SDL_CONTROLLER_BUTTON_B, PadButton::B},
+    {SDL_CONTROLLER_BUTTON_X, PadButton::X},
+    {SDL_CONTROLLER_BUTTON_Y, PadButton::Y},
+    {SDL_CONTROLLER_BUTTON_BACK, PadButton::Back},
+    {SDL_CONTROLLER_BUTTON_GUIDE, PadButton::Guide},
+    {SDL_CONTROLLER_BUTTON_START, PadButton::Start},
+    {SDL_CONTROLLER_BUTTON_LEFTSTICK, PadButton::LeftStick},
+    {SDL_CONTROLLER_BUTTON_RIGHTSTICK, PadButton::RightStick},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, PadButton::LeftShoulder},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, PadButton::RightShoulder},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, PadButton::DPadUp},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadButton::DPadDown},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadButton::DPadLeft},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadButton::DPadRight},
+};
+struct AxisPair {
+  SDL_GameControllerAxis sdl;
+  PadAxis ours;
+};
+constexpr AxisPair kAxes[] = {
+    {SDL_CONTROLLER_AXIS_LEFTX, PadAxis::LeftX},
+    {SDL_CONTROLLER_AXIS_LEFTY, PadAxis::LeftY},
+    {SDL_CONTROLLER_AXIS_RIGHTX, PadAxis::RightX},
+    {SDL_CONTROLLER_AXIS_RIGHTY, PadAxis::RightY},
+    {SDL_CONTROLLER_AXIS_TRIGGERLEFT, PadAxis::TriggerLeft},
+    {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, PadAxis::TriggerRight},
+};
+
+template <typename Pair, typename Ours, size_t N>
+bool Translate(const Pair (&table)[N], Uint8 sdl, Ours& out) {
+  for (const Pair& pair : table) {
+    if (pair.sdl == sdl) {
+      out = pair.ours;
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
-SdlBackend::SdlBackend() {
+struct SdlBackend::Pads {
+  bool ready = false;
+  std::map<SDL_JoystickID, SDL_GameController*> open;
+};
+
+SdlBackend::SdlBackend() : pads_(std::make_unique<Pads>()) {
   // The game handles SIGTERM, SIGINT and SIGHUP itself (it saves first): SDL must not take them.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   frequency_ = static_cast<int64_t>(SDL_GetPerformanceFrequency());
@@ -47,6 +100,9 @@ SdlBackend::SdlBackend() {
 }
 
 SdlBackend::~SdlBackend() {
+  for (const auto& [id, controller] : pads_->open) SDL_GameControllerClose(controller);
+  pads_->open.clear();
+  if (pads_->ready) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   renderer_.reset();
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   if (videoReady_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -78,7 +134,65 @@ Renderer* SdlBackend::OpenWindow(const WindowSettings& settings, std::string& er
     return nullptr;
   }
   SDL_StartTextInput();
+  OpenPads();
   return renderer_.get();
+}
+
+void SdlBackend::OpenPads() {
+  if (pads_->ready) return;
+  // Without gamepad support the keyboard and mouse still play the whole game. SDL reads extra
+  // mappings from SDL_GAMECONTROLLERCONFIG here; pads already plugged in arrive as added events.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    std::fprintf(stderr, "Kartova: no gamepads: %s\n", SDL_GetError());
+    return;
+  }
+  pads_->ready = true;
+}
+
+bool SdlBackend::PadEvent(const SDL_Event& e, Event& out) {
+  switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED: {
+      // which is a device index here; the same pad may be announced twice (at start-up).
+      SDL_GameController* controller = SDL_GameControllerOpen(e.cdevice.which);
+      if (controller == nullptr) {
+        std::fprintf(stderr, "Kartova: could not open a gamepad: %s\n", SDL_GetError());
+        return false;
+      }
+      const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+      if (pads_->open.count(id) != 0) {
+        SDL_GameControllerClose(controller);  // drops the extra reference just taken
+        return false;
+      }
+      pads_->open[id] = controller;
+      out.type = Event::Type::PadAdded;
+      out.pad = id;
+      return true;
+    }
+    case SDL_CONTROLLERDEVICEREMOVED: {
+      // which is the instance id here.
+      const auto it = pads_->open.find(e.cdevice.which);
+      if (it == pads_->open.end()) return false;
+      SDL_GameControllerClose(it->second);
+      pads_->open.erase(it);
+      out.type = Event::Type::PadRemoved;
+      out.pad = e.cdevice.which;
+      return true;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      if (!Translate(kButtons, e.cbutton.button, out.padButton)) return false;
+      out.type = e.type == SDL_CONTROLLERBUTTONDOWN ? Event::Type::PadButtonDown : Event::Type::PadButtonUp;
+      out.pad = e.cbutton.which;
+      return true;
+    case SDL_CONTROLLERAXISMOTION:
+      if (!Translate(kAxes, e.caxis.axis, out.padAxis)) return false;
+      out.type = Event::Type::PadAxisMotion;
+      out.pad = e.caxis.which;
+      out.value = e.caxis.value;
+      return true;
+    default:
+      return false;
+  }
 }
 
 Renderer* SdlBackend::GetRenderer() {
@@ -171,6 +285,10 @@ bool SdlBackend::PollEvent(Event& event) {
         event = out;
         return true;
       default:
+        if (PadEvent(e, out)) {
+          event = out;
+          return true;
+        }
         break;
     }
   }

@@ -1,6 +1,6 @@
 #pragma once
-// The real backend: an SDL2 window with an OpenGL renderer, keyboard and mouse, the performance
-// counter, message boxes and the desktop opener.
+// The real backend: an SDL2 window with an OpenGL renderer, keyboard, mouse and gamepads, the
+// performance counter, message boxes and the desktop opener.
 
 #include "platform/Backend.h"
 
@@ -8,6 +8,7 @@
 #include <memory>
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace platform {
 
@@ -36,6 +37,11 @@ class SdlBackend final : public Backend {
   bool Headless() const override { return false; }
 
  private:
+  // The game controllers open now, by SDL's instance id.
+  struct Pads;
+  void OpenPads();
+  // Turns one SDL controller event into ours; false for events of no interest.
+  bool PadEvent(const SDL_Event& e, Event& out);
   // Window coordinates to back-buffer pixels (the picture is scaled and centred in the window).
   void ToBackBuffer(int windowX, int windowY, int& x, int& y) const;
 
@@ -45,6 +51,7 @@ class SdlBackend final : public Backend {
   WindowSettings settings_;
   std::deque<Event> pending_;  // events split from one SDL event (a key and its character)
   int64_t frequency_ = 1;
+  std::unique_ptr<Pads> pads_;
 };
 
 }  // namespace platform

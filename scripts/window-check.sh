@@ -9,35 +9,8 @@
 #
 # Needs Xvfb, xdotool, wmctrl and openbox (scripts/install-deps.sh installs them). A window manager
 # runs because that is what turns the close box and Alt+F4 into the close request a window gets.
-set -euo pipefail
-cd "$(dirname "$0")/.."
-root=$(pwd)
-out=${1:-build/window-check}
-scripts/build.sh >/dev/null
-mkdir -p "$out"
-out=$(cd "$out" && pwd)
-rm -f "$out"/*.png
-
-folder=$(mktemp -d /tmp/kartova_window_XXXXXX)
-for sub in Data Sounds wdata; do ln -s "$root/build/game/$sub" "$folder/$sub"; done
-
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$folder"
-}
-trap cleanup EXIT
-
-# A free display: Xvfb tells which one it took.
-exec 3<> <(:)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-read -r -t 10 number <&3
-export DISPLAY=":$number"
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
+default_out=build/window-check
+source "$(dirname "$0")/virtual-desktop.sh"
 
 shot() { import -display "$DISPLAY" -window root "$out/$1.png"; echo "  screenshot $1.png"; }
 step() { echo "- $*"; }

@@ -44,6 +44,12 @@ void StartCareer(app::TForm1& form) {
 }
 
 void Autopilot::Hold(int key, bool down) {
+  if (Output) {
+    bool& held = held_[static_cast<size_t>(key)];
+    if (held != down) Output(key, down);
+    held = down;
+    return;
+  }
   if (down && !form_.KeysDown[key]) form_.FormKeyDown(key);
   if (!down && form_.KeysDown[key]) form_.FormKeyUp(key);
 }

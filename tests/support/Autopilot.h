@@ -5,9 +5,12 @@
 // the truck points, much as the opponents do, and passes hazards to the side. Tests use it to drive
 // whole races; it is not part of the game.
 
+#include "platform/Backend.h"
 #include "world/Geometry.h"
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace app {
@@ -29,6 +32,10 @@ class Autopilot {
   void Step();
   // Lets go of every key it holds.
   void ReleaseAll();
+
+  // Where its presses go instead of the form's key events (a gamepad, say): called once when a key
+  // is to go down and once when it is to come up.
+  std::function<void(int key, bool down)> Output;
 
   // How far ahead along the road's centre line (pixels) the truck aims, and where it looks for
   // bends to brake for.
@@ -63,6 +70,8 @@ class Autopilot {
   static game::TPoint PointAhead(const std::vector<game::TPoint>& line, double x, double y, double ahead);
 
   app::TForm1& form_;
+  // The keys held through Output.
+  std::array<bool, platform::vk::kKeyCount> held_{};
 };
 
 }  // namespace test_support
