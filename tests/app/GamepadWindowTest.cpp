@@ -4,6 +4,7 @@
 
 #include "tests/support/GameFolder.h"
 #include "tests/support/VirtualPad.h"
+#include "tests/support/ScreenFixture.h"
 
 #include "app/Form1.h"
 #include "engine/Application.h"
@@ -46,6 +47,9 @@ class GamepadWindowTest : public ::testing::Test {
   void SetUp() override {
     form->FormCreate();
     form->FormShow();
+    // SDL unloads its OpenGL side with the window; kept loaded, the sanitizer's leak check can still
+    // read what the driver holds.
+    test_support::KeepLoadedLibrariesResident();
   }
 
   template <typename Pred>

@@ -2,6 +2,7 @@
 // they show what drawing every frame shows.
 
 #include "tests/support/GameFolder.h"
+#include "tests/support/ScreenFixture.h"
 
 #include "app/GameHarness.h"
 #include "platform/ImageCodec.h"
@@ -44,6 +45,9 @@ uint64_t RunWithScreenshots(bool everyFrame, const fs::path& dir) {
   formOptions.seed = kSeed;
   app::GameHarness game(options, formOptions);
   EXPECT_TRUE(game.Start());
+  // SDL unloads its OpenGL side with the window; kept loaded, the sanitizer's leak check can still
+  // read what the driver holds.
+  test_support::KeepLoadedLibrariesResident();
   game.RunFrames(kFrames);
   EXPECT_EQ(game.Backend().Screenshots().size(), kShots.size());
   return game.Backend().Rasteriser() != nullptr ? game.Backend().Rasteriser()->Stats().framesDrawn : 0;

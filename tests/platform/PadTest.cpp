@@ -3,6 +3,7 @@
 // backend's event path: plugged in, buttons, sticks, pulled out, plugged in again.
 
 #include "tests/support/VirtualPad.h"
+#include "tests/support/ScreenFixture.h"
 
 #include "platform/HeadlessBackend.h"
 #include "platform/InputScript.h"
@@ -121,6 +122,9 @@ class SdlPadTest : public ::testing::Test {
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     std::string error;
     ASSERT_NE(backend.OpenWindow({}, error), nullptr) << error;
+    // SDL unloads its OpenGL side with the window; kept loaded, the sanitizer's leak check can still
+    // read what the driver holds.
+    test_support::KeepLoadedLibrariesResident();
     Drain();
   }
   void Attach() {

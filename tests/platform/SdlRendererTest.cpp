@@ -4,6 +4,7 @@
 #include "platform/HeadlessBackend.h"
 #include "platform/RecordingRenderer.h"
 #include "platform/SdlRenderer.h"
+#include "tests/support/ScreenFixture.h"
 
 #include <cmath>
 #include <cstdint>
@@ -43,6 +44,9 @@ std::unique_ptr<platform::HeadlessBackend> OpenBackend(bool everyFrame) {
     ADD_FAILURE() << error;
     return nullptr;
   }
+  // SDL unloads its OpenGL side with the window; kept loaded, the sanitizer's leak check can still
+  // read what the driver holds.
+  test_support::KeepLoadedLibrariesResident();
   backend->GetRenderer()->SetLinearFilter(true);
   return backend;
 }
