@@ -1,9 +1,10 @@
 // Game speed on a slow display: the whole game in a real window (SDL's offscreen OpenGL driver),
-// in a race, with an artificial drawing load added to every picture shown. Prints game frames per
+// in a race, with an artificial drawing load on every picture shown. Prints game frames per
 // wall-clock second, pictures presented per second and race-clock seconds per second: without a
-// load, with a load as long as a picture took without it (which halves the presented rate), and
-// with that load and catching up switched off (the frame timer without a minimum rate runs one game
-// frame per picture, so the game runs at the presented rate). Pictures more than 1/10 s apart are
+// load, with a load that lets a picture end no sooner than two of the unloaded run's picture
+// intervals after the last one (which halves the presented rate however cheap the drawing itself
+// is), and with that load and catching up switched off (the frame timer without a minimum rate runs
+// one game frame per picture, so the game runs at the presented rate). Pictures more than 1/10 s apart are
 // counted too: there catching up stops at 1/10 s (the machine itself stalled) and the game slows.
 //
 //   build/bench/bench_slow_display [seconds per run]
@@ -30,7 +31,8 @@ double Now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// A device whose every present takes loadMs longer, like a display that cannot keep up.
+// A device that shows a picture at most every loadMs, like a display that cannot keep up: a present
+// waits until that long after the last one ended.
 class LoadedRenderer final : public platform::Renderer {
  public:
   LoadedRenderer(platform::Renderer& inner, double loadMs) : inner_(inner), loadMs_(loadMs) {}
@@ -52,7 +54,10 @@ class LoadedRenderer final : public platform::Renderer {
   void Present() override {
     inner_.Present();
     ++presents_;
-    if (loadMs_ > 0) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(loadMs_));
+    if (loadMs_ > 0 && last_ > 0) {
+      const double wait = last_ + loadMs_ / 1000.0 - Now();
+      if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    }
     const double now = Now();
     if (last_ > 0 && now - last_ > kLongGap) ++longGaps_;
     last_ = now;
@@ -156,12 +161,14 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   const Figures free = Run("no drawing load", 0, true, seconds);
-  // As long again as a picture took: the presented rate halves.
-  const double loadMs = free.presented > 0 ? 1000.0 / free.presented : 1000.0 / app::TForm1::kTargetFPS;
+  // Twice the unloaded picture interval: the presented rate halves.
+  constexpr double kSlower = 2;
+  const double loadMs =
+      kSlower * (free.presented > 0 ? 1000.0 / free.presented : 1000.0 / app::TForm1::kTargetFPS);
   char title[64];
-  std::snprintf(title, sizeof title, "drawing load %.1f ms a picture", loadMs);
+  std::snprintf(title, sizeof title, "a picture at most every %.1f ms", loadMs);
   Run(title, loadMs, true, seconds);
-  std::snprintf(title, sizeof title, "drawing load %.1f ms, no catching up", loadMs);
+  std::snprintf(title, sizeof title, "a picture every %.1f ms, no catching up", loadMs);
   Run(title, loadMs, false, seconds);
   return 0;
 }
