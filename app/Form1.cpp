@@ -284,16 +284,13 @@ void TForm1::FormDestroy() {
   destroyed_ = true;
   OmegaTimer1->SetEnabled(false);
   RaceTimer->SetEnabled(false);
-  // Each song ends released: loaded (if it never was) and unloaded again.
+  // Each song ends released: loaded (if it never was) and unloaded again. A song that cannot load
+  // has already been reported by the sound layer, which never throws here.
   for (const char* name : {"losemusic", "gamemusic", "menumusic"}) {
     engine::TModListItem* song = Sound3D->ModList.Find(name);
     if (song == nullptr) continue;
-    try {
-      song->Play();
-      song->Unload();
-    } catch (const std::exception& e) {
-      engine::ShowMessage(e.what(), "Error", platform::MessageBoxKind::Error);
-    }
+    song->Play();
+    song->Unload();
   }
   // A link file left beside the game for its end.
   online::OpenPlayLink();
