@@ -15,6 +15,9 @@ constexpr double kAffineTolerance = 0.01;
 // half a texel inside its edge; one texel and one pixel more cover the rounding of both maps.
 constexpr double kTexelMargin = 1.5;
 constexpr int kPixelMargin = 1;
+// A part of its own costs a draw: a quad is cut in two only where that leaves out at least this
+// many more pixels.
+constexpr int64_t kPixelsPerPart = 4096;
 
 bool IsOne(BlendFactor f) {
   return f == BlendFactor::One;
@@ -135,8 +138,9 @@ bool TextureContent::Bounds(const PixelRect& texels, Kind kind, PixelRect& out) 
 }
 
 QuadFill PlanQuadFill(const TargetQuad& quad, BlendState blend, bool textured, const TextureContent* content,
-                      const PixelRect& target) {
+                      const PixelRect& target, int maxParts) {
   QuadFill fill;
+  maxParts = std::clamp(maxParts, 1, QuadFill::kMaxParts);
   const PixelRect whole =
       PixelsAround(*std::min_element(quad.x, quad.x + 4), *std::min_element(quad.y, quad.y + 4),
                    *std::max_element(quad.x, quad.x + 4), *std::max_element(quad.y, quad.y + 4), 0)
@@ -169,11 +173,21 @@ QuadFill PlanQuadFill(const TargetQuad& quad, BlendState blend, bool textured, c
   const double ds3 = quad.s[3] - s0, dt3 = quad.t[3] - t0;
   const double det = ds1 * dt3 - ds3 * dt1;
   if (std::abs(det) < 1e-12) return fill;
+  const double dx1 = quad.x[1] - quad.x[0], dy1 = quad.y[1] - quad.y[0];
+  const double dx3 = quad.x[3] - quad.x[0], dy3 = quad.y[3] - quad.y[0];
+  const double positionDet = dx1 * dy3 - dx3 * dy1;
+  if (std::abs(positionDet) < 1e-12) return fill;
   auto toPosition = [&](double s, double t, double& x, double& y) {
     const double a = ((s - s0) * dt3 - (t - t0) * ds3) / det;
     const double b = (ds1 * (t - t0) - dt1 * (s - s0)) / det;
-    x = quad.x[0] + a * (quad.x[1] - quad.x[0]) + b * (quad.x[3] - quad.x[0]);
-    y = quad.y[0] + a * (quad.y[1] - quad.y[0]) + b * (quad.y[3] - quad.y[0]);
+    x = quad.x[0] + a * dx1 + b * dx3;
+    y = quad.y[0] + a * dy1 + b * dy3;
+  };
+  auto toTexel = [&](double x, double y, double& s, double& t) {
+    const double a = ((x - quad.x[0]) * dy3 - (y - quad.y[0]) * dx3) / positionDet;
+    const double b = (dx1 * (y - quad.y[0]) - dy1 * (x - quad.x[0])) / positionDet;
+    s = s0 + a * ds1 + b * ds3;
+    t = t0 + a * dt1 + b * dt3;
   };
   double x2 = 0, y2 = 0;
   toPosition(quad.s[2], quad.t[2], x2, y2);
@@ -184,33 +198,100 @@ QuadFill PlanQuadFill(const TargetQuad& quad, BlendState blend, bool textured, c
   const double minT = *std::min_element(quad.t, quad.t + 4), maxT = *std::max_element(quad.t, quad.t + 4);
   const PixelRect reads{static_cast<int>(std::floor(minS)) - 1, static_cast<int>(std::floor(minT)) - 1,
                         static_cast<int>(std::ceil(maxS)) + 1, static_cast<int>(std::ceil(maxT)) + 1};
-  PixelRect bounds;
-  if (!content->Bounds(reads, kind, bounds)) {
+
+  // The part of pixels that may change: pixels whose samples may read a block with content. The
+  // texels pixels may read are those around the corners of pixels (one pixel out, for the
+  // rounding of the position map) mapped back, and the neighbours filtering reaches.
+  auto tighten = [&](const PixelRect& pixels) -> PixelRect {
+    PixelRect texels = reads;
+    if (!(pixels == whole)) {
+      const double cornerX[4] = {
+          static_cast<double>(pixels.left - kPixelMargin), static_cast<double>(pixels.right + kPixelMargin),
+          static_cast<double>(pixels.right + kPixelMargin), static_cast<double>(pixels.left - kPixelMargin)};
+      const double cornerY[4] = {static_cast<double>(pixels.top - kPixelMargin),
+                                 static_cast<double>(pixels.top - kPixelMargin),
+                                 static_cast<double>(pixels.bottom + kPixelMargin),
+                                 static_cast<double>(pixels.bottom + kPixelMargin)};
+      double lo[2] = {0, 0}, hi[2] = {0, 0};
+      for (int i = 0; i < 4; ++i) {
+        double s = 0, t = 0;
+        toTexel(cornerX[i], cornerY[i], s, t);
+        lo[0] = i == 0 ? s : std::min(lo[0], s);
+        hi[0] = i == 0 ? s : std::max(hi[0], s);
+        lo[1] = i == 0 ? t : std::min(lo[1], t);
+        hi[1] = i == 0 ? t : std::max(hi[1], t);
+      }
+      texels = texels.Intersect(PixelRect{static_cast<int>(std::floor(lo[0] - kTexelMargin)),
+                                          static_cast<int>(std::floor(lo[1] - kTexelMargin)),
+                                          static_cast<int>(std::ceil(hi[0] + kTexelMargin)) + 1,
+                                          static_cast<int>(std::ceil(hi[1] + kTexelMargin)) + 1});
+      if (texels.Empty()) return PixelRect{};
+    }
+    PixelRect bounds;
+    if (!content->Bounds(texels, kind, bounds)) return PixelRect{};
+    // Reads past the picture's edges repeat the edge: content on an edge reaches on past it.
+    const double loS = bounds.left == 0 ? minS - 1 : bounds.left - kTexelMargin;
+    const double loT = bounds.top == 0 ? minT - 1 : bounds.top - kTexelMargin;
+    const double hiS = bounds.right == content->Width() ? maxS + 1 : bounds.right + kTexelMargin;
+    const double hiT = bounds.bottom == content->Height() ? maxT + 1 : bounds.bottom + kTexelMargin;
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    const double cornerS[4] = {loS, hiS, hiS, loS};
+    const double cornerT[4] = {loT, loT, hiT, hiT};
+    for (int i = 0; i < 4; ++i) {
+      double x = 0, y = 0;
+      toPosition(cornerS[i], cornerT[i], x, y);
+      minX = i == 0 ? x : std::min(minX, x);
+      maxX = i == 0 ? x : std::max(maxX, x);
+      minY = i == 0 ? y : std::min(minY, y);
+      maxY = i == 0 ? y : std::max(maxY, y);
+    }
+    const PixelRect part = PixelsAround(minX, minY, maxX, maxY, kPixelMargin).Intersect(pixels);
+    return part.Empty() ? PixelRect{} : part;
+  };
+
+  const PixelRect clip = tighten(whole);
+  if (clip.Empty()) {
     fill.draw = false;
     return fill;
   }
-  // Reads past the picture's edges repeat the edge: content on an edge reaches on past it.
-  const double loS = bounds.left == 0 ? minS - 1 : bounds.left - kTexelMargin;
-  const double loT = bounds.top == 0 ? minT - 1 : bounds.top - kTexelMargin;
-  const double hiS = bounds.right == content->Width() ? maxS + 1 : bounds.right + kTexelMargin;
-  const double hiT = bounds.bottom == content->Height() ? maxT + 1 : bounds.bottom + kTexelMargin;
-  double minX = 0, minY = 0, maxX = 0, maxY = 0;
-  const double cornerS[4] = {loS, hiS, hiS, loS};
-  const double cornerT[4] = {loT, loT, hiT, hiT};
-  for (int i = 0; i < 4; ++i) {
-    double x = 0, y = 0;
-    toPosition(cornerS[i], cornerT[i], x, y);
-    minX = i == 0 ? x : std::min(minX, x);
-    maxX = i == 0 ? x : std::max(maxX, x);
-    minY = i == 0 ? y : std::min(minY, y);
-    maxY = i == 0 ? y : std::max(maxY, y);
+  // Cut in two across the middle, the way that leaves out more, each half tightened, while that
+  // leaves out enough pixels; the halves are disjoint, so every pixel is drawn at most once.
+  PixelRect pending[QuadFill::kMaxParts] = {clip};
+  int pendingCount = 1;
+  while (pendingCount > 0) {
+    const PixelRect part = pending[--pendingCount];
+    const int room = maxParts - fill.partCount - pendingCount;
+    PixelRect best[2];
+    int64_t bestSaved = 0;
+    for (int across = 0; across < 2 && room >= 2; ++across) {
+      PixelRect halves[2] = {part, part};
+      if (across == 0) {
+        halves[0].right = halves[1].left = (part.left + part.right) / 2;
+      } else {
+        halves[0].bottom = halves[1].top = (part.top + part.bottom) / 2;
+      }
+      if (halves[0].Empty() || halves[1].Empty()) continue;
+      const PixelRect tight[2] = {tighten(halves[0]), tighten(halves[1])};
+      const int64_t saved = part.Area() - tight[0].Area() - tight[1].Area();
+      if (saved > bestSaved) {
+        bestSaved = saved;
+        best[0] = tight[0];
+        best[1] = tight[1];
+      }
+    }
+    if (bestSaved >= kPixelsPerPart) {
+      for (const PixelRect& half : best) {
+        if (!half.Empty()) pending[pendingCount++] = half;
+      }
+    } else {
+      fill.parts[fill.partCount++] = part;
+    }
   }
-  const PixelRect clip = PixelsAround(minX, minY, maxX, maxY, kPixelMargin).Intersect(whole);
-  if (clip.Empty()) {
-    fill.draw = false;
-  } else if (!clip.Contains(whole)) {
+  if (fill.partCount > 1 || !clip.Contains(whole)) {
     fill.clipped = true;
     fill.clip = clip;
+  } else {
+    fill.partCount = 0;
   }
   return fill;
 }

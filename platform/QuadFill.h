@@ -76,16 +76,24 @@ struct TargetQuad {
 };
 
 struct QuadFill {
+  // Most parts a quad is cut into: each part is drawn on its own.
+  static constexpr int kMaxParts = 8;
+
   bool draw = true;
   // When clipped, pixels outside clip are left alone.
   bool clipped = false;
   PixelRect clip;
+  // When clipped, the quad is drawn in these disjoint parts of clip (at least one), each covering
+  // every pixel of it that may change; pixels of clip outside them are left alone too.
+  int partCount = 0;
+  PixelRect parts[kMaxParts];
 };
 
-// What a quad must fill on a target of target's size. content is the quad's picture (null for an
-// untextured quad, or when unknown: then nothing is trimmed for the texture).
+// What a quad must fill on a target of target's size, in at most maxParts parts. content is the
+// quad's picture (null for an untextured quad, or when unknown: then nothing is trimmed for the
+// texture).
 QuadFill PlanQuadFill(const TargetQuad& quad, BlendState blend, bool textured, const TextureContent* content,
-                      const PixelRect& target);
+                      const PixelRect& target, int maxParts = QuadFill::kMaxParts);
 
 // Pixels whose centres lie inside the quad and inside clip: what a rasteriser fills for it.
 int64_t FilledPixels(const TargetQuad& quad, const PixelRect& clip);

@@ -580,35 +580,40 @@ void SdlRenderer::DrawFrame() {
     const TargetQuad targetQuad = ToTargetQuad(quad.corners, texture != nullptr ? texture->gridWidth : 1,
                                                texture != nullptr ? texture->gridHeight : 1);
     const QuadFill fill = trim_ ? PlanQuadFill(targetQuad, quad.blend, texture != nullptr,
-                                               texture != nullptr ? &texture->content : nullptr, target)
+                                               texture != nullptr ? &texture->content : nullptr, target,
+                                               trimInParts_ ? QuadFill::kMaxParts : 1)
                                 : QuadFill{};
-    if (countPixels_) {
-      stats_.pixelsAsked += FilledPixels(targetQuad, target);
-      if (fill.draw) stats_.pixelsFilled += FilledPixels(targetQuad, fill.clipped ? fill.clip : target);
-    }
+    if (countPixels_) stats_.pixelsAsked += FilledPixels(targetQuad, target);
     if (!fill.draw) continue;
-    if (!started || texture != batchTexture || !(quad.blend == batchBlend) || fill.clipped != batchClipped ||
-        (fill.clipped && !(fill.clip == batchClip))) {
-      flush();
-      started = true;
-      batchTexture = texture;
-      batchBlend = quad.blend;
-      batchClipped = fill.clipped;
-      batchClip = fill.clip;
-    }
-    for (int corner : kTriangleCorners) {
-      const Vertex& c = quad.corners[corner];
-      GlVertex out;
-      out.x = targetQuad.x[corner] * v.scale;
-      out.y = targetQuad.y[corner] * v.scale;
-      out.color[0] = static_cast<uint8_t>(c.color >> 16);
-      out.color[1] = static_cast<uint8_t>(c.color >> 8);
-      out.color[2] = static_cast<uint8_t>(c.color);
-      out.color[3] = static_cast<uint8_t>(c.color >> 24);
-      const bool texels = texture != nullptr && texture->texelCoordinates;
-      out.u = texels ? targetQuad.s[corner] : c.u;
-      out.v = texels ? targetQuad.t[corner] : c.v;
-      batch.push_back(out);
+    // Parts are drawn on their own, each under its own scissor. Scaled to the window, neighbouring
+    // parts could share a row of window pixels and blend it twice: there the bounding clip does.
+    const bool inParts = fill.clipped && fill.partCount > 1 && v.scale == 1.0f;
+    for (int p = 0; p < (inParts ? fill.partCount : 1); ++p) {
+      const PixelRect& clip = inParts ? fill.parts[p] : fill.clip;
+      if (countPixels_) stats_.pixelsFilled += FilledPixels(targetQuad, fill.clipped ? clip : target);
+      if (!started || texture != batchTexture || !(quad.blend == batchBlend) ||
+          fill.clipped != batchClipped || (fill.clipped && !(clip == batchClip))) {
+        flush();
+        started = true;
+        batchTexture = texture;
+        batchBlend = quad.blend;
+        batchClipped = fill.clipped;
+        batchClip = clip;
+      }
+      for (int corner : kTriangleCorners) {
+        const Vertex& c = quad.corners[corner];
+        GlVertex out;
+        out.x = targetQuad.x[corner] * v.scale;
+        out.y = targetQuad.y[corner] * v.scale;
+        out.color[0] = static_cast<uint8_t>(c.color >> 16);
+        out.color[1] = static_cast<uint8_t>(c.color >> 8);
+        out.color[2] = static_cast<uint8_t>(c.color);
+        out.color[3] = static_cast<uint8_t>(c.color >> 24);
+        const bool texels = texture != nullptr && texture->texelCoordinates;
+        out.u = texels ? targetQuad.s[corner] : c.u;
+        out.v = texels ? targetQuad.t[corner] : c.v;
+        batch.push_back(out);
+      }
     }
   }
   flush();

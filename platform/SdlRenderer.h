@@ -64,6 +64,8 @@ class SdlRenderer final : public Renderer {
   void SetCountPixels(bool count) { countPixels_ = count; }
   // Off: every quad is drawn whole, as it was given (for comparisons and measurements).
   void SetTrimming(bool trim) { trim_ = trim; }
+  // Off: a trimmed quad is drawn in one part, its bounding clip (for comparisons and measurements).
+  void SetTrimmingInParts(bool inParts) { trimInParts_ = inParts; }
 
  private:
   struct Gl;
@@ -128,6 +130,7 @@ class SdlRenderer final : public Renderer {
   Statistics stats_;
   bool countPixels_ = false;
   bool trim_ = true;
+  bool trimInParts_ = true;
   // Vertices of the batch being gathered (kept to reuse its memory).
   std::vector<GlVertex> batch_;
 };

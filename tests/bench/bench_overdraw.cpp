@@ -1,8 +1,9 @@
 // Fill per frame, screen by screen: plays the screenshot program's walk through every screen and, for
 // each screen's frame, counts the pixels its quads cover as a multiple of the window (overdraw)
-// before and after trimming them to where their pictures have content (invisible quads dropped), and
-// times drawing that frame both ways in the offscreen OpenGL renderer (processor time of all
-// threads, with the read-back of the picture; median of several draws).
+// drawn whole, trimmed to one clip around where their pictures have content (invisible quads
+// dropped) and trimmed in parts, and times drawing that frame each way in the offscreen OpenGL
+// renderer (processor time of all threads, with the read-back of the picture; median of several
+// draws, the ways taken in turn).
 //
 //   build/bench/bench_overdraw [draws per frame]
 
@@ -35,22 +36,37 @@ struct Draws {
   double ms = 0;        // median processor time of one draw
 };
 
-// Draws the frame being presented `draws` times with trimming on or off.
-Draws Measure(app::GameHarness& game, bool trim, int draws) {
+// How a frame's quads are filled.
+enum Fill { kWhole, kOneClip, kParts, kFillCount };
+
+void SetFill(platform::SdlRenderer& rasteriser, Fill fill) {
+  rasteriser.SetTrimming(fill != kWhole);
+  rasteriser.SetTrimmingInParts(fill == kParts);
+}
+
+// Draws the frame being presented `draws` times each way, the ways taken in turn so that the load
+// of the machine falls on all alike.
+std::vector<Draws> Measure(app::GameHarness& game, int draws) {
   platform::SdlRenderer& rasteriser = *game.Backend().Rasteriser();
-  rasteriser.SetTrimming(trim);
-  std::vector<double> times;
-  int64_t filled = 0;
+  std::vector<std::vector<double>> times(kFillCount);
+  std::vector<Draws> result(kFillCount);
   for (int i = 0; i < draws; ++i) {
-    const int64_t before = rasteriser.Stats().pixelsFilled;
-    const double start = CpuSeconds();
-    platform::Image picture;
-    game.Backend().Recorder()->ReadPixels(picture);
-    times.push_back(CpuSeconds() - start);
-    filled = rasteriser.Stats().pixelsFilled - before;
+    for (int f = 0; f < kFillCount; ++f) {
+      SetFill(rasteriser, static_cast<Fill>(f));
+      const int64_t before = rasteriser.Stats().pixelsFilled;
+      const double start = CpuSeconds();
+      platform::Image picture;
+      game.Backend().Recorder()->ReadPixels(picture);
+      times[f].push_back(CpuSeconds() - start);
+      result[f].overdraw = static_cast<double>(rasteriser.Stats().pixelsFilled - before) / kWindowPixels;
+    }
   }
-  std::sort(times.begin(), times.end());
-  return Draws{static_cast<double>(filled) / kWindowPixels, 1000 * times[times.size() / 2]};
+  SetFill(rasteriser, kParts);
+  for (int f = 0; f < kFillCount; ++f) {
+    std::sort(times[f].begin(), times[f].end());
+    result[f].ms = 1000 * times[f][times[f].size() / 2];
+  }
+  return result;
 }
 
 }  // namespace
@@ -68,24 +84,29 @@ int main(int argc, char** argv) {
     return 1;
   }
   game.Backend().Rasteriser()->SetCountPixels(true);
-  std::printf("%-28s %6s  %18s  %22s\n", "screen", "quads", "overdraw whole/trim", "ms per draw whole/trim");
-  Draws sumWhole, sumTrimmed;
+  std::printf("%-26s %5s  %-20s  %-24s\n", "screen", "quads", "overdraw whole/clip/parts",
+              "ms per draw whole/clip/parts");
+  std::vector<Draws> sum(kFillCount);
   int screens = 0;
   app::PlayScreenTour(game, [&](const std::string& name) {
     const size_t quads = game.Backend().Recorder()->CurrentFrame().size();
-    const Draws whole = Measure(game, false, draws);
-    const Draws trimmed = Measure(game, true, draws);
-    std::printf("%-28s %6zu  %8.2f %8.2f  %10.2f %10.2f\n", name.c_str(), quads, whole.overdraw,
-                trimmed.overdraw, whole.ms, trimmed.ms);
-    sumWhole.overdraw += whole.overdraw;
-    sumWhole.ms += whole.ms;
-    sumTrimmed.overdraw += trimmed.overdraw;
-    sumTrimmed.ms += trimmed.ms;
+    const std::vector<Draws> measured = Measure(game, draws);
+    std::printf("%-26s %5zu ", name.c_str(), quads);
+    for (const Draws& d : measured) std::printf(" %5.2f", d.overdraw);
+    std::printf("  ");
+    for (const Draws& d : measured) std::printf(" %7.2f", d.ms);
+    std::printf("\n");
+    for (int f = 0; f < kFillCount; ++f) {
+      sum[f].overdraw += measured[f].overdraw;
+      sum[f].ms += measured[f].ms;
+    }
     ++screens;
   });
   if (screens == 0) return 1;
-  std::printf("%-28s %6s  %8.2f %8.2f  %10.2f %10.2f\n", "mean over the screens", "",
-              sumWhole.overdraw / screens, sumTrimmed.overdraw / screens, sumWhole.ms / screens,
-              sumTrimmed.ms / screens);
+  std::printf("%-26s %5s ", "mean over the screens", "");
+  for (const Draws& d : sum) std::printf(" %5.2f", d.overdraw / screens);
+  std::printf("  ");
+  for (const Draws& d : sum) std::printf(" %7.2f", d.ms / screens);
+  std::printf("\n");
   return 0;
 }

@@ -120,6 +120,81 @@ TEST(PlanQuadFill, TrimsToTheContentAndKeepsEveryPixelItCouldChange) {
   }
 }
 
+TEST(PlanQuadFill, CutsAQuadIntoDisjointPartsThatKeepEveryPixelItCouldChange) {
+  // Content in an L down the left side and along the bottom, the rest blank (on block edges, so that
+  // only the reach of filtering widens the parts).
+  constexpr int kW = 256, kH = 128;
+  const PixelRect strips[] = {{0, 0, 48, kH}, {0, 96, kW, kH}};
+  platform::Image picture = Blank(kW, kH);
+  for (const PixelRect& r : strips) {
+    for (int y = r.top; y < r.bottom; ++y) {
+      for (int x = r.left; x < r.right; ++x) picture.At(x, y) = 0xFF808080u;
+    }
+  }
+  const TextureContent content(picture);
+  // Texels whose bilinear reach (1.5 texels) touches a strip.
+  auto nearContent = [&](double s, double t) {
+    for (const PixelRect& r : strips) {
+      if (s > r.left - 1.5 && s < r.right + 1.5 && t > r.top - 1.5 && t < r.bottom + 1.5) return true;
+    }
+    return false;
+  };
+  const struct {
+    const char* what;
+    TargetQuad quad;
+    bool cut;  // whether parts must leave out much of the middle
+  } cases[] = {
+      {"upright", Sprite(kW, kH, 100, 200), true},
+      {"shrunk", Sprite(kW, kH, 100, 200, 0, 0.5), false},
+      {"grown", Sprite(kW, kH, 30, 100, 0, 2.2), true},
+      {"turned", Sprite(kW, kH, 200, 200, 30), false},
+      {"grown and turned", Sprite(kW, kH, 300, 250, 200, 1.6), false},
+  };
+  for (const auto& c : cases) {
+    const QuadFill oneClip = PlanQuadFill(c.quad, kAlphaBlend, true, &content, kTarget, 1);
+    const QuadFill fill = PlanQuadFill(c.quad, kAlphaBlend, true, &content, kTarget);
+    ASSERT_TRUE(fill.draw) << c.what;
+    EXPECT_EQ(oneClip.partCount, oneClip.clipped ? 1 : 0) << c.what;
+    // Unclipped, the quad is drawn whole: one part, the target.
+    const int partCount = fill.clipped ? fill.partCount : 1;
+    const PixelRect* parts = fill.clipped ? fill.parts : &kTarget;
+    if (c.cut) EXPECT_GE(partCount, 2) << c.what;
+    ASSERT_GE(partCount, 1) << c.what;
+    ASSERT_LE(partCount, QuadFill::kMaxParts) << c.what;
+    int64_t partsFilled = 0;
+    for (int i = 0; i < partCount; ++i) {
+      if (fill.clipped) EXPECT_TRUE(fill.clip.Contains(parts[i])) << c.what;
+      for (int j = i + 1; j < partCount; ++j) {
+        EXPECT_TRUE(parts[i].Intersect(parts[j]).Empty()) << c.what << ": parts " << i << ", " << j;
+      }
+      partsFilled += FilledPixels(c.quad, parts[i]);
+    }
+    const int64_t oneClipFilled = FilledPixels(c.quad, oneClip.clipped ? oneClip.clip : kTarget);
+    EXPECT_LE(partsFilled, oneClipFilled) << c.what;
+    if (c.cut) EXPECT_LT(partsFilled, oneClipFilled * 3 / 4) << c.what;
+    // Every pixel of the quad whose sample lies near the content is in a part.
+    const double ax = c.quad.x[1] - c.quad.x[0], ay = c.quad.y[1] - c.quad.y[0];
+    const double bx = c.quad.x[3] - c.quad.x[0], by = c.quad.y[3] - c.quad.y[0];
+    const double det = ax * by - ay * bx;
+    int missed = 0;
+    for (int py = kTarget.top; py < kTarget.bottom; ++py) {
+      for (int px = kTarget.left; px < kTarget.right; ++px) {
+        if (FilledPixels(c.quad, PixelRect{px, py, px + 1, py + 1}) == 0) continue;
+        const double dx = px + 0.5 - c.quad.x[0], dy = py + 0.5 - c.quad.y[0];
+        const double a = (dx * by - dy * bx) / det, b = (ax * dy - ay * dx) / det;
+        if (!nearContent(a * kW, b * kH)) continue;
+        bool inPart = false;
+        for (int i = 0; i < partCount; ++i) {
+          const PixelRect& r = parts[i];
+          inPart = inPart || (px >= r.left && px < r.right && py >= r.top && py < r.bottom);
+        }
+        missed += !inPart;
+      }
+    }
+    EXPECT_EQ(missed, 0) << c.what;
+  }
+}
+
 TEST(PlanQuadFill, DropsQuadsThatCannotChangeAPixelAndOnlyThose) {
   platform::Image picture = Blank(64, 64);
   picture.At(56, 56) = 0xFFFFFFFFu;

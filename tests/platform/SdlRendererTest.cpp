@@ -1,10 +1,11 @@
 // The OpenGL renderer on SDL's offscreen driver (Mesa's software rasteriser where there is no GPU),
 // and the recording renderer that replays frames into it.
 
+#include "tests/support/ScreenFixture.h"
+
 #include "platform/HeadlessBackend.h"
 #include "platform/RecordingRenderer.h"
 #include "platform/SdlRenderer.h"
-#include "tests/support/ScreenFixture.h"
 
 #include <cmath>
 #include <cstdint>
@@ -191,6 +192,40 @@ TEST(SdlRenderer, TrimmingLeavesEveryPixelAsAWholeDrawWouldAndFillsLess) {
   EXPECT_EQ(DifferingPixels(whole, trimmed), 0);
   EXPECT_EQ(asked, wholeStats.pixelsAsked);
   EXPECT_LT(filled, asked * 9 / 10);
+}
+
+TEST(SdlRenderer, TrimmingInPartsDrawsExactlyLikeOneClipAndFillsLess) {
+  auto backend = OpenBackend(true);
+  ASSERT_NE(backend, nullptr);
+  platform::SdlRenderer& renderer = *backend->Rasteriser();
+  renderer.SetCountPixels(true);
+  // Content in an L down the left side and along the bottom, blank above and to the right: parts
+  // cut across the content meet there.
+  Image picture = TestPicture(300, 200, 5);
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      if (x >= 80 && y < 144) picture.At(x, y) = 0;
+    }
+  }
+  const TextureId texture = renderer.CreateTexture(picture, 512, 256);
+  auto draw = [&](bool trim, bool inParts, int64_t& filled) {
+    renderer.SetTrimming(trim);
+    renderer.SetTrimmingInParts(inParts);
+    const int64_t before = renderer.Stats().pixelsFilled;
+    const Image image = DrawScene(renderer, texture, 512, 256);
+    filled = renderer.Stats().pixelsFilled - before;
+    renderer.Present();
+    return image;
+  };
+  int64_t wholeFilled = 0, clipFilled = 0, partsFilled = 0;
+  const Image whole = draw(false, false, wholeFilled);
+  const Image oneClip = draw(true, false, clipFilled);
+  const Image parts = draw(true, true, partsFilled);
+  EXPECT_GT(LitPixels(parts), kWidth * kHeight / 4);
+  EXPECT_EQ(DifferingPixels(whole, parts), 0);
+  EXPECT_EQ(DifferingPixels(oneClip, parts), 0);
+  EXPECT_LT(partsFilled, clipFilled * 9 / 10);
+  EXPECT_LE(clipFilled, wholeFilled);
 }
 
 TEST(SdlRenderer, AnUnchangedFrameIsNotDrawnAgain) {
