@@ -167,6 +167,8 @@ void TForm1::StartGame() {
     RequirePictures(*GameImageList, RacePictureNames(), kRaceArchive);
     GameImagesPending = false;
   }
+  // The menus' pictures are made again when the player is back in them.
+  OmegaImageList1->UnloadAll();
   game::NewCareer(*Race);
   EnterState(ssRace);
 }
