@@ -162,6 +162,8 @@ void TForm1::StartGame() {
       back->Draw(kLoadingX, 0, 0);
     DrawCentredText(*OmegaFont1, kLoadingCentreX, kLoadingY, "Loading");
     OmegaScreen1->EndScene();
+    // Freed before the race's pictures are read, which then take their place.
+    OmegaImageList1->UnloadAll();
     GameImageList->ImageList().LoadFromFile(kRaceArchive);
     GameImageList->BuildAll();
     RequirePictures(*GameImageList, RacePictureNames(), kRaceArchive);

@@ -353,13 +353,12 @@ bool TImageListCollection::LoadFromStream(const uint8_t* data, size_t size) {
     const bool decodable =
         entry.pictureClass == TPicture::kBitmapClass || entry.pictureClass == TPicture::kPngClass;
     if (decodable && !entry.pictureData.empty()) {
-      if (!item->Picture().LoadFromData(entry.pictureData.data(), entry.pictureData.size())) {
+      // Checked now; the pixels are decoded when the texture is made.
+      if (!item->Picture().LoadEncoded(entry.pictureData.data(), entry.pictureData.size())) {
         // Picture bytes the decoder refuses spoil the stream like any other bad value.
         ok = false;
         break;
       }
-      // Decoded once to be checked; the pixels are made again when the texture is.
-      item->Picture().DropPixels();
     }
     if (entry.hasTileHeight) item->SetTileHeight(entry.tileHeight);
     if (entry.hasTileWidth) item->SetTileWidth(entry.tileWidth);

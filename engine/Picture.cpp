@@ -33,6 +33,18 @@ bool TPicture::LoadFromData(const uint8_t* data, size_t size) {
   return true;
 }
 
+bool TPicture::LoadEncoded(const uint8_t* data, size_t size) {
+  Clear();
+  int width = 0;
+  int height = 0;
+  if (!platform::CheckImage(data, size, width, height) || width <= 0 || height <= 0) return false;
+  width_ = width;
+  height_ = height;
+  className_ = IsPng(data, size) ? kPngClass : kBitmapClass;
+  encoded_.assign(data, data + size);
+  return true;
+}
+
 bool TPicture::LoadFromFile(const std::string& path) {
   Clear();
   std::ifstream in(path, std::ios::binary);

@@ -33,6 +33,9 @@ class TPicture {
   // Decodes a BMP or PNG file held in memory. False, with the picture left empty, when the bytes
   // are not a picture.
   bool LoadFromData(const uint8_t* data, size_t size);
+  // Checks a BMP or PNG file held in memory as LoadFromData does but keeps only its bytes and size:
+  // the pixels are decoded when first asked for (RestorePixels).
+  bool LoadEncoded(const uint8_t* data, size_t size);
   // Reads and decodes a picture file. False, with the picture left empty, when that fails.
   bool LoadFromFile(const std::string& path);
   // Takes pixels made in memory (they count as a bitmap).
