@@ -24,6 +24,8 @@ constexpr char kMenuFont[] = "Gungsuh";
 
 void TForm1::EnterMainMenu() {
   ScreenState = ssMainMenu;
+  // Back from a career: the race pictures are made again when the next one starts.
+  GameImageList->UnloadAll();
   OmegaSprite1->UpdateAll(0);
   ClearKeysReleased();
   NewPage();

@@ -162,11 +162,15 @@ void TForm1::StartGame() {
       back->Draw(kLoadingX, 0, 0);
     DrawCentredText(*OmegaFont1, kLoadingCentreX, kLoadingY, "Loading");
     OmegaScreen1->EndScene();
+    // Freed before the race's pictures are read, which then take their place.
+    OmegaImageList1->UnloadAll();
     GameImageList->ImageList().LoadFromFile(kRaceArchive);
     GameImageList->BuildAll();
     RequirePictures(*GameImageList, RacePictureNames(), kRaceArchive);
     GameImagesPending = false;
   }
+  // The menus' pictures are made again when the player is back in them.
+  OmegaImageList1->UnloadAll();
   game::NewCareer(*Race);
   EnterState(ssRace);
 }

@@ -335,8 +335,8 @@ void TOmegaBitmapFont::DrawText(int32_t x, int32_t y, float rotation, float scal
   platform::TextureId texture = 0;
   if (builtFromFont_) {
     texture = fontTexture_;
-  } else if (const TImageListItem* item = GlyphItem()) {
-    texture = item->Texture();
+  } else if (TImageListItem* item = GlyphItem()) {
+    texture = item->UseTexture();
   }
   // No glyphs (a font that could not be rendered, a list without the picture): nothing to draw.
   if (texture == 0) return;

@@ -108,7 +108,7 @@ void TImageListItem::LoadPictureFile() {
 void TImageListItem::BuildTexture() {
   TOmegaImageList* list = collection_ != nullptr ? collection_->Owner() : nullptr;
   TOmegaScreen* screen = list != nullptr ? list->OmegaScreen() : nullptr;
-  if (texture_ != 0) {
+  if (texture_ != 0 || deferred_) {
     // Built before (a device reset keeps textures, and the picture is gone): only bind again.
     if (screen != nullptr && screen->Device() != nullptr) {
       device_ = screen->Device();
@@ -128,9 +128,17 @@ void TImageListItem::BuildTexture() {
   if (tileHeight_ <= 0) tileHeight_ = pictureHeight;
   if (tileWidth_ <= 0) tileWidth_ = pictureWidth;
 
-  if (!CreateTexture(*device_)) {
-    ShowMessage(kTextureErrorText + Name, kErrorCaption, platform::MessageBoxKind::Error);
-    if (Application != nullptr) Application->Terminate();
+  // A picture that can be decoded again waits for its first drawing: most pictures belong to
+  // screens the player may never open, and a texture holds four bytes a pixel.
+  const bool deferred = picture_.Reloadable() && FitsDevice(*device_);
+  if (deferred) {
+    picture_.DropPixels();
+    deferred_ = true;
+    const int32_t limit = device_->MaxTextureSize();
+    textureWidth_ = TextureSizeFor(pictureWidth, limit);
+    textureHeight_ = TextureSizeFor(pictureHeight, limit);
+  } else if (!CreateTexture(*device_)) {
+    FailTexture();
     return;
   }
 
@@ -139,7 +147,34 @@ void TImageListItem::BuildTexture() {
   rows_ = imageHeight_ / tileHeight_;
   cols_ = imageWidth_ / tileWidth_;
   // The pixels now live in the texture; nothing reads them here, and a file can be read again.
-  picture_.Clear();
+  if (!deferred && !picture_.DropPixels()) picture_.Clear();
+}
+
+platform::TextureId TImageListItem::UseTexture() {
+  if (texture_ != 0 || !deferred_ || device_ == nullptr) return texture_;
+  deferred_ = false;
+  if (!picture_.RestorePixels() || !CreateTexture(*device_)) {
+    FailTexture();
+    return 0;
+  }
+  picture_.DropPixels();
+  return texture_;
+}
+
+void TImageListItem::Unload() {
+  if (texture_ == 0 || !picture_.Reloadable()) return;
+  DestroyTexture();
+  deferred_ = true;
+}
+
+void TImageListItem::FailTexture() {
+  ShowMessage(kTextureErrorText + Name, kErrorCaption, platform::MessageBoxKind::Error);
+  if (Application != nullptr) Application->Terminate();
+}
+
+bool TImageListItem::FitsDevice(platform::Renderer& device) const {
+  const int32_t limit = device.MaxTextureSize();
+  return TextureSizeFor(picture_.Width(), limit) != 0 && TextureSizeFor(picture_.Height(), limit) != 0;
 }
 
 bool TImageListItem::CreateTexture(platform::Renderer& device) {
@@ -158,6 +193,7 @@ bool TImageListItem::CreateTexture(platform::Renderer& device) {
       if (texel == colorKey) texel = kTransparentBlack;
     }
   }
+  if (!picture_.HasPixels()) return false;
   const platform::TextureId texture = device.CreateTexture(picture_.Graphic(), width, height);
   if (texture == 0) return false;
   texture_ = texture;
@@ -174,7 +210,10 @@ void TImageListItem::DestroyTexture() {
 }
 
 void TImageListItem::ReleaseTexture(bool releaseAll) {
-  if (releaseAll) DestroyTexture();
+  if (releaseAll) {
+    DestroyTexture();
+    deferred_ = false;
+  }
   renderer_ = nullptr;
   device_ = nullptr;
 }
@@ -197,6 +236,7 @@ void TImageListItem::DrawTile(int32_t x, int32_t y, float right, float bottom, f
                               float centerY, float scaleX, float scaleY, const TCornerColors& colors,
                               bool mirrorY, bool mirrorX, int32_t patternIndex, int32_t blendMode) {
   if (renderer_ == nullptr) return;
+  UseTexture();
   const auto left = static_cast<float>(x);
   const auto top = static_cast<float>(y);
   DrawQuadCore(*renderer_, QuadSource(), left, top, right, top, right, bottom, left, bottom, angle, centerX,
@@ -253,6 +293,7 @@ void TImageListItem::DrawRegion(const TRect& sourceRect, int32_t x, int32_t y, f
                                 float centerY, float scaleX, float scaleY, uint8_t red, uint8_t green,
                                 uint8_t blue, uint8_t alpha, bool mirrorY, bool mirrorX, int32_t blendMode) {
   if (renderer_ == nullptr) return;
+  UseTexture();
   DrawRegionCore(*renderer_, QuadSource(), sourceRect.Left, sourceRect.Top, sourceRect.Right,
                  sourceRect.Bottom, static_cast<float>(x), static_cast<float>(y), angle, centerX, centerY,
                  scaleX, scaleY, MakeColor(red, green, blue, alpha), mirrorY, mirrorX, blendMode);
@@ -311,11 +352,13 @@ bool TImageListCollection::LoadFromStream(const uint8_t* data, size_t size) {
     // The stream fills the picture object itself: image and tile sizes wait for the texture.
     const bool decodable =
         entry.pictureClass == TPicture::kBitmapClass || entry.pictureClass == TPicture::kPngClass;
-    if (decodable && !entry.pictureData.empty() &&
-        !item->Picture().LoadFromData(entry.pictureData.data(), entry.pictureData.size())) {
-      // Picture bytes the decoder refuses spoil the stream like any other bad value.
-      ok = false;
-      break;
+    if (decodable && !entry.pictureData.empty()) {
+      // Checked now; the pixels are decoded when the texture is made.
+      if (!item->Picture().LoadEncoded(entry.pictureData.data(), entry.pictureData.size())) {
+        // Picture bytes the decoder refuses spoil the stream like any other bad value.
+        ok = false;
+        break;
+      }
     }
     if (entry.hasTileHeight) item->SetTileHeight(entry.tileHeight);
     if (entry.hasTileWidth) item->SetTileWidth(entry.tileWidth);
@@ -349,6 +392,10 @@ void TOmegaImageList::BuildAll() {
   renderer_.Reset();
   if (screen_->Device() == nullptr) return;
   for (int32_t i = 0; i < imageList_.Count(); ++i) imageList_.Items(i)->BuildTexture();
+}
+
+void TOmegaImageList::UnloadAll() {
+  for (int32_t i = 0; i < imageList_.Count(); ++i) imageList_.Items(i)->Unload();
 }
 
 void TOmegaImageList::ReleaseAll(bool releaseTextures) {

@@ -69,10 +69,15 @@ class TImageListItem {
   TImageListCollection* Collection() const { return collection_; }
 
   // Makes the texture from the picture (colour key, coordinates sized to powers of two), then gives
-  // up the picture: its pixels live in the texture. An item with a texture only binds it again (a
+  // up the picture's pixels: they live in the texture. A picture decoded from bytes it keeps gets
+  // its texture only when first drawn (UseTexture). An item with a texture only binds it again (a
   // device reset keeps textures). A failure is reported with "Error creating texture <Name>" and
   // ends the application.
   void BuildTexture();
+  // The texture, made now when it waits for its first drawing (0 when it cannot be made).
+  platform::TextureId UseTexture();
+  // Frees the texture of a picture that can be decoded again; the next drawing makes it anew.
+  void Unload();
   // Drops the renderer and the device; destroys the texture only when releaseAll is set (a device
   // reset keeps textures). A texture destroyed for good is made again only from a picture file.
   void ReleaseTexture(bool releaseAll);
@@ -112,6 +117,8 @@ class TImageListItem {
   void LoadPictureFile();
   bool CreateTexture(platform::Renderer& device);
   void DestroyTexture();
+  void FailTexture();
+  bool FitsDevice(platform::Renderer& device) const;
 
   TImageListCollection* collection_;
   int32_t rows_ = 0;
@@ -119,6 +126,8 @@ class TImageListItem {
   TOmegaRenderer* renderer_ = nullptr;
   platform::Renderer* device_ = nullptr;
   platform::TextureId texture_ = 0;
+  // Built, with the texture waiting for the first drawing.
+  bool deferred_ = false;
   // The device that made texture_ (it stays valid when device_ is dropped for a reset).
   platform::Renderer* textureDevice_ = nullptr;
   TPicture picture_;
@@ -178,6 +187,9 @@ class TOmegaImageList final : public TScreenClient {
   // With a screen: binds and resets the renderer; with a device as well: builds every item's
   // texture in collection order (items that have one keep it).
   void BuildAll();
+  // Frees the textures of every picture that can be decoded again (a screen family the player has
+  // left); they are made again when next drawn.
+  void UnloadAll();
   void ReleaseAll(bool releaseTextures);
 
   void DeviceRestore() override { BuildAll(); }

@@ -25,8 +25,23 @@ bool TPicture::LoadFromData(const uint8_t* data, size_t size) {
   Clear();
   platform::Image decoded;
   if (!platform::DecodeImage(data, size, decoded) || decoded.Empty()) return false;
+  width_ = decoded.width;
+  height_ = decoded.height;
   image_ = std::move(decoded);
   className_ = IsPng(data, size) ? kPngClass : kBitmapClass;
+  encoded_.assign(data, data + size);
+  return true;
+}
+
+bool TPicture::LoadEncoded(const uint8_t* data, size_t size) {
+  Clear();
+  int width = 0;
+  int height = 0;
+  if (!platform::CheckImage(data, size, width, height) || width <= 0 || height <= 0) return false;
+  width_ = width;
+  height_ = height;
+  className_ = IsPng(data, size) ? kPngClass : kBitmapClass;
+  encoded_.assign(data, data + size);
   return true;
 }
 
@@ -41,6 +56,8 @@ bool TPicture::LoadFromFile(const std::string& path) {
 void TPicture::SetGraphic(platform::Image image) {
   Clear();
   if (image.Empty() || image.pixels.size() != static_cast<size_t>(image.width) * image.height) return;
+  width_ = image.width;
+  height_ = image.height;
   image_ = std::move(image);
   className_ = kBitmapClass;
 }
@@ -48,6 +65,28 @@ void TPicture::SetGraphic(platform::Image image) {
 void TPicture::Clear() {
   image_ = platform::Image();
   className_.clear();
+  encoded_.clear();
+  encoded_.shrink_to_fit();
+  width_ = 0;
+  height_ = 0;
+}
+
+bool TPicture::DropPixels() {
+  if (!Reloadable()) return false;
+  image_ = platform::Image();
+  return true;
+}
+
+bool TPicture::RestorePixels() {
+  if (HasPixels()) return true;
+  if (!Reloadable()) return false;
+  platform::Image decoded;
+  if (!platform::DecodeImage(encoded_.data(), encoded_.size(), decoded) || decoded.width != width_ ||
+      decoded.height != height_) {
+    return false;
+  }
+  image_ = std::move(decoded);
+  return true;
 }
 
 }  // namespace engine

@@ -28,35 +28,73 @@ bool IsPng(const uint8_t* data, size_t size) {
 // (tRNS) carry a format that does not match their bytes. Every colour type and depth comes out as
 // 8-bit RGBA, the key applied at the file's own depth, 16-bit samples cut to their high byte, no
 // gamma change (the pictures are drawn as their bytes say).
-bool DecodePng(const uint8_t* data, size_t size, Image& out, std::string* error) {
-  const std::unique_ptr<spng_ctx, void (*)(spng_ctx*)> ctx(spng_ctx_new(0), spng_ctx_free);
-  const auto fail = [error](int code) {
-    if (error) *error = std::string("PNG: ") + spng_strerror(code);
-    return false;
-  };
-  if (ctx == nullptr) return fail(SPNG_EMEM);
+// A decoder set up for one PNG file in memory with the bounds above; false with the reason when the
+// header cannot be read or the picture is too large. bytes is the size of the picture as 8-bit RGBA.
+using PngDecoder = std::unique_ptr<spng_ctx, void (*)(spng_ctx*)>;
+
+bool FailPng(int code, std::string* error) {
+  if (error) *error = std::string("PNG: ") + spng_strerror(code);
+  return false;
+}
+
+bool OpenPng(const uint8_t* data, size_t size, PngDecoder& ctx, spng_ihdr& header, size_t& bytes,
+             std::string* error) {
+  if (ctx == nullptr) return FailPng(SPNG_EMEM, error);
   int rc = spng_set_image_limits(ctx.get(), kMaxPictureSide, kMaxPictureSide);
   if (rc == 0) rc = spng_set_chunk_limits(ctx.get(), kMaxChunkBytes, kMaxChunkCacheBytes);
   if (rc == 0) rc = spng_set_png_buffer(ctx.get(), data, size);
-  spng_ihdr header{};
   if (rc == 0) rc = spng_get_ihdr(ctx.get(), &header);
-  size_t bytes = 0;
   if (rc == 0) rc = spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &bytes);
-  if (rc != 0) return fail(rc);
+  if (rc != 0) return FailPng(rc, error);
   if (bytes > kMaxPictureBytes || bytes != size_t{header.width} * header.height * 4) {
     if (error) *error = "PNG: picture too large";
     return false;
   }
-  std::vector<uint8_t> rgba(bytes);
-  rc = spng_decode_image(ctx.get(), rgba.data(), rgba.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
-  if (rc != 0) return fail(rc);
+  return true;
+}
+
+// PNG is decoded here rather than by SDL_image: its surfaces for grey pictures with a colour key
+// (tRNS) carry a format that does not match their bytes. Every colour type and depth comes out as
+// 8-bit RGBA, the key applied at the file's own depth, 16-bit samples cut to their high byte, no
+// gamma change (the pictures are drawn as their bytes say).
+bool DecodePng(const uint8_t* data, size_t size, Image& out, std::string* error) {
+  PngDecoder ctx(spng_ctx_new(0), spng_ctx_free);
+  spng_ihdr header{};
+  size_t bytes = 0;
+  if (!OpenPng(data, size, ctx, header, bytes, error)) return false;
+  // Decoded straight into the pixels' memory, then turned from RGBA bytes into ARGB words in place.
+  std::vector<uint32_t> pixels(bytes / 4);
+  const int rc = spng_decode_image(ctx.get(), pixels.data(), bytes, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
+  if (rc != 0) return FailPng(rc, error);
+  for (uint32_t& pixel : pixels) {
+    uint8_t p[4];
+    std::memcpy(p, &pixel, sizeof p);
+    pixel = uint32_t{p[3]} << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+  }
   out.width = static_cast<int>(header.width);
   out.height = static_cast<int>(header.height);
-  out.pixels.resize(rgba.size() / 4);
-  for (size_t i = 0; i < out.pixels.size(); ++i) {
-    const uint8_t* p = &rgba[i * 4];
-    out.pixels[i] = uint32_t{p[3]} << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+  out.pixels = std::move(pixels);
+  return true;
+}
+
+// Decodes the whole file a row at a time into one row's memory: every check of a full decode, without
+// holding the picture.
+bool CheckPng(const uint8_t* data, size_t size, int& width, int& height, std::string* error) {
+  PngDecoder ctx(spng_ctx_new(0), spng_ctx_free);
+  spng_ihdr header{};
+  size_t bytes = 0;
+  if (!OpenPng(data, size, ctx, header, bytes, error)) return false;
+  int rc =
+      spng_decode_image(ctx.get(), nullptr, 0, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE);
+  std::vector<uint8_t> row(bytes / header.height);
+  while (rc == 0) {
+    spng_row_info info{};
+    rc = spng_get_row_info(ctx.get(), &info);
+    if (rc == 0) rc = spng_decode_row(ctx.get(), row.data(), row.size());
   }
+  if (rc != SPNG_EOI) return FailPng(rc, error);
+  width = static_cast<int>(header.width);
+  height = static_cast<int>(header.height);
   return true;
 }
 
@@ -102,6 +140,15 @@ bool DecodeImage(const uint8_t* data, size_t size, Image& out, std::string* erro
   if (IsPng(data, size)) return DecodePng(data, size, out, error);
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
   return TakeLoaded(IMG_Load_RW(rw, 1), out, error);
+}
+
+bool CheckImage(const uint8_t* data, size_t size, int& width, int& height, std::string* error) {
+  if (data != nullptr && size > 0 && IsPng(data, size)) return CheckPng(data, size, width, height, error);
+  Image decoded;
+  if (!DecodeImage(data, size, decoded, error)) return false;
+  width = decoded.width;
+  height = decoded.height;
+  return true;
 }
 
 bool LoadImageFile(const std::string& path, Image& out, std::string* error) {

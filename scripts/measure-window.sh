@@ -8,7 +8,9 @@
 # GAME_FOLDER (default build/game) holds the binary kartova with its Data, Sounds and wdata. The game
 # runs in a fresh temporary folder linked to them, with its data home there too, so it starts on the
 # first-player screen and its settings files touch nothing else. Processor share is CPU time (user + system, all threads) over
-# wall time in the measured span; peak memory is the process's peak resident size (VmHWM). --shots
+# wall time in the measured span; peak memory is the process's peak resident size (VmHWM), and the
+# resident memory at the end of each span is split into the OpenGL driver's libraries, the other
+# libraries and the game's own memory. --shots
 # saves a picture of the display at the end of each span (to check that the keys reached the race).
 # Where perf may place a probe (root, a binary with its symbols), game frames per second are counted
 # too (calls of the form's frame handler): processor time per frame does not fall with the frame
@@ -83,6 +85,19 @@ frames_in() { [[ -s "$1" ]] && awk -F, '/kartova_measure/ { print $1 }' "$1" || 
 # User + system clock ticks of the game so far.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
 peak_mb() { awk '/^VmHWM:/ { printf "%.1f", $2 / 1024 }' "/proc/$pid/status"; }
+# Where the resident memory is now: the OpenGL driver's libraries (the software rasteriser and the
+# compiler it generates code with), the other libraries, and the game's own (heap, stacks and other
+# anonymous memory, which holds the textures).
+split_mb() {
+  awk '/^[0-9a-f]+-[0-9a-f]+ / { name = $6 }
+    /^Rss:/ {
+      if (name ~ /libLLVM|_dri\.so/) driver += $2
+      else if (name ~ /^\//) libraries += $2
+      else own += $2
+    }
+    END { printf "driver %.1f, libraries %.1f, game %.1f MB", driver / 1024, libraries / 1024, own / 1024 }' \
+    "/proc/$pid/smaps"
+}
 now_ns() { date +%s%N; }
 # A picture of the whole display, when asked for.
 snap() { [[ -z "$shots" ]] || import -window root "$shots/$1.png" 2>/dev/null || true; }
@@ -142,12 +157,13 @@ run_once() {
   wait_for "the first screen" 20 300 "r + g + b > 100"
   sleep 1
 
-  local menuShare menuPeak menuFrames
+  local menuShare menuPeak menuFrames menuSplit raceSplit
   count_frames "$seconds" "$work/menu.frames"
   menuShare=$(share_over "$seconds")
   wait $! || true
   menuFrames=$(frames_in "$work/menu.frames")
   menuPeak=$(peak_mb)
+  menuSplit=$(split_mb)
   snap "run$1_first_screen"
 
   # First player: a name (digits are in the name font), Enter; main menu: Start; truck: Enter.
@@ -186,9 +202,11 @@ run_once() {
   raceShare=$(awk -v c="$((c1 - c0))" -v hz="$ticks" -v ns="$((t1 - t0))" \
     'BEGIN { printf "%.3f", c / hz / (ns / 1e9) }')
   racePeak=$(peak_mb)
+  raceSplit=$(split_mb)
   printf '#%-3s first screen: %s cores, peak %s MB%s | race: %s cores, peak %s MB%s\n' \
     "$1" "$menuShare" "$menuPeak" "$(per_frame "$menuShare" "$menuFrames")" \
     "$raceShare" "$racePeak" "$(per_frame "$raceShare" "$raceFrames")"
+  printf '     resident at the end of the first screen: %s | of the race: %s\n' "$menuSplit" "$raceSplit"
   cleanup
 }
 

@@ -5,6 +5,7 @@
 #include "app/Form1.h"
 #include "app/MenuSprites.h"
 #include "platform/Backend.h"
+#include "platform/RecordingRenderer.h"
 
 namespace menu_test {
 namespace {
@@ -67,6 +68,37 @@ TEST_F(TruckScreenTest, EnterIsRefusedOnAnUnavailableTruckWhileTheButtonStartsIt
   EXPECT_EQ(Form().Race->Level, 1);
   EXPECT_EQ(Catalogues().CarIndex, 1);
   EXPECT_EQ(Form().MenuLights[0], nullptr);
+}
+
+TEST_F(TruckScreenTest, ARaceHoldsTexturesOnlyForThePicturesItDraws) {
+  engine::TImageListItem* menuBack = Form().OmegaImageList1->ImageList().Find("mainback");
+  ASSERT_NE(menuBack, nullptr);
+  EXPECT_NE(menuBack->Texture(), 0u);  // drawn by the main menu
+  platform::RecordingRenderer& recorder = *game.Backend().Recorder();
+  const size_t inMenus = recorder.TextureCount();
+
+  Click("bc_race");
+  game.RunFrames(3);
+  ASSERT_EQ(State(), app::ssRace);
+  // The menus' pictures are freed; the race's are made as they are drawn, not all at once.
+  EXPECT_EQ(menuBack->Texture(), 0u);
+  int raceTextures = 0;
+  const engine::TImageListCollection& race = Form().GameImageList->ImageList();
+  for (int i = 0; i < race.Count(); ++i) raceTextures += race.Items(i)->Texture() != 0;
+  EXPECT_GT(raceTextures, 0);
+  EXPECT_LT(raceTextures, race.Count());
+  EXPECT_EQ(race.Find("scr_gameover")->Texture(), 0u);
+  for (const platform::RecordedQuad& quad : recorder.CurrentFrame()) {
+    EXPECT_NE(recorder.TextureImage(quad.texture), nullptr);  // every quad drew a live texture
+  }
+
+  // Back in the menus the race's textures go, and the menu's come back as they are drawn.
+  Form().LeaveState(app::ssRace);
+  Form().EnterState(app::ssMainMenu);
+  game.RunFrames(2);
+  for (int i = 0; i < race.Count(); ++i) EXPECT_EQ(race.Items(i)->Texture(), 0u) << race.Items(i)->Name;
+  EXPECT_NE(menuBack->Texture(), 0u);
+  EXPECT_LE(recorder.TextureCount(), inMenus);
 }
 
 TEST_F(TruckScreenTest, LoadingIsShownOnTheFirstStartOnly) {

@@ -49,8 +49,8 @@ class ImageListTest : public ::testing::Test {
     return item;
   }
 
-  const platform::Image* Texels(const TImageListItem* item) {
-    return fx.Recorder().TextureImage(item->Texture());
+  const platform::Image* Texels(TImageListItem* item) {
+    return fx.Recorder().TextureImage(item->UseTexture());
   }
 
   test_support::ScreenFixture fx;
@@ -96,9 +96,9 @@ TEST_F(ImageListTest, TileSizeFollowsThePicture) {
   EXPECT_EQ(list.ImageList().Items(0)->TileWidth(), 0);
   list.BuildAll();
   for (size_t i = 0; i < std::size(cases); ++i) {
-    const TImageListItem* item = list.ImageList().Items(static_cast<int>(i));
+    TImageListItem* item = list.ImageList().Items(static_cast<int>(i));
     const auto& c = cases[i];
-    EXPECT_NE(item->Texture(), 0u) << i;
+    EXPECT_NE(item->UseTexture(), 0u) << i;
     EXPECT_EQ(item->TileWidth(), c.builtWidth) << i;
     EXPECT_EQ(item->TileHeight(), c.builtHeight) << i;
     EXPECT_EQ(item->Cols(), c.cols) << i;
@@ -203,6 +203,45 @@ TEST_F(ImageListTest, TexturesHoldThePictureWithCoordinatesSizedToPowersOfTwo) {
   }
 }
 
+TEST_F(ImageListTest, ArchivePicturesGetTexturesWhenFirstDrawnAndCanBeUnloaded) {
+  platform::Image first = SolidImage(20, 10, kWhite);
+  first.At(3, 4) = kMagenta;
+  ASSERT_TRUE(list.ImageList().LoadFromStream(
+      archive::WriteArchive({PngEntry("first", first), PngEntry("second", SolidImage(6, 6, kBlack))})));
+  TImageListItem* made = AddPicture("made", SolidImage(4, 4, kWhite));  // pixels made in memory
+  const size_t before = fx.Recorder().TextureCount();
+  list.BuildAll();
+  // Sizes are known at once; only the picture made in memory (nothing to decode it from) has a texture.
+  EXPECT_EQ(fx.Recorder().TextureCount(), before + 1);
+  EXPECT_NE(made->Texture(), 0u);
+  TImageListItem* item = list.ImageList().Find("first");
+  EXPECT_EQ(item->Texture(), 0u);
+  EXPECT_EQ(item->ImageWidth(), 20);
+  EXPECT_EQ(item->TextureWidth(), 32);
+  EXPECT_FALSE(item->Picture().HasPixels());
+
+  for (int round = 0; round < 2; ++round) {
+    fx.Recorder().Clear(0);
+    item->Draw(5, 5, -1);
+    ASSERT_EQ(fx.Recorder().CurrentFrame().size(), 1u) << round;
+    const platform::TextureId texture = fx.Recorder().CurrentFrame()[0].texture;
+    EXPECT_NE(texture, 0u) << round;
+    EXPECT_EQ(texture, item->Texture()) << round;
+    EXPECT_EQ(fx.Recorder().TextureCount(), before + 2) << round;
+    const platform::Image* texels = fx.Recorder().TextureImage(texture);
+    ASSERT_NE(texels, nullptr) << round;
+    EXPECT_EQ(texels->pixels, first.pixels) << round;
+    EXPECT_FALSE(item->Picture().HasPixels()) << round;  // given up again once uploaded
+    // Unloaded: the texture goes, the picture made in memory keeps its own.
+    list.UnloadAll();
+    EXPECT_EQ(item->Texture(), 0u) << round;
+    EXPECT_NE(made->Texture(), 0u) << round;
+    EXPECT_EQ(fx.Recorder().TextureCount(), before + 1) << round;
+  }
+  EXPECT_EQ(list.ImageList().Find("second")->Texture(), 0u);  // never drawn, never made
+  EXPECT_TRUE(fx.Boxes().empty());
+}
+
 TEST_F(ImageListTest, TileTextureCoordinatesOnAPaddedTexture) {
   // 300 x 200 in tiles of 100 x 100 on a 512 x 256 texture: tile 4 is the middle of the bottom row.
   TImageListItem* item = AddPicture("wide", SolidImage(300, 200, kWhite));
@@ -267,7 +306,7 @@ TEST_F(ImageListTest, EveryPngKindInAnArchiveBecomesTheTextureItsPixelsSay) {
   ASSERT_EQ(list.ImageList().Count(), static_cast<int>(samples.size()));
   for (size_t i = 0; i < samples.size(); ++i) {
     const platform::Image& want = samples[i].expected;
-    const TImageListItem* item = list.ImageList().Items(static_cast<int>(i));
+    TImageListItem* item = list.ImageList().Items(static_cast<int>(i));
     const platform::Image* texels = Texels(item);
     ASSERT_NE(texels, nullptr) << samples[i].kind.name;
     int wrong = 0;
@@ -344,10 +383,10 @@ TEST_F(ImageListTest, FilepathIsTrimmedLoadedAndGivenUpAfterBuilding) {
   item->Filepath = "  " + file.string() + "\t\r\n";
   list.BuildAll();
   EXPECT_EQ(item->Filepath, file.string());
-  EXPECT_NE(item->Texture(), 0u);
+  EXPECT_NE(item->UseTexture(), 0u);
   EXPECT_EQ(item->ImageWidth(), 12);
   EXPECT_EQ(item->TileHeight(), 6);
-  EXPECT_FALSE(item->Picture().HasGraphic());
+  EXPECT_FALSE(item->Picture().HasPixels());
 
   // Relative names are taken from the working directory.
   const auto previous = std::filesystem::current_path();
@@ -356,7 +395,7 @@ TEST_F(ImageListTest, FilepathIsTrimmedLoadedAndGivenUpAfterBuilding) {
   relative->Filepath = "extra.png";
   relative->BuildTexture();
   std::filesystem::current_path(previous);
-  EXPECT_NE(relative->Texture(), 0u);
+  EXPECT_NE(relative->UseTexture(), 0u);
 
   TImageListItem* missing = list.ImageList().Add();
   missing->Filepath = (dir / "none.png").string();

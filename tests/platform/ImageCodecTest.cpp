@@ -41,6 +41,11 @@ TEST(ImageCodec, EveryPngKindDecodesToItsPixels) {
     std::string error;
     ASSERT_TRUE(platform::DecodeImage(sample.file.data(), sample.file.size(), fromMemory, &error)) << error;
     EXPECT_EQ(FirstDifference(fromMemory, sample.expected), "");
+    // Checked without keeping the picture: the same size.
+    int width = 0, height = 0;
+    ASSERT_TRUE(platform::CheckImage(sample.file.data(), sample.file.size(), width, height, &error)) << error;
+    EXPECT_EQ(width, sample.expected.width);
+    EXPECT_EQ(height, sample.expected.height);
 
     const auto path = folder / (kind.name + ".png");
     std::ofstream(path, std::ios::binary)
@@ -77,12 +82,22 @@ TEST(ImageCodec, DamagedOrOversizedPngIsRefusedWithAReason) {
   crc ^= 0xFFFFFFFFu;
   for (int i = 0; i < 4; ++i) huge[29 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
   damaged.push_back(huge);
+  // One byte of the compressed pixels changed (their checksum then fails).
+  std::vector<uint8_t> flipped = sample.file;
+  flipped[sample.file.size() - 20] ^= 0x5A;
+  damaged.push_back(flipped);
 
   for (size_t i = 0; i < damaged.size(); ++i) {
     platform::Image image;
     std::string error;
     EXPECT_FALSE(platform::DecodeImage(damaged[i].data(), damaged[i].size(), image, &error)) << "case " << i;
     EXPECT_FALSE(error.empty()) << "case " << i;
+    // Checking without keeping the picture refuses the same files.
+    int width = 0, height = 0;
+    std::string checkError;
+    EXPECT_FALSE(platform::CheckImage(damaged[i].data(), damaged[i].size(), width, height, &checkError))
+        << "case " << i;
+    EXPECT_FALSE(checkError.empty()) << "case " << i;
   }
 }
 
