@@ -79,7 +79,8 @@ class TImageListItem {
   // Frees the texture of a picture that can be decoded again; the next drawing makes it anew.
   void Unload();
   // Drops the renderer and the device; destroys the texture only when releaseAll is set (a device
-  // reset keeps textures). A texture destroyed for good is made again only from a picture file.
+  // reset keeps textures). A texture destroyed for good is made again only from a picture file or
+  // from the bytes a picture was read from.
   void ReleaseTexture(bool releaseAll);
 
   // What the quad core needs: texture and tiling.
