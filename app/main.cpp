@@ -9,6 +9,7 @@
 #include "platform/Codepage.h"
 #include "platform/GameFolders.h"
 #include "platform/InputScript.h"
+#include "platform/Memory.h"
 #include "platform/SdlBackend.h"
 #include "platform/Signals.h"
 
@@ -44,12 +45,13 @@ struct CommandLine {
 };
 
 void Usage(FILE* out) {
-  std::fprintf(out,
-               "usage: kartova [--data-home DIR] [--seed N] [--score-host HOST[:PORT]] [--score-key C]\n"
-               "       kartova --headless --frames N [--data-home DIR] [--seed N] [--script FILE]\n"
-               "               [--screenshot F1,F2,...] [--screenshot-dir DIR] [--dump FILE] [--draw-cost MS]\n"
-               "               [--score-host HOST[:PORT]] [--score-key C]\n"
-               "       kartova --help | --version\n");
+  std::fprintf(
+      out,
+      "usage: kartova [--data-home DIR] [--seed N] [--score-host HOST[:PORT]] [--score-key C]\n"
+      "       kartova --headless --frames N [--data-home DIR] [--seed N] [--script FILE]\n"
+      "               [--screenshot F1,F2,...] [--screenshot-dir DIR] [--dump FILE] [--draw-cost MS]\n"
+      "               [--score-host HOST[:PORT]] [--score-key C]\n"
+      "       kartova --help | --version\n");
 }
 
 bool ParseNumber(const char* text, int64_t& value) {
@@ -283,5 +285,6 @@ int main(int argc, char** argv) {
   if (!PrepareFolders(cl, userFolder)) return kStartFailure;
   // A session that ends, Ctrl+C or `kill`: the game saves and ends at its next frame.
   platform::InstallQuitSignalHandlers();
+  platform::ReturnLargeBlocksToTheSystem();
   return cl.headless ? RunHeadless(cl, userFolder) : RunWindowed(cl, userFolder);
 }
