@@ -162,15 +162,16 @@ void TForm1::StartGame() {
       back->Draw(kLoadingX, 0, 0);
     DrawCentredText(*OmegaFont1, kLoadingCentreX, kLoadingY, "Loading");
     OmegaScreen1->EndScene();
-    // Freed before the race's pictures are read, which then take their place.
-    OmegaImageList1->UnloadAll();
+  }
+  // The menus' textures are freed before the race's pictures are read and their textures made, which
+  // then take their place; they are made again when the player is back in the menus.
+  OmegaImageList1->UnloadAll();
+  if (GameImagesPending) {
     GameImageList->ImageList().LoadFromFile(kRaceArchive);
     GameImageList->BuildAll();
     RequirePictures(*GameImageList, RacePictureNames(), kRaceArchive);
     GameImagesPending = false;
   }
-  // The menus' pictures are made again when the player is back in them.
-  OmegaImageList1->UnloadAll();
   game::NewCareer(*Race);
   EnterState(ssRace);
 }

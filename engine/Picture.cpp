@@ -50,7 +50,7 @@ bool TPicture::LoadFromFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return LoadFromData(bytes.data(), bytes.size());
+  return LoadEncoded(bytes.data(), bytes.size());
 }
 
 void TPicture::SetGraphic(platform::Image image) {

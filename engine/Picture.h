@@ -36,7 +36,8 @@ class TPicture {
   // Checks a BMP or PNG file held in memory as LoadFromData does but keeps only its bytes and size:
   // the pixels are decoded when first asked for (RestorePixels).
   bool LoadEncoded(const uint8_t* data, size_t size);
-  // Reads and decodes a picture file. False, with the picture left empty, when that fails.
+  // Reads a picture file and checks it as LoadEncoded does. False, with the picture left empty, when
+  // that fails.
   bool LoadFromFile(const std::string& path);
   // Takes pixels made in memory (they count as a bitmap).
   void SetGraphic(platform::Image image);
