@@ -20,12 +20,15 @@ struct HttpRequestOptions {
   std::vector<std::string> headers;
   // Longer answers are refused rather than held in memory.
   size_t maxBodyBytes = 64 * 1024;
+  // The HTTP library, loaded when the first request names it; tests name one that cannot be loaded.
+  std::string library = "libcurl.so.4";
 };
 
 enum class HttpState : uint8_t {
   Running,
   Succeeded,  // a 2xx answer; body holds it
-  Failed,     // no connection, time-out, non-2xx status or an oversized answer; error says which
+  Failed,     // no HTTP library, no connection, time-out, non-2xx status or an oversized answer;
+              // error says which
   Cancelled,
 };
 

@@ -1,6 +1,7 @@
 // The game as a real process meeting real signals: SIGTERM, SIGINT and SIGHUP save settings and
 // progress and end it at once, also while a score is still on its way to a silent server; and
-// progress shown on a race's results survives a SIGKILL and is back on the next start.
+// progress shown on a race's results survives a SIGKILL and is back on the next start. The HTTP
+// library is mapped only once a request is made, not with every start.
 
 #include "tests/support/GameFolder.h"
 #include "tests/support/TestHttpServer.h"
@@ -16,6 +17,7 @@
 #include <optional>
 #include <poll.h>
 #include <spawn.h>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -83,6 +85,14 @@ bool ReadLine(int fd, std::string& line, milliseconds limit) {
   return false;
 }
 
+// The files the process has mapped, one line each.
+std::string MappedFiles(pid_t pid) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  std::ostringstream text;
+  text << maps.rdbuf();
+  return text.str();
+}
+
 std::string WriteScript(const test_support::ScopedGameFolder& folder, const std::string& text) {
   const std::string path = (folder.Path() / "run.txt").string();
   std::ofstream(path) << text;
@@ -119,6 +129,9 @@ TEST(QuitSignal, TermIntAndHupSaveAndEndTheGame) {
     // Past its start-up and into its loop (start-up reads the archives before any frame runs).
     std::this_thread::sleep_for(milliseconds(1500));
     ASSERT_TRUE(folder.Read(app::kSettingsFile).empty()) << "nothing is saved before the signal";
+    const std::string mapped = MappedFiles(child.pid);
+    EXPECT_NE(mapped.find("libSDL2"), std::string::npos) << mapped;
+    EXPECT_EQ(mapped.find("libcurl"), std::string::npos) << "no request made, yet the HTTP library is mapped";
     ExpectSavedAndEndedBy(child, signal, folder);
   }
 }
@@ -136,6 +149,8 @@ TEST(QuitSignal, AScoreStillOnItsWayDoesNotHoldTheEndUp) {
   const auto deadline = Clock::now() + milliseconds(10000);
   while (server.Paths().empty() && Clock::now() < deadline) std::this_thread::sleep_for(milliseconds(10));
   ASSERT_EQ(server.Paths().size(), 1u) << "the request reached the server";
+  EXPECT_NE(MappedFiles(child.pid).find("libcurl"), std::string::npos)
+      << "the request loaded the HTTP library";
   ExpectSavedAndEndedBy(child, SIGTERM, folder);
   ::close(child.out);
 }

@@ -1,11 +1,10 @@
+#include "tests/support/TestHttpServer.h"
+
 #include "platform/HttpClient.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
 #include <thread>
-
-#include "tests/support/TestHttpServer.h"
 
 namespace {
 
@@ -43,6 +42,34 @@ TEST(HttpClient, AnswerStatusAndSizeDecideTheOutcome) {
   EXPECT_EQ(Wait(oversized).state, platform::HttpState::Failed);
 
   EXPECT_EQ(server.Paths(), (std::vector<std::string>{"/a?b=c", "/", "/"}));
+}
+
+// Without a usable HTTP library a request fails at once, like a network failure, and says why;
+// the library is loaded by the first request rather than at start.
+TEST(HttpClient, AnUnusableLibraryFailsTheRequestAndNamesIt) {
+  test_support::TestHttpServer server;
+  ASSERT_NE(server.Port(), 0);
+  struct Case {
+    const char* library;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"libkartova-no-such-http.so.4", "the HTTP library libkartova-no-such-http.so.4 could not be loaded: "},
+      {"libc.so.6", "the HTTP library libc.so.6 lacks curl_global_init"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.library);
+    platform::HttpRequestOptions options;
+    options.library = c.library;
+    // Asked twice: the second request gets the same answer from the library looked up once.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      platform::HttpGet request("http://" + server.Host() + "/", options);
+      const platform::HttpResponse r = Wait(request);
+      EXPECT_EQ(r.state, platform::HttpState::Failed);
+      EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << r.error;
+    }
+  }
+  EXPECT_TRUE(server.Paths().empty());
 }
 
 TEST(HttpClient, OnlyWebAddressesAreFetched) {
