@@ -118,7 +118,8 @@ class SdlRenderer final : public Renderer {
   int maxTextureSize_ = 2048;
   int maxRectangleSize_ = 0;  // 0: no rectangle textures
   bool linear_ = false;
-  uint32_t programs_[3] = {};
+  // The texture target enabled in the fixed-function stage; 0 while untextured quads are drawn.
+  uint32_t enabledTarget_ = 0;
   std::unordered_map<TextureId, TextureRecord> textures_;
   TextureId nextId_ = 1;
   Frame frame_;
