@@ -12,42 +12,6 @@ namespace platform {
 
 namespace {
 
-// Programs: untextured quads, textures addressed in fractions, rectangle textures addressed in texels.
-enum Program { kSolid = 0, kNormalised = 1, kTexels = 2, kProgramCount = 3 };
-
-constexpr char kVertexShader[] =
-    "varying vec4 v_color;\n"
-    "varying vec2 v_texCoord;\n"
-    "void main()\n"
-    "{\n"
-    "    gl_Position = gl_ModelViewProjectionMatrix * gl_Vertex;\n"
-    "    v_color = gl_Color;\n"
-    "    v_texCoord = vec2(gl_MultiTexCoord0);\n"
-    "}\n";
-constexpr char kSolidShader[] =
-    "varying vec4 v_color;\n"
-    "void main()\n"
-    "{\n"
-    "    gl_FragColor = v_color;\n"
-    "}\n";
-constexpr char kNormalisedShader[] =
-    "varying vec4 v_color;\n"
-    "varying vec2 v_texCoord;\n"
-    "uniform sampler2D tex0;\n"
-    "void main()\n"
-    "{\n"
-    "    gl_FragColor = texture2D(tex0, v_texCoord) * v_color;\n"
-    "}\n";
-constexpr char kTexelShader[] =
-    "#extension GL_ARB_texture_rectangle : enable\n"
-    "varying vec4 v_color;\n"
-    "varying vec2 v_texCoord;\n"
-    "uniform sampler2DRect tex0;\n"
-    "void main()\n"
-    "{\n"
-    "    gl_FragColor = texture2DRect(tex0, v_texCoord) * v_color;\n"
-    "}\n";
-
 constexpr int kVerticesPerQuad = 6;
 constexpr int kTriangleCorners[kVerticesPerQuad] = {0, 1, 2, 0, 2, 3};
 constexpr uint32_t kTransparentBlack = 0;
@@ -136,6 +100,7 @@ struct SdlRenderer::Gl {
   decltype(&glTexImage2D) TexImage2D = nullptr;
   decltype(&glTexSubImage2D) TexSubImage2D = nullptr;
   decltype(&glPixelStorei) PixelStorei = nullptr;
+  decltype(&glTexEnvi) TexEnvi = nullptr;
   decltype(&glEnableClientState) EnableClientState = nullptr;
   decltype(&glVertexPointer) VertexPointer = nullptr;
   decltype(&glColorPointer) ColorPointer = nullptr;
@@ -144,20 +109,6 @@ struct SdlRenderer::Gl {
   decltype(&glReadPixels) ReadPixels = nullptr;
   PFNGLBLENDFUNCSEPARATEPROC BlendFuncSeparate = nullptr;
   PFNGLBLENDEQUATIONPROC BlendEquation = nullptr;
-  PFNGLCREATESHADERPROC CreateShader = nullptr;
-  PFNGLSHADERSOURCEPROC ShaderSource = nullptr;
-  PFNGLCOMPILESHADERPROC CompileShader = nullptr;
-  PFNGLGETSHADERIVPROC GetShaderiv = nullptr;
-  PFNGLGETSHADERINFOLOGPROC GetShaderInfoLog = nullptr;
-  PFNGLDELETESHADERPROC DeleteShader = nullptr;
-  PFNGLCREATEPROGRAMPROC CreateProgram = nullptr;
-  PFNGLATTACHSHADERPROC AttachShader = nullptr;
-  PFNGLLINKPROGRAMPROC LinkProgram = nullptr;
-  PFNGLGETPROGRAMIVPROC GetProgramiv = nullptr;
-  PFNGLUSEPROGRAMPROC UseProgram = nullptr;
-  PFNGLDELETEPROGRAMPROC DeleteProgram = nullptr;
-  PFNGLGETUNIFORMLOCATIONPROC GetUniformLocation = nullptr;
-  PFNGLUNIFORM1IPROC Uniform1i = nullptr;
 
   // False, naming the first missing entry point, when one is not there.
   bool Load(std::string& missing) {
@@ -188,6 +139,7 @@ struct SdlRenderer::Gl {
     load(TexImage2D, "glTexImage2D");
     load(TexSubImage2D, "glTexSubImage2D");
     load(PixelStorei, "glPixelStorei");
+    load(TexEnvi, "glTexEnvi");
     load(EnableClientState, "glEnableClientState");
     load(VertexPointer, "glVertexPointer");
     load(ColorPointer, "glColorPointer");
@@ -196,62 +148,7 @@ struct SdlRenderer::Gl {
     load(ReadPixels, "glReadPixels");
     load(BlendFuncSeparate, "glBlendFuncSeparate");
     load(BlendEquation, "glBlendEquation");
-    load(CreateShader, "glCreateShader");
-    load(ShaderSource, "glShaderSource");
-    load(CompileShader, "glCompileShader");
-    load(GetShaderiv, "glGetShaderiv");
-    load(GetShaderInfoLog, "glGetShaderInfoLog");
-    load(DeleteShader, "glDeleteShader");
-    load(CreateProgram, "glCreateProgram");
-    load(AttachShader, "glAttachShader");
-    load(LinkProgram, "glLinkProgram");
-    load(GetProgramiv, "glGetProgramiv");
-    load(UseProgram, "glUseProgram");
-    load(DeleteProgram, "glDeleteProgram");
-    load(GetUniformLocation, "glGetUniformLocation");
-    load(Uniform1i, "glUniform1i");
     return ok;
-  }
-
-  // A program of the common vertex shader and a fragment shader; 0 with error set on failure.
-  GLuint MakeProgram(const char* fragmentSource, std::string& error) {
-    auto compile = [&](GLenum kind, const char* source) -> GLuint {
-      const GLuint shader = CreateShader(kind);
-      ShaderSource(shader, 1, &source, nullptr);
-      CompileShader(shader);
-      GLint compiled = GL_FALSE;
-      GetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-      if (compiled == GL_TRUE) return shader;
-      char log[512] = {};
-      GetShaderInfoLog(shader, sizeof log, nullptr, log);
-      error = std::string("a shader did not compile: ") + log;
-      DeleteShader(shader);
-      return 0;
-    };
-    const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader);
-    if (vertex == 0) return 0;
-    const GLuint fragment = compile(GL_FRAGMENT_SHADER, fragmentSource);
-    if (fragment == 0) {
-      DeleteShader(vertex);
-      return 0;
-    }
-    const GLuint program = CreateProgram();
-    AttachShader(program, vertex);
-    AttachShader(program, fragment);
-    LinkProgram(program);
-    DeleteShader(vertex);
-    DeleteShader(fragment);
-    GLint linked = GL_FALSE;
-    GetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (linked != GL_TRUE) {
-      error = "a shader program did not link";
-      DeleteProgram(program);
-      return 0;
-    }
-    UseProgram(program);
-    const GLint sampler = GetUniformLocation(program, "tex0");
-    if (sampler >= 0) Uniform1i(sampler, 0);
-    return program;
   }
 };
 
@@ -310,15 +207,9 @@ bool SdlRenderer::Initialise(std::string& error) {
     gl.GetIntegerv(GL_MAX_RECTANGLE_TEXTURE_SIZE_ARB, &rectangle);
     maxRectangleSize_ = std::max(rectangle, 0);
   }
-  programs_[kSolid] = gl.MakeProgram(kSolidShader, error);
-  programs_[kNormalised] = programs_[kSolid] != 0 ? gl.MakeProgram(kNormalisedShader, error) : 0;
-  if (programs_[kNormalised] == 0) return false;
-  if (maxRectangleSize_ > 0) {
-    std::string ignored;
-    programs_[kTexels] = gl.MakeProgram(kTexelShader, ignored);
-    // Without the program, padded textures do.
-    if (programs_[kTexels] == 0) maxRectangleSize_ = 0;
-  }
+  // The fixed-function texture stage: texel times vertex colour (the default environment), no
+  // shading language, so the driver's shader compiler is never started.
+  gl.TexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   gl.Disable(GL_DEPTH_TEST);
   gl.Disable(GL_CULL_FACE);
   gl.Enable(GL_BLEND);
@@ -337,9 +228,6 @@ SdlRenderer::~SdlRenderer() {
   Use();
   Gl& gl = *gl_;
   for (auto& [id, texture] : textures_) gl.DeleteTextures(1, &texture.name);
-  for (uint32_t program : programs_) {
-    if (program != 0) gl.DeleteProgram(program);
-  }
   SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
 }
 
@@ -546,10 +434,12 @@ void SdlRenderer::DrawFrame() {
   bool started = false;
   auto flush = [&] {
     if (batch.empty()) return;
-    const int program = batchTexture == nullptr          ? kSolid
-                        : batchTexture->texelCoordinates ? kTexels
-                                                         : kNormalised;
-    gl.UseProgram(programs_[program]);
+    const GLenum target = batchTexture != nullptr ? batchTexture->target : 0;
+    if (target != enabledTarget_) {
+      if (enabledTarget_ != 0) gl.Disable(enabledTarget_);
+      if (target != 0) gl.Enable(target);
+      enabledTarget_ = target;
+    }
     if (batchTexture != nullptr) gl.BindTexture(batchTexture->target, batchTexture->name);
     gl.BlendFuncSeparate(ToGl(batchBlend.src), ToGl(batchBlend.dst), ToGl(batchBlend.src),
                          ToGl(batchBlend.dst));

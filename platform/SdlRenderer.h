@@ -26,7 +26,8 @@ class SdlRenderer final : public Renderer {
   // window needs SDL_WINDOW_OPENGL).
   static void PrepareWindowAttributes();
   // Makes the context and draws into it at logicalWidth x logicalHeight back-buffer pixels, scaled
-  // and centred in the window. Null, with error set, when the context or its shaders cannot be made.
+  // and centred in the window. Null, with error set, when the context cannot be made or lacks an
+  // entry point.
   // Takes over the context, not the window.
   static std::unique_ptr<SdlRenderer> Create(SDL_Window* window, int logicalWidth, int logicalHeight,
                                              std::string& error);
@@ -118,7 +119,8 @@ class SdlRenderer final : public Renderer {
   int maxTextureSize_ = 2048;
   int maxRectangleSize_ = 0;  // 0: no rectangle textures
   bool linear_ = false;
-  uint32_t programs_[3] = {};
+  // The texture target enabled in the fixed-function stage; 0 while untextured quads are drawn.
+  uint32_t enabledTarget_ = 0;
   std::unordered_map<TextureId, TextureRecord> textures_;
   TextureId nextId_ = 1;
   Frame frame_;

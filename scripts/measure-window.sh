@@ -4,6 +4,7 @@
 # a scripted key sequence (a name typed, Start, Enter on the truck, throttle and steering).
 #
 #   scripts/measure-window.sh [--game GAME_FOLDER] [--seconds N] [--runs N] [--shots DIR]
+#                             [--floor PROGRAM]
 #
 # GAME_FOLDER (default build/game) holds the binary kartova with its Data, Sounds and wdata. The game
 # runs in a fresh temporary folder linked to them, with its data home there too, so it starts on the
@@ -12,6 +13,10 @@
 # resident memory at the end of each span is split into the OpenGL driver's libraries, the other
 # libraries and the game's own memory. --shots
 # saves a picture of the display at the end of each span (to check that the keys reached the race).
+# After the runs, the floor under these figures is measured on the same display: PROGRAM (default
+# build/bench/window_floor, built with the benchmarks) opens the window and draws one small picture
+# a frame through the game's own platform layer, so its peak is what the window and the OpenGL driver
+# cost before any of the game's own memory.
 # Where perf may place a probe (root, a binary with its symbols), game frames per second are counted
 # too (calls of the form's frame handler): processor time per frame does not fall with the frame
 # rate when other programs crowd the machine.
@@ -21,13 +26,16 @@ game=build/game
 seconds=10
 runs=1
 shots=
+floor=$(cd "$(dirname "$0")/.." && pwd)/build/bench/window_floor
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --game) game=$2; shift 2 ;;
     --seconds) seconds=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
     --shots) shots=$(mkdir -p "$2" && cd "$2" && pwd); shift 2 ;;
-    *) echo "usage: $0 [--game GAME_FOLDER] [--seconds N] [--runs N] [--shots DIR]" >&2; exit 2 ;;
+    --floor) floor=$(realpath "$2"); shift 2 ;;
+    *) echo "usage: $0 [--game GAME_FOLDER] [--seconds N] [--runs N] [--shots DIR] [--floor PROGRAM]" >&2
+       exit 2 ;;
   esac
 done
 
@@ -36,7 +44,7 @@ if [[ -z "${KARTOVA_MEASURE_DISPLAY:-}" ]]; then
     command -v "$tool" >/dev/null || { echo "$0: $tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
   done
   exec xvfb-run -a -s "-screen 0 1024x768x24" env KARTOVA_MEASURE_DISPLAY=1 "$0" --game "$game" \
-    --seconds "$seconds" --runs "$runs" ${shots:+--shots "$shots"}
+    --seconds "$seconds" --runs "$runs" ${shots:+--shots "$shots"} --floor "$floor"
 fi
 
 game=$(cd "$game" && pwd)
@@ -215,3 +223,8 @@ echo "game: $game, ${seconds} s per span, window 800 x 600 on a 1024 x 768 virtu
 for ((i = 1; i <= runs; ++i)); do
   run_once "$i"
 done
+if [[ -x "$floor" ]]; then
+  printf 'floor: %s\n' "$("$floor" "$seconds" 2>&1 | tail -n 1)"
+else
+  echo "(no $floor: the floor was not measured; build the benchmarks)"
+fi
