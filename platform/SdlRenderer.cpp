@@ -12,6 +12,18 @@ namespace platform {
 
 namespace {
 
+// Fragment programs in the assembly language: untextured quads, textures addressed in fractions,
+// rectangle textures addressed in texels. Each is texel times vertex colour, nothing more; the
+// driver translates them without starting its shading-language compiler.
+enum Program { kSolid = 0, kNormalised = 1, kTexels = 2, kProgramCount = 3 };
+constexpr const char* kPrograms[kProgramCount] = {
+    "!!ARBfp1.0\nMOV result.color, fragment.color;\nEND\n",
+    "!!ARBfp1.0\nTEMP texel;\nTEX texel, fragment.texcoord[0], texture[0], 2D;\n"
+    "MUL result.color, texel, fragment.color;\nEND\n",
+    "!!ARBfp1.0\nTEMP texel;\nTEX texel, fragment.texcoord[0], texture[0], RECT;\n"
+    "MUL result.color, texel, fragment.color;\nEND\n",
+};
+
 constexpr int kVerticesPerQuad = 6;
 constexpr int kTriangleCorners[kVerticesPerQuad] = {0, 1, 2, 0, 2, 3};
 constexpr uint32_t kTransparentBlack = 0;
@@ -109,6 +121,11 @@ struct SdlRenderer::Gl {
   decltype(&glReadPixels) ReadPixels = nullptr;
   PFNGLBLENDFUNCSEPARATEPROC BlendFuncSeparate = nullptr;
   PFNGLBLENDEQUATIONPROC BlendEquation = nullptr;
+  // Fragment programs; null where the driver has none.
+  PFNGLGENPROGRAMSARBPROC GenPrograms = nullptr;
+  PFNGLBINDPROGRAMARBPROC BindProgram = nullptr;
+  PFNGLPROGRAMSTRINGARBPROC ProgramString = nullptr;
+  PFNGLDELETEPROGRAMSARBPROC DeletePrograms = nullptr;
 
   // False, naming the first missing entry point, when one is not there.
   bool Load(std::string& missing) {
@@ -149,6 +166,33 @@ struct SdlRenderer::Gl {
     load(BlendFuncSeparate, "glBlendFuncSeparate");
     load(BlendEquation, "glBlendEquation");
     return ok;
+  }
+
+  // True when the driver offers fragment programs, with their entry points loaded.
+  bool LoadPrograms() {
+    if (!SDL_GL_ExtensionSupported("GL_ARB_fragment_program")) return false;
+    auto load = [](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_GL_GetProcAddress(name));
+      return fn != nullptr;
+    };
+    return load(GenPrograms, "glGenProgramsARB") && load(BindProgram, "glBindProgramARB") &&
+           load(ProgramString, "glProgramStringARB") && load(DeletePrograms, "glDeleteProgramsARB");
+  }
+
+  // The program made from text, or 0 when the driver refuses it.
+  GLuint MakeProgram(const char* text) {
+    GLuint program = 0;
+    GenPrograms(1, &program);
+    BindProgram(GL_FRAGMENT_PROGRAM_ARB, program);
+    while (GetError() != GL_NO_ERROR) {
+    }
+    ProgramString(GL_FRAGMENT_PROGRAM_ARB, GL_PROGRAM_FORMAT_ASCII_ARB,
+                  static_cast<GLsizei>(std::strlen(text)), text);
+    GLint errorAt = -1;
+    GetIntegerv(GL_PROGRAM_ERROR_POSITION_ARB, &errorAt);
+    if (GetError() == GL_NO_ERROR && errorAt == -1) return program;
+    DeletePrograms(1, &program);
+    return 0;
   }
 };
 
@@ -207,8 +251,22 @@ bool SdlRenderer::Initialise(std::string& error) {
     gl.GetIntegerv(GL_MAX_RECTANGLE_TEXTURE_SIZE_ARB, &rectangle);
     maxRectangleSize_ = std::max(rectangle, 0);
   }
-  // The fixed-function texture stage: texel times vertex colour (the default environment), no
-  // shading language, so the driver's shader compiler is never started.
+  if (gl.LoadPrograms()) {
+    for (int p = 0; p < kProgramCount; ++p) programs_[p] = gl.MakeProgram(kPrograms[p]);
+    if (programs_[kSolid] != 0 && programs_[kNormalised] != 0) {
+      gl.Enable(GL_FRAGMENT_PROGRAM_ARB);
+      programsOn_ = true;
+    } else {
+      for (uint32_t& program : programs_) {
+        if (program != 0) gl.DeletePrograms(1, &program);
+        program = 0;
+      }
+    }
+  }
+  // Without rectangle textures in the programs, padded ones do.
+  if (programs_[kSolid] != 0 && programs_[kTexels] == 0) maxRectangleSize_ = 0;
+  // Without programs, the fixed-function stage does the same sum (texel times vertex colour, the
+  // default environment) a little slower: it divides every texture coordinate by its q.
   gl.TexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   gl.Disable(GL_DEPTH_TEST);
   gl.Disable(GL_CULL_FACE);
@@ -224,10 +282,25 @@ bool SdlRenderer::Initialise(std::string& error) {
   return true;
 }
 
+bool SdlRenderer::SetFragmentPrograms(bool on) {
+  if (programs_[kSolid] == 0) return false;
+  Use();
+  if (on) {
+    gl_->Enable(GL_FRAGMENT_PROGRAM_ARB);
+  } else {
+    gl_->Disable(GL_FRAGMENT_PROGRAM_ARB);
+  }
+  programsOn_ = on;
+  return programsOn_;
+}
+
 SdlRenderer::~SdlRenderer() {
   Use();
   Gl& gl = *gl_;
   for (auto& [id, texture] : textures_) gl.DeleteTextures(1, &texture.name);
+  for (uint32_t program : programs_) {
+    if (program != 0) gl.DeletePrograms(1, &program);
+  }
   SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
 }
 
@@ -435,7 +508,12 @@ void SdlRenderer::DrawFrame() {
   auto flush = [&] {
     if (batch.empty()) return;
     const GLenum target = batchTexture != nullptr ? batchTexture->target : 0;
-    if (target != enabledTarget_) {
+    if (programsOn_) {
+      const int program = batchTexture == nullptr          ? kSolid
+                          : batchTexture->texelCoordinates ? kTexels
+                                                           : kNormalised;
+      gl.BindProgram(GL_FRAGMENT_PROGRAM_ARB, programs_[program]);
+    } else if (target != enabledTarget_) {
       if (enabledTarget_ != 0) gl.Disable(enabledTarget_);
       if (target != 0) gl.Enable(target);
       enabledTarget_ = target;

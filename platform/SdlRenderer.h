@@ -67,6 +67,11 @@ class SdlRenderer final : public Renderer {
   void SetTrimming(bool trim) { trim_ = trim; }
   // Off: a trimmed quad is drawn in one part, its bounding clip (for comparisons and measurements).
   void SetTrimmingInParts(bool inParts) { trimInParts_ = inParts; }
+  // Off: quads are drawn by the fixed-function stage, as where the driver has no fragment programs
+  // (for comparisons). Returns whether programs draw now.
+  bool SetFragmentPrograms(bool on);
+  // Whether pictures get textures of their own size inside a larger grid (else padded ones).
+  bool RectangleTextures() const { return maxRectangleSize_ > 0; }
 
  private:
   struct Gl;
@@ -119,7 +124,10 @@ class SdlRenderer final : public Renderer {
   int maxTextureSize_ = 2048;
   int maxRectangleSize_ = 0;  // 0: no rectangle textures
   bool linear_ = false;
-  // The texture target enabled in the fixed-function stage; 0 while untextured quads are drawn.
+  // The fragment programs (all 0 where the driver has none: then the fixed-function stage draws,
+  // with the texture target enabled there, 0 while untextured quads are drawn).
+  uint32_t programs_[3] = {};
+  bool programsOn_ = false;
   uint32_t enabledTarget_ = 0;
   std::unordered_map<TextureId, TextureRecord> textures_;
   TextureId nextId_ = 1;

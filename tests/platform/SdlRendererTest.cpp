@@ -228,6 +228,42 @@ TEST(SdlRenderer, TrimmingInPartsDrawsExactlyLikeOneClipAndFillsLess) {
   EXPECT_LE(clipFilled, wholeFilled);
 }
 
+TEST(SdlRenderer, FragmentProgramsDrawExactlyLikeTheFixedFunctionStage) {
+  auto backend = OpenBackend(true);
+  ASSERT_NE(backend, nullptr);
+  platform::SdlRenderer& renderer = *backend->Rasteriser();
+  // A rectangle texture (a picture inside a larger grid), a texture the size of its grid, and quads
+  // without a texture: each kind of program.
+  const TextureId inGrid = renderer.CreateTexture(TestPicture(300, 200, 3), 512, 256);
+  const TextureId exact = renderer.CreateTexture(TestPicture(256, 256, 9), 256, 256);
+  ASSERT_NE(inGrid, 0u);
+  ASSERT_NE(exact, 0u);
+  auto draw = [&] {
+    renderer.Clear(0);
+    for (const TileDraw& d : Scene()) {
+      Draw(renderer, inGrid, 512, 256, d);
+      TileDraw shifted = d;
+      shifted.x += 40;
+      shifted.y += 30;
+      Draw(renderer, exact, 256, 256, shifted);
+      shifted.x += 40;
+      shifted.scale *= 0.25;
+      Draw(renderer, 0, 256, 256, shifted);
+    }
+    Image out;
+    EXPECT_TRUE(renderer.ReadPixels(out));
+    renderer.Present();
+    return out;
+  };
+  ASSERT_TRUE(renderer.SetFragmentPrograms(true)) << "the driver drew without fragment programs";
+  EXPECT_TRUE(renderer.RectangleTextures());
+  const Image programs = draw();
+  EXPECT_FALSE(renderer.SetFragmentPrograms(false));
+  const Image fixedFunction = draw();
+  EXPECT_GT(LitPixels(programs), kWidth * kHeight / 2);
+  EXPECT_EQ(DifferingPixels(programs, fixedFunction), 0);
+}
+
 TEST(SdlRenderer, AnUnchangedFrameIsNotDrawnAgain) {
   auto backend = OpenBackend(true);
   ASSERT_NE(backend, nullptr);
