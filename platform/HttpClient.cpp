@@ -275,6 +275,9 @@ void RunRequest(const std::shared_ptr<HttpGet::Shared>& shared, const std::strin
 
 HttpGet::HttpGet(const std::string& url, const HttpRequestOptions& options)
     : shared_(std::make_shared<Shared>()) {
+  // Opened and set up on the caller's thread, as libcurl's global set-up asks, before any worker
+  // uses it; the worker finds it ready (or finds why it cannot be used).
+  LoadCurl(options.library);
   try {
     std::thread worker([shared = shared_, url, options] { RunRequest(shared, url, options); });
     Workers::Instance().Add(std::move(worker), shared_);
