@@ -228,7 +228,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Create(SDL_Window* window, int logical
   }
   std::unique_ptr<SdlRenderer> renderer(
       new SdlRenderer(window, context, std::move(gl), logicalWidth, logicalHeight));
-  if (!renderer->Initialise(error)) return nullptr;
+  renderer->Initialise();
   return renderer;
 }
 
@@ -240,7 +240,7 @@ SdlRenderer::SdlRenderer(SDL_Window* window, void* context, std::unique_ptr<Gl> 
       logicalWidth_(logicalWidth),
       logicalHeight_(logicalHeight) {}
 
-bool SdlRenderer::Initialise(std::string& error) {
+void SdlRenderer::Initialise() {
   Gl& gl = *gl_;
   GLint size = 0;
   gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
@@ -279,7 +279,6 @@ bool SdlRenderer::Initialise(std::string& error) {
   gl.EnableClientState(GL_VERTEX_ARRAY);
   gl.EnableClientState(GL_COLOR_ARRAY);
   gl.EnableClientState(GL_TEXTURE_COORD_ARRAY);
-  return true;
 }
 
 bool SdlRenderer::SetFragmentPrograms(bool on) {

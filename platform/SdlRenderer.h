@@ -109,7 +109,7 @@ class SdlRenderer final : public Renderer {
   };
 
   SdlRenderer(SDL_Window* window, void* context, std::unique_ptr<Gl> gl, int logicalWidth, int logicalHeight);
-  bool Initialise(std::string& error);
+  void Initialise();
   // Makes the context current (another renderer's may be: tests keep two).
   void Use();
   Viewport CurrentViewport() const;
