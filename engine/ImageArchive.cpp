@@ -119,8 +119,8 @@ bool SameIdent(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool StartsWith(const std::vector<uint8_t>& data, std::string_view prefix) {
-  return data.size() >= prefix.size() && std::memcmp(data.data(), prefix.data(), prefix.size()) == 0;
+bool StartsWith(const uint8_t* data, size_t size, std::string_view prefix) {
+  return size >= prefix.size() && std::memcmp(data, prefix.data(), prefix.size()) == 0;
 }
 
 
@@ -161,8 +161,8 @@ struct Value {
 
 class Parser {
  public:
-  Parser(const uint8_t* data, size_t size, ReadResult& result)
-      : data_(data), size_(data == nullptr ? 0 : size), result_(result) {}
+  Parser(const uint8_t* data, size_t size, PictureBytes pictureBytes, ReadResult& result)
+      : data_(data), size_(data == nullptr ? 0 : size), pictureBytes_(pictureBytes), result_(result) {}
 
   bool Run() {
     return ReadResourceHeader() && ReadSignature() && ReadFlagsPrefix() && ReadComponentHeader() &&
@@ -302,7 +302,10 @@ class Parser {
         return true;
       }
       // A non-empty collection replaces whatever the list held before.
-      if (first) result_.items.clear();
+      if (first) {
+        result_.items.clear();
+        result_.pictures.clear();
+      }
       first = false;
       if (tag == kTagInt8 || tag == kTagInt16 || tag == kTagInt32) {
         Value order;
@@ -311,11 +314,12 @@ class Parser {
       if (!Byte(tag)) return false;
       if (tag != kTagList) return FailAt(pos_ - 1, "collection entry does not begin with a list");
       result_.items.emplace_back();
-      if (!ReadItemProperties(result_.items.back())) return false;
+      result_.pictures.emplace_back();
+      if (!ReadItemProperties(result_.items.back(), result_.pictures.back())) return false;
     }
   }
 
-  bool ReadItemProperties(ArchiveItem& item) {
+  bool ReadItemProperties(ArchiveItem& item, PictureSpan& picture) {
     for (;;) {
       const size_t nameAt = pos_;
       std::string property;
@@ -323,11 +327,12 @@ class Parser {
       if (property.empty()) return true;
       Value value;
       if (!ReadValue(value)) return false;
-      if (!ApplyProperty(item, nameAt, property, value)) return false;
+      if (!ApplyProperty(item, picture, nameAt, property, value)) return false;
     }
   }
 
-  bool ApplyProperty(ArchiveItem& item, size_t nameAt, const std::string& property, const Value& value) {
+  bool ApplyProperty(ArchiveItem& item, PictureSpan& picture, size_t nameAt, const std::string& property,
+                     const Value& value) {
     using Kind = Value::Kind;
     const size_t at = value.offset;
     if (SameIdent(property, "Name")) {
@@ -370,7 +375,7 @@ class Parser {
       item.transparent = on;
     } else if (SameIdent(property, "Picture.Data")) {
       if (value.kind != Kind::Binary) return FailAt(at, "\"Picture.Data\" is not binary data");
-      return ReadPicture(item, at, value.bytes, value.byteCount);
+      return ReadPicture(item, picture, at, value.bytes, value.byteCount);
     } else {
       return FailAt(nameAt, "unknown property of an image");
     }
@@ -378,30 +383,33 @@ class Parser {
   }
 
   // The picture's class name, then its data; the class decides how the data is framed.
-  bool ReadPicture(ArchiveItem& item, size_t at, const uint8_t* bytes, size_t count) {
+  bool ReadPicture(ArchiveItem& item, PictureSpan& picture, size_t at, const uint8_t* bytes, size_t count) {
     if (count < 1) return FailAt(at, "picture data without a class name");
     const size_t nameLength = bytes[0];
     if (nameLength > count - 1) return FailAt(at, "picture class name cut off");
     std::string className(reinterpret_cast<const char*>(bytes + 1), nameLength);
-    const uint8_t* rest = bytes + 1 + nameLength;
-    size_t restCount = count - 1 - nameLength;
-    std::vector<uint8_t> data;
+    const uint8_t* data = bytes + 1 + nameLength;
+    size_t size = count - 1 - nameLength;
     if (className == kBitmapClass) {
-      if (restCount < 4) return FailAt(at, "bitmap size cut off");
-      const uint32_t bmpSize = static_cast<uint32_t>(rest[0]) | (static_cast<uint32_t>(rest[1]) << 8) |
-                               (static_cast<uint32_t>(rest[2]) << 16) |
-                               (static_cast<uint32_t>(rest[3]) << 24);
-      if (bmpSize > restCount - 4) return FailAt(at, "bitmap longer than its picture data");
-      data.assign(rest + 4, rest + 4 + bmpSize);
-      if (!data.empty() && !StartsWith(data, kBmpSignature)) return FailAt(at, "bitmap is not a BMP file");
+      if (size < 4) return FailAt(at, "bitmap size cut off");
+      const uint32_t bmpSize = static_cast<uint32_t>(data[0]) | (static_cast<uint32_t>(data[1]) << 8) |
+                               (static_cast<uint32_t>(data[2]) << 16) |
+                               (static_cast<uint32_t>(data[3]) << 24);
+      if (bmpSize > size - 4) return FailAt(at, "bitmap longer than its picture data");
+      data += 4;
+      size = bmpSize;
+      if (size != 0 && !StartsWith(data, size, kBmpSignature)) return FailAt(at, "bitmap is not a BMP file");
     } else if (className == kPngClass) {
-      data.assign(rest, rest + restCount);
-      if (!StartsWith(data, kPngSignature)) return FailAt(at, "PNG picture is not a PNG file");
-    } else {
-      data.assign(rest, rest + restCount);
+      if (!StartsWith(data, size, kPngSignature)) return FailAt(at, "PNG picture is not a PNG file");
     }
     item.pictureClass = std::move(className);
-    item.pictureData = std::move(data);
+    picture.offset = static_cast<size_t>(data - data_);
+    picture.size = size;
+    if (pictureBytes_ == PictureBytes::Copied) {
+      item.pictureData.assign(data, data + size);
+    } else {
+      item.pictureData.clear();
+    }
     return true;
   }
 
@@ -481,6 +489,7 @@ class Parser {
 
   const uint8_t* data_;
   size_t size_;
+  PictureBytes pictureBytes_;
   size_t pos_ = 0;
   ReadResult& result_;
 };
@@ -590,9 +599,9 @@ bool ColorFromIdent(const std::string& ident, int32_t& value) {
   return false;
 }
 
-ReadResult ReadArchive(const uint8_t* data, size_t size) {
+ReadResult ReadArchive(const uint8_t* data, size_t size, PictureBytes pictureBytes) {
   ReadResult result;
-  Parser parser(data, size, result);
+  Parser parser(data, size, pictureBytes, result);
   result.ok = parser.Run();
   return result;
 }

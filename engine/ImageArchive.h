@@ -41,17 +41,32 @@ struct ArchiveItem {
   bool operator==(const ArchiveItem&) const = default;
 };
 
+// Where an item's picture bytes (ArchiveItem::pictureData) lie in the data read; size 0 when the item
+// has none.
+struct PictureSpan {
+  size_t offset = 0;
+  size_t size = 0;
+};
+
 struct ReadResult {
   // Every item read before an error, too. An entry that fails part-way is kept with the
   // properties read before the fault: the collection gains an item as soon as its entry begins.
   std::vector<ArchiveItem> items;
+  // One per item, in the same order.
+  std::vector<PictureSpan> pictures;
   bool ok = false;
   std::string error;  // what was wrong, for tools and tests (the game shows its own message)
 };
 
+// Whether the reader copies each picture's bytes into its item or only says where they lie.
+enum class PictureBytes {
+  Copied,
+  Located,  // pictureData stays empty; ReadResult::pictures point into the data read
+};
+
 // Parses a whole archive held in memory. Never reads outside data; any malformed input gives
 // ok = false with the items read so far.
-ReadResult ReadArchive(const uint8_t* data, size_t size);
+ReadResult ReadArchive(const uint8_t* data, size_t size, PictureBytes pictureBytes = PictureBytes::Copied);
 
 // Writes an archive in the layout the reader accepts: smallest integer tag that fits, string tag 6
 // (12 above 255 characters), empty strings and absent properties left out. Strings are written as

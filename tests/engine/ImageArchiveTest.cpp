@@ -70,6 +70,31 @@ TEST(ImageArchive, WriteReadWriteIsByteExact) {
   EXPECT_EQ(WriteArchive(result.items), bytes);
 }
 
+// Located, the reader copies no picture bytes but says where they lie; the items are otherwise the same.
+TEST(ImageArchive, PictureSpansPointAtThePictureBytes) {
+  const auto items = SampleItems();
+  const auto bytes = WriteArchive(items);
+  const ReadResult copied = Read(bytes);
+  const ReadResult located = ReadArchive(bytes.data(), bytes.size(), archive::PictureBytes::Located);
+  ASSERT_TRUE(copied.ok) << copied.error;
+  ASSERT_TRUE(located.ok) << located.error;
+  ASSERT_EQ(copied.pictures.size(), items.size());
+  ASSERT_EQ(located.pictures.size(), items.size());
+  for (size_t i = 0; i < items.size(); ++i) {
+    const archive::PictureSpan& span = located.pictures[i];
+    ASSERT_LE(span.offset + span.size, bytes.size()) << i;
+    const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(span.offset);
+    EXPECT_EQ(std::vector<uint8_t>(first, first + static_cast<std::ptrdiff_t>(span.size)),
+              items[i].pictureData)
+        << i;
+    EXPECT_EQ(copied.pictures[i].offset, span.offset) << i;
+    EXPECT_EQ(copied.pictures[i].size, span.size) << i;
+    ArchiveItem withoutBytes = items[i];
+    withoutBytes.pictureData.clear();
+    EXPECT_EQ(located.items[i], withoutBytes) << i;
+  }
+}
+
 TEST(ImageArchive, WrittenHeaderDescribesTheStream) {
   const auto bytes = WriteArchive(SampleItems());
   ASSERT_GT(bytes.size(), 8u);
@@ -367,6 +392,7 @@ TEST(ImageArchive, NonEmptyListReplacesEarlierItems) {
   ASSERT_TRUE(r.ok) << r.error;
   ASSERT_EQ(r.items.size(), 1u);
   EXPECT_EQ(r.items[0].name, "New");
+  EXPECT_EQ(r.pictures.size(), 1u);
 }
 
 TEST(ImageArchive, AbsurdLengthsFailWithoutReading) {
