@@ -26,13 +26,18 @@ constexpr mode_t kNewFileMode = 0600;
 
 class FileDescriptor {
  public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
+  explicit FileDescriptor(int fd = -1) : fd_(fd) {}
   ~FileDescriptor() {
     if (fd_ >= 0) ::close(fd_);
   }
   FileDescriptor(const FileDescriptor&) = delete;
   FileDescriptor& operator=(const FileDescriptor&) = delete;
   int Get() const { return fd_; }
+  // Holds fd from now on, closing the one held before.
+  void Reset(int fd) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+  }
   // Closes now, reporting the result (a delayed write error can show up here).
   int Close() {
     const int result = ::close(fd_);
@@ -82,6 +87,27 @@ int RenameNoReplace(const char* from, const char* to) {
   return std::rename(from, to);
 }
 
+// Opens a regular file to read. Non-blocking so that a pipe planted under the name cannot hold the
+// game; a regular file reads the same either way. st gets the file's status.
+ReadStatus OpenRegularFile(const std::string& path, FileDescriptor& fd, struct stat& st, std::string* error) {
+  fd.Reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (fd.Get() < 0) {
+    const int code = errno;
+    SetError(error, std::strerror(code));
+    // A file in place of a folder on the way means there is no such file either.
+    return code == ENOENT || code == ENOTDIR ? ReadStatus::Missing : ReadStatus::Unreadable;
+  }
+  if (::fstat(fd.Get(), &st) != 0) {
+    SetError(error, std::strerror(errno));
+    return ReadStatus::Unreadable;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    SetError(error, S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file");
+    return ReadStatus::Unreadable;
+  }
+  return ReadStatus::Read;
+}
+
 }  // namespace
 
 bool ReadWholeFile(const std::string& path, std::string& contents) {
@@ -97,24 +123,10 @@ bool ReadWholeFile(const std::string& path, std::string& contents) {
 ReadStatus ReadFileBounded(const std::string& path, size_t maxBytes, std::string& contents,
                            std::string* error) {
   contents.clear();
-  // Non-blocking so that a pipe planted under the name cannot hold the game; a regular file reads
-  // the same either way.
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-  if (fd.Get() < 0) {
-    const int code = errno;
-    SetError(error, std::strerror(code));
-    // A file in place of a folder on the way means there is no such file either.
-    return code == ENOENT || code == ENOTDIR ? ReadStatus::Missing : ReadStatus::Unreadable;
-  }
+  FileDescriptor fd;
   struct stat st {};
-  if (::fstat(fd.Get(), &st) != 0) {
-    SetError(error, std::strerror(errno));
-    return ReadStatus::Unreadable;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    SetError(error, S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file");
-    return ReadStatus::Unreadable;
-  }
+  const ReadStatus opened = OpenRegularFile(path, fd, st, error);
+  if (opened != ReadStatus::Read) return opened;
   const std::string tooLarge = "it is larger than " + std::to_string(maxBytes) + " bytes";
   if (static_cast<uintmax_t>(st.st_size) > maxBytes) {
     SetError(error, tooLarge);
@@ -147,6 +159,38 @@ ReadStatus ReadFileBounded(const std::string& path, size_t maxBytes, std::string
   data.resize(total);
   contents = std::move(data);
   return ReadStatus::Read;
+}
+
+bool ReadFileRange(const std::string& path, uint64_t offset, size_t size, std::vector<uint8_t>& bytes,
+                   std::string* error) {
+  bytes.clear();
+  FileDescriptor fd;
+  struct stat st {};
+  if (OpenRegularFile(path, fd, st, error) != ReadStatus::Read) return false;
+  const std::string tooShort = "it ends before byte " + std::to_string(offset + size);
+  if (offset > static_cast<uintmax_t>(st.st_size) || size > static_cast<uintmax_t>(st.st_size) - offset) {
+    SetError(error, tooShort);
+    return false;
+  }
+  std::vector<uint8_t> data(size);
+  size_t total = 0;
+  while (total < size) {
+    // The file may shrink while it is read: a read that comes back empty ends it.
+    const ssize_t n =
+        ::pread(fd.Get(), data.data() + total, size - total, static_cast<off_t>(offset + total));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      SetError(error, std::strerror(errno));
+      return false;
+    }
+    if (n == 0) {
+      SetError(error, tooShort);
+      return false;
+    }
+    total += static_cast<size_t>(n);
+  }
+  bytes = std::move(data);
+  return true;
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& contents, std::string& error) {

@@ -1,8 +1,10 @@
 #pragma once
-// Whole-file reads and crash-safe writes.
+// Whole-file and positioned reads, and crash-safe writes.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -21,6 +23,12 @@ enum class ReadStatus {
 // are left empty and error (when given) says why.
 ReadStatus ReadFileBounded(const std::string& path, size_t maxBytes, std::string& contents,
                            std::string* error = nullptr);
+
+// Reads size bytes from offset of a regular file, never blocking on a pipe or device. False, with
+// bytes left empty and error (when given) saying why, when the file is missing or unreadable or ends
+// before them.
+bool ReadFileRange(const std::string& path, uint64_t offset, size_t size, std::vector<uint8_t>& bytes,
+                   std::string* error = nullptr);
 
 // Writes contents to a new temporary file in the same folder, flushes it to the disk, renames it
 // over path and flushes the folder, so a crash or a full disk never leaves a damaged or empty file:

@@ -1,5 +1,5 @@
-// Whole-file reads within a bound and crash-safe writes, against what a damaged or hostile folder
-// can hold under the names the game uses.
+// Whole-file reads within a bound, positioned reads and crash-safe writes, against what a damaged or
+// hostile folder can hold under the names the game uses.
 
 #include "platform/FileIo.h"
 
@@ -111,6 +111,40 @@ TEST_F(FileIoTest, BoundedReadsTakeTheMemoryOfTheFileNotOfTheBound) {
   ASSERT_EQ(platform::ReadFileBounded("/proc/self/status", kBound, status), ReadStatus::Read);
   EXPECT_NE(status.find("VmRSS"), std::string::npos);
   EXPECT_EQ(status.find('\0'), std::string::npos);
+}
+
+// A positioned read gives exactly the bytes asked for, or nothing when the file cannot hold them.
+TEST_F(FileIoTest, RangeReadsGiveTheBytesAskedForOrNone) {
+  const fs::path file = Folder() / "archive";
+  Write(file, "0123456789");
+  fs::create_directory(Folder() / "folder");
+  ASSERT_EQ(::mkfifo((Folder() / "pipe").c_str(), 0644), 0);
+  const struct {
+    const char* label;
+    fs::path path;
+    uint64_t offset;
+    size_t size;
+    const char* expected;  // null: the read fails
+  } cases[] = {
+      {"inside", file, 3, 4, "3456"},
+      {"up to the end", file, 6, 4, "6789"},
+      {"nothing at the end", file, 10, 0, ""},
+      {"one byte past the end", file, 7, 4, nullptr},
+      {"starting past the end", file, 11, 0, nullptr},
+      {"offset that would wrap", file, UINT64_MAX - 1, 4, nullptr},
+      {"missing", Folder() / "none", 0, 1, nullptr},
+      {"folder", Folder() / "folder", 0, 1, nullptr},
+      {"pipe", Folder() / "pipe", 0, 1, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::vector<uint8_t> bytes = {'x'};
+    std::string error;
+    EXPECT_EQ(platform::ReadFileRange(c.path.string(), c.offset, c.size, bytes, &error),
+              c.expected != nullptr);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.expected != nullptr ? c.expected : "");
+    EXPECT_EQ(error.empty(), c.expected != nullptr) << error;
+  }
 }
 
 // Whatever is planted under the temporary name the writer used to take, the save neither writes
