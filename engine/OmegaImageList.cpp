@@ -5,6 +5,7 @@
 #include "engine/ImageArchive.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -153,7 +154,16 @@ void TImageListItem::BuildTexture() {
 platform::TextureId TImageListItem::UseTexture() {
   if (texture_ != 0 || !deferred_ || device_ == nullptr) return texture_;
   deferred_ = false;
-  if (!picture_.RestorePixels() || !CreateTexture(*device_)) {
+  std::string fileError;
+  if (!picture_.RestorePixels(&fileError)) {
+    if (!fileError.empty()) {
+      FailPictureFile(fileError);
+    } else {
+      FailTexture();
+    }
+    return 0;
+  }
+  if (!CreateTexture(*device_)) {
     FailTexture();
     return 0;
   }
@@ -169,6 +179,16 @@ void TImageListItem::Unload() {
 
 void TImageListItem::FailTexture() {
   ShowMessage(kTextureErrorText + Name, kErrorCaption, platform::MessageBoxKind::Error);
+  if (Application != nullptr) Application->Terminate();
+}
+
+void TImageListItem::FailPictureFile(const std::string& why) {
+  // Every picture of a vanished archive fails at its first drawing: the player hears of it once.
+  if (collection_ == nullptr || !collection_->fileErrorShown_) {
+    std::fprintf(stderr, "%s\n", why.c_str());
+    ShowMessage(kFileErrorText, DialogCaption(), platform::MessageBoxKind::Ok);
+  }
+  if (collection_ != nullptr) collection_->fileErrorShown_ = true;
   if (Application != nullptr) Application->Terminate();
 }
 
@@ -235,8 +255,8 @@ TQuadSource TImageListItem::QuadSource() const {
 void TImageListItem::DrawTile(int32_t x, int32_t y, float right, float bottom, float angle, float centerX,
                               float centerY, float scaleX, float scaleY, const TCornerColors& colors,
                               bool mirrorY, bool mirrorX, int32_t patternIndex, int32_t blendMode) {
-  if (renderer_ == nullptr) return;
-  UseTexture();
+  // A picture whose texture could not be made draws nothing rather than a blank quad.
+  if (renderer_ == nullptr || UseTexture() == 0) return;
   const auto left = static_cast<float>(x);
   const auto top = static_cast<float>(y);
   DrawQuadCore(*renderer_, QuadSource(), left, top, right, top, right, bottom, left, bottom, angle, centerX,
@@ -292,8 +312,7 @@ void TImageListItem::DrawStretch(const TRect& rect, int32_t x, int32_t y, float 
 void TImageListItem::DrawRegion(const TRect& sourceRect, int32_t x, int32_t y, float angle, float centerX,
                                 float centerY, float scaleX, float scaleY, uint8_t red, uint8_t green,
                                 uint8_t blue, uint8_t alpha, bool mirrorY, bool mirrorX, int32_t blendMode) {
-  if (renderer_ == nullptr) return;
-  UseTexture();
+  if (renderer_ == nullptr || UseTexture() == 0) return;
   DrawRegionCore(*renderer_, QuadSource(), sourceRect.Left, sourceRect.Top, sourceRect.Right,
                  sourceRect.Bottom, static_cast<float>(x), static_cast<float>(y), angle, centerX, centerY,
                  scaleX, scaleY, MakeColor(red, green, blue, alpha), mirrorY, mirrorX, blendMode);
@@ -339,22 +358,36 @@ bool TImageListCollection::LoadFromFile(const std::string& fileName) {
     ShowMessage(kFileErrorText, DialogCaption(), platform::MessageBoxKind::Ok);
     return false;
   }
-  return LoadFromStream(bytes);
+  // The pictures read their bytes from the file again when they are decoded, so the file's bytes go
+  // once it is read. Its full name keeps it the same file whatever the working directory becomes.
+  std::filesystem::path fullPath = std::filesystem::absolute(path, error);
+  if (error) fullPath = path;
+  return Load(bytes.data(), bytes.size(), fullPath.string());
 }
 
 bool TImageListCollection::LoadFromStream(const uint8_t* data, size_t size) {
+  return Load(data, size, std::string());
+}
+
+bool TImageListCollection::Load(const uint8_t* data, size_t size, const std::string& path) {
   Clear();
-  const archive::ReadResult result = archive::ReadArchive(data, size);
+  fileErrorShown_ = false;
+  const archive::ReadResult result = archive::ReadArchive(data, size, archive::PictureBytes::Located);
   bool ok = result.ok;
-  for (const archive::ArchiveItem& entry : result.items) {
+  for (size_t i = 0; i < result.items.size(); ++i) {
+    const archive::ArchiveItem& entry = result.items[i];
+    const archive::PictureSpan& span = result.pictures[i];
     TImageListItem* item = Add();
     item->Name = entry.name;
     // The stream fills the picture object itself: image and tile sizes wait for the texture.
     const bool decodable =
         entry.pictureClass == TPicture::kBitmapClass || entry.pictureClass == TPicture::kPngClass;
-    if (decodable && !entry.pictureData.empty()) {
+    if (decodable && span.size != 0) {
       // Checked now; the pixels are decoded when the texture is made.
-      if (!item->Picture().LoadEncoded(entry.pictureData.data(), entry.pictureData.size())) {
+      const uint8_t* bytes = data + span.offset;
+      const bool checked = path.empty() ? item->Picture().LoadEncoded(bytes, span.size)
+                                        : item->Picture().LoadEncodedAt(path, span.offset, bytes, span.size);
+      if (!checked) {
         // Picture bytes the decoder refuses spoil the stream like any other bad value.
         ok = false;
         break;

@@ -119,6 +119,7 @@ class TImageListItem {
   bool CreateTexture(platform::Renderer& device);
   void DestroyTexture();
   void FailTexture();
+  void FailPictureFile(const std::string& why);
   bool FitsDevice(platform::Renderer& device) const;
 
   TImageListCollection* collection_;
@@ -158,16 +159,23 @@ class TImageListCollection {
 
   // Reads an archive file. A missing or unreadable file shows "Cannot be loaded - file error or
   // file crypted!" and leaves the collection as it was. Returns true when everything was read.
+  // The pictures keep no bytes: they read theirs from the file again when decoded, and when the file
+  // can no longer give them back unchanged, the same message is shown once and the application ends.
   bool LoadFromFile(const std::string& fileName);
   // Replaces the items by those of an archive in memory. Malformed content shows "The stream could
   // not be loaded, either it is corrupt or encrypted!"; items read before the fault stay. Textures
-  // are not built here.
+  // are not built here. The pictures keep their bytes to decode them again.
   bool LoadFromStream(const uint8_t* data, size_t size);
   bool LoadFromStream(const std::vector<uint8_t>& data) { return LoadFromStream(data.data(), data.size()); }
 
  private:
+  friend class TImageListItem;  // reports a lost archive file once
+  // path: the archive file data was read from, or empty for data in memory.
+  bool Load(const uint8_t* data, size_t size, const std::string& path);
+
   TOmegaImageList* owner_;
   std::vector<std::unique_ptr<TImageListItem>> items_;
+  bool fileErrorShown_ = false;
 };
 
 class TOmegaImageList final : public TScreenClient {

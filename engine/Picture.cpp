@@ -1,7 +1,10 @@
 #include "engine/Picture.h"
 
+#include "platform/FileIo.h"
 #include "platform/ImageCodec.h"
 
+#include <bit>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -19,6 +22,35 @@ bool IsPng(const uint8_t* data, size_t size) {
   }
   return true;
 }
+
+// A 64-bit checksum that any change of the bytes is all but sure to alter: each 8-byte word (the tail
+// padded with zeros) is mixed in by a multiply and a rotation, the length first, and the result is
+// spread over all bits at the end.
+uint64_t Checksum(const uint8_t* data, size_t size) {
+  constexpr uint64_t kWordFactor = 0xC2B2AE3D27D4EB4Full;
+  constexpr uint64_t kStateFactor = 0x9E3779B97F4A7C15ull;
+  constexpr int kRotation = 31;
+  auto mix = [](uint64_t state, uint64_t word) {
+    return std::rotl(state ^ (word * kWordFactor), kRotation) * kStateFactor;
+  };
+  uint64_t state = mix(0, size);
+  size_t at = 0;
+  for (; at + sizeof(uint64_t) <= size; at += sizeof(uint64_t)) {
+    uint64_t word = 0;
+    std::memcpy(&word, data + at, sizeof word);
+    state = mix(state, word);
+  }
+  if (at < size) {
+    uint64_t tail = 0;
+    std::memcpy(&tail, data + at, size - at);
+    state = mix(state, tail);
+  }
+  state ^= state >> 33;
+  state *= 0xFF51AFD7ED558CCDull;
+  state ^= state >> 33;
+  state *= 0xC4CEB9FE1A85EC53ull;
+  return state ^ (state >> 33);
+}
 }  // namespace
 
 bool TPicture::LoadFromData(const uint8_t* data, size_t size) {
@@ -33,7 +65,7 @@ bool TPicture::LoadFromData(const uint8_t* data, size_t size) {
   return true;
 }
 
-bool TPicture::LoadEncoded(const uint8_t* data, size_t size) {
+bool TPicture::CheckEncoded(const uint8_t* data, size_t size) {
   Clear();
   int width = 0;
   int height = 0;
@@ -41,7 +73,18 @@ bool TPicture::LoadEncoded(const uint8_t* data, size_t size) {
   width_ = width;
   height_ = height;
   className_ = IsPng(data, size) ? kPngClass : kBitmapClass;
+  return true;
+}
+
+bool TPicture::LoadEncoded(const uint8_t* data, size_t size) {
+  if (!CheckEncoded(data, size)) return false;
   encoded_.assign(data, data + size);
+  return true;
+}
+
+bool TPicture::LoadEncodedAt(const std::string& path, uint64_t offset, const uint8_t* data, size_t size) {
+  if (path.empty() || !CheckEncoded(data, size)) return false;
+  source_ = TFileSource{path, offset, size, Checksum(data, size)};
   return true;
 }
 
@@ -67,6 +110,7 @@ void TPicture::Clear() {
   className_.clear();
   encoded_.clear();
   encoded_.shrink_to_fit();
+  source_ = TFileSource();
   width_ = 0;
   height_ = 0;
 }
@@ -77,11 +121,24 @@ bool TPicture::DropPixels() {
   return true;
 }
 
-bool TPicture::RestorePixels() {
+bool TPicture::RestorePixels(std::string* fileError) {
   if (HasPixels()) return true;
   if (!Reloadable()) return false;
+  std::vector<uint8_t> read;
+  if (encoded_.empty()) {
+    std::string error;
+    if (!platform::ReadFileRange(source_.path, source_.offset, source_.size, read, &error)) {
+      if (fileError != nullptr) *fileError = source_.path + ": " + error;
+      return false;
+    }
+    if (Checksum(read.data(), read.size()) != source_.checksum) {
+      if (fileError != nullptr) *fileError = source_.path + ": it has changed since it was loaded";
+      return false;
+    }
+  }
+  const std::vector<uint8_t>& bytes = encoded_.empty() ? read : encoded_;
   platform::Image decoded;
-  if (!platform::DecodeImage(encoded_.data(), encoded_.size(), decoded) || decoded.width != width_ ||
+  if (!platform::DecodeImage(bytes.data(), bytes.size(), decoded) || decoded.width != width_ ||
       decoded.height != height_) {
     return false;
   }

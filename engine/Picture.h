@@ -1,8 +1,9 @@
 #pragma once
 // The source picture of an image-list item: the decoded pixels and the class it was stored as
 // ("TBitmap" for BMP files, "TPNGObject" for PNG files). An empty picture has no graphic.
-// A picture decoded from a file's bytes keeps those bytes, so its pixels can be dropped while they
-// are not needed (they are several times larger) and decoded again.
+// A picture decoded from a file's bytes can drop its pixels while they are not needed (they are
+// several times larger) and decode them again: from the bytes it keeps, or, for a picture read from
+// an archive file, from the file itself (it keeps only where the bytes are and their checksum).
 
 #include "platform/Types.h"
 
@@ -36,6 +37,10 @@ class TPicture {
   // Checks a BMP or PNG file held in memory as LoadFromData does but keeps only its bytes and size:
   // the pixels are decoded when first asked for (RestorePixels).
   bool LoadEncoded(const uint8_t* data, size_t size);
+  // Checks the bytes that lie at offset in the file at path (data holds them, read just now) as
+  // LoadEncoded does, but keeps only where they are and their checksum: they are read from the file
+  // again when the pixels are.
+  bool LoadEncodedAt(const std::string& path, uint64_t offset, const uint8_t* data, size_t size);
   // Reads a picture file and checks it as LoadEncoded does. False, with the picture left empty, when
   // that fails.
   bool LoadFromFile(const std::string& path);
@@ -44,17 +49,31 @@ class TPicture {
   void Clear();
 
   // Whether the pixels can be decoded again from the bytes they came from.
-  bool Reloadable() const { return !encoded_.empty(); }
+  bool Reloadable() const { return !encoded_.empty() || !source_.path.empty(); }
+  // Bytes held in memory to decode the pixels again (none for a picture that reads them from its file).
+  size_t KeptBytes() const { return encoded_.size(); }
   // Frees the pixels of a reloadable picture (size and class stay); false for one made in memory.
   bool DropPixels();
-  // Decodes the kept bytes again when the pixels were dropped. False when there are none to decode
-  // or they no longer decode to a picture of the same size.
-  bool RestorePixels();
+  // Decodes the bytes again when the pixels were dropped. False when there are none to decode, they
+  // no longer decode to a picture of the same size, or the file cannot give them back unchanged (it
+  // is gone, shorter or changed): then fileError, when given, says which file and why.
+  bool RestorePixels(std::string* fileError = nullptr);
 
  private:
+  // Where the bytes of a picture read from a file lie in it.
+  struct TFileSource {
+    std::string path;
+    uint64_t offset = 0;
+    size_t size = 0;
+    uint64_t checksum = 0;
+  };
+
+  bool CheckEncoded(const uint8_t* data, size_t size);
+
   platform::Image image_;
   std::string className_;
   std::vector<uint8_t> encoded_;
+  TFileSource source_;
   int32_t width_ = 0;
   int32_t height_ = 0;
 };

@@ -6,6 +6,7 @@
 #include "engine/OmegaImageList.h"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -35,6 +36,14 @@ archive::ArchiveItem PngEntry(const std::string& name, const platform::Image& im
   entry.name = name;
   entry.pictureClass = archive::kPngClass;
   entry.pictureData = test_support::EncodePng(image);
+  return entry;
+}
+
+archive::ArchiveItem BmpEntry(const std::string& name, const platform::Image& image) {
+  archive::ArchiveItem entry;
+  entry.name = name;
+  entry.pictureClass = archive::kBitmapClass;
+  entry.pictureData = test_support::EncodeBmp(image);
   return entry;
 }
 
@@ -459,6 +468,98 @@ TEST_F(ImageListTest, MissingAndMalformedArchivesAreReported) {
   EXPECT_EQ(items.Count(), 3);
   EXPECT_EQ(fx.Boxes().size(), 3u);
   std::filesystem::remove_all(dir);
+}
+
+// Read from an archive file, pictures keep none of its bytes: they read theirs from the file again
+// whenever their texture is made. Read from memory, they keep their bytes.
+TEST_F(ImageListTest, ArchiveFilePicturesReadTheirBytesAgainInsteadOfKeepingThem) {
+  const auto dir = archive_fixtures::MakeTempDir("reread");
+  platform::Image png = SolidImage(6, 4, kWhite);
+  png.pixels[5] = kMagenta;
+  platform::Image bmp = SolidImage(3, 5, kBlack);
+  bmp.pixels[7] = kWhite;
+  const std::vector<platform::Image> images = {png, bmp};
+  const std::vector<archive::ArchiveItem> entries = {PngEntry("png", png), BmpEntry("bmp", bmp)};
+  const std::vector<uint8_t> bytes = archive::WriteArchive(entries);
+  archive_fixtures::WriteFileBytes(dir / "pictures.oil", bytes);
+  auto& items = list.ImageList();
+
+  ASSERT_TRUE(items.LoadFromStream(bytes));
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(items.Items(i)->Picture().KeptBytes(), entries[i].pictureData.size());
+
+  ASSERT_TRUE(items.LoadFromFile((dir / "pictures.oil").string()));
+  list.BuildAll();
+  for (int i = 0; i < 2; ++i) {
+    TImageListItem* item = items.Items(i);
+    SCOPED_TRACE(item->Name);
+    EXPECT_EQ(item->Picture().KeptBytes(), 0u);
+    // Made, freed, and made again from the file: the same texels each time.
+    for (int round = 0; round < 2; ++round) {
+      const platform::Image* texels = Texels(item);
+      ASSERT_NE(texels, nullptr) << round;
+      EXPECT_EQ(texels->pixels, images[static_cast<size_t>(i)].pixels) << round;
+      EXPECT_FALSE(item->Picture().HasPixels());
+      item->Unload();
+      EXPECT_EQ(item->Texture(), 0u);
+    }
+  }
+  EXPECT_TRUE(fx.Boxes().empty());
+  std::filesystem::remove_all(dir);
+}
+
+// An archive file removed, cut short or changed after loading cannot give its pictures back: the
+// player is told once that the file cannot be read, the game ends as it does for a texture that
+// cannot be made, and nothing is drawn in place of the pictures.
+TEST(ImageListArchiveFile, AFileSpoiledAfterLoadingIsReportedOnceAndDrawsNothing) {
+  namespace fs = std::filesystem;
+  const auto dir = archive_fixtures::MakeTempDir("spoiled");
+  const fs::path path = dir / "pictures.oil";
+  const std::vector<uint8_t> original = archive::WriteArchive(
+      {PngEntry("a", SolidImage(6, 4, kWhite)), PngEntry("b", SolidImage(5, 4, kWhite))});
+  // Other pixels in as many bytes: only the checksum can tell.
+  const std::vector<uint8_t> recoloured = archive::WriteArchive(
+      {PngEntry("a", SolidImage(6, 4, kBlack)), PngEntry("b", SolidImage(5, 4, kBlack))});
+  ASSERT_EQ(recoloured.size(), original.size());
+  ASSERT_NE(recoloured, original);
+  const size_t firstPicture =
+      archive::ReadArchive(original.data(), original.size(), archive::PictureBytes::Located)
+          .pictures.at(0)
+          .offset;
+  const struct {
+    const char* label;
+    std::function<void()> spoil;
+  } cases[] = {
+      {"removed", [&] { fs::remove(path); }},
+      {"cut short", [&] { fs::resize_file(path, firstPicture + 1); }},
+      {"changed", [&] { archive_fixtures::WriteFileBytes(path, recoloured); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    test_support::ScreenFixture fixture;
+    TOmegaImageList images;
+    images.SetOmegaScreen(&fixture.screen);
+    archive_fixtures::WriteFileBytes(path, original);
+    ASSERT_TRUE(images.ImageList().LoadFromFile(path.string()));
+    images.BuildAll();
+    TImageListItem* a = images.ImageList().Items(0);
+    TImageListItem* b = images.ImageList().Items(1);
+    ASSERT_NE(a->UseTexture(), 0u);
+    images.UnloadAll();
+    c.spoil();
+
+    const uint64_t quads = fixture.Recorder().TotalQuads();
+    for (int frame = 0; frame < 3; ++frame) {
+      a->Draw(0, 0, -1);
+      b->Draw(0, 0, -1);
+    }
+    EXPECT_EQ(fixture.Recorder().TotalQuads(), quads);
+    EXPECT_EQ(a->Texture(), 0u);
+    EXPECT_EQ(b->Texture(), 0u);
+    ASSERT_EQ(fixture.Boxes().size(), 1u);
+    EXPECT_EQ(fixture.Boxes()[0].text, "Cannot be loaded - file error or file crypted!");
+    EXPECT_TRUE(fixture.app.Terminated());
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace
