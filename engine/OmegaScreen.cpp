@@ -79,6 +79,7 @@ void TOmegaScreen::CreateDevice() {
     return;
   }
   if (fullScreen_) device_->SetFullScreen(true);
+  ApplyPresentInterval();
   active_ = true;
   deviceReady_ = true;
   blendModeCache_ = 0;
@@ -93,9 +94,16 @@ bool TOmegaScreen::ResetDevice() {
   texture_ = 0;
   ChooseBackBufferSize();
   device_->SetFullScreen(fullScreen_);
+  ApplyPresentInterval();
   window_->ShowSystemCursor(showMouseCursor_);
   RestoreComponents();
   return true;
+}
+
+void TOmegaScreen::ApplyPresentInterval() {
+  // A window shows its pictures on the display's retrace, so drawing more often than the display
+  // refreshes would only be thrown away; full screen waits only when VSYNC asks for it.
+  device_->SetVerticalSync(!fullScreen_ || VSYNC);
 }
 
 void TOmegaScreen::ToggleFullScreen() {

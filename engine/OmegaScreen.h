@@ -99,6 +99,7 @@ class TOmegaScreen {
   int32_t Width = 800;
   int32_t Height = 600;
   bool ZBuffer = true;
+  // Full screen: presents wait for the display's retrace (a window's always do).
   bool VSYNC = false;
   bool BackBufferAccess = false;
   int32_t BBCount = 0;
@@ -128,6 +129,7 @@ class TOmegaScreen {
 
  private:
   void CreateDevice();
+  void ApplyPresentInterval();
   void ChooseBackBufferSize();
   void RestoreComponents();
   void ReleaseComponents();

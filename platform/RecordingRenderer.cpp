@@ -111,6 +111,12 @@ bool RecordingRenderer::SetFullScreen(bool fullScreen) {
   return true;
 }
 
+bool RecordingRenderer::SetVerticalSync(bool sync) {
+  verticalSync_ = sync;
+  // The offscreen renderer has no display to wait for: asking it would only fail.
+  return true;
+}
+
 bool RecordingRenderer::ReadPixels(Image& out) {
   if (inner_ == nullptr) return false;
   if (Replaying()) {

@@ -40,6 +40,7 @@ class RecordingRenderer final : public Renderer {
   void DrawQuad(const Vertex (&corners)[4], TextureId texture, BlendState blend) override;
   void Present() override;
   bool SetFullScreen(bool fullScreen) override;
+  bool SetVerticalSync(bool sync) override;
   bool ReadPixels(Image& out) override;
   std::string Name() const override { return "recording"; }
 
@@ -58,6 +59,7 @@ class RecordingRenderer final : public Renderer {
   uint64_t TotalQuads() const { return totalQuads_; }
   bool LinearFilter() const { return linear_; }
   bool FullScreen() const { return fullScreen_; }
+  bool VerticalSync() const { return verticalSync_; }
 
   // Called after every Present (the headless backend takes screenshots here).
   std::function<void()> onPresent;
@@ -93,6 +95,7 @@ class RecordingRenderer final : public Renderer {
   bool keepPixels_ = false;
   bool linear_ = false;
   bool fullScreen_ = false;
+  bool verticalSync_ = false;
 };
 
 }  // namespace platform

@@ -37,6 +37,10 @@ class Renderer {
 
   // Window versus desktop full screen (letterboxed, picture scaled). Returns false when refused.
   virtual bool SetFullScreen(bool fullScreen) = 0;
+  // Whether Present waits for the display's vertical retrace (a picture that is late for it may go
+  // out at once). False when the display cannot pace presents: then they go out at once, as with
+  // sync off, and the frame timer alone paces them.
+  virtual bool SetVerticalSync(bool sync) = 0;
 
   // Reads the picture drawn since the last Clear (before Present). False when unsupported.
   virtual bool ReadPixels(Image& out) = 0;

@@ -217,7 +217,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Create(SDL_Window* window, int logical
     return nullptr;
   }
   SDL_GL_MakeCurrent(window, context);
-  // The game paces its own frames.
+  // Presents go out at once until the screen asks for the vertical retrace; the frame timer paces
+  // the game either way.
   SDL_GL_SetSwapInterval(0);
   auto gl = std::make_unique<Gl>();
   std::string missing;
@@ -609,6 +610,17 @@ bool SdlRenderer::SetFullScreen(bool fullScreen) {
   if (window_ == nullptr) return false;
   Invalidate();
   return SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+}
+
+bool SdlRenderer::SetVerticalSync(bool sync) {
+  Use();
+  if (!sync) return SDL_GL_SetSwapInterval(0) == 0;
+  // Adaptive where the driver has it: a picture that misses its retrace goes out at once, so a slow
+  // frame costs a tear instead of a whole refresh period.
+  if (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0) return true;
+  // A driver without swap control keeps presenting at once.
+  SDL_GL_SetSwapInterval(0);
+  return false;
 }
 
 bool SdlRenderer::ReadPixels(Image& out) {

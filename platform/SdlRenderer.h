@@ -45,6 +45,7 @@ class SdlRenderer final : public Renderer {
   void DrawQuad(const Vertex (&corners)[4], TextureId texture, BlendState blend) override;
   void Present() override;
   bool SetFullScreen(bool fullScreen) override;
+  bool SetVerticalSync(bool sync) override;
   bool ReadPixels(Image& out) override;
   std::string Name() const override { return "opengl"; }
 

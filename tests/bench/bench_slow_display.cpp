@@ -6,6 +6,8 @@
 // is), and with that load and catching up switched off (the frame timer without a minimum rate runs
 // one game frame per picture, so the game runs at the presented rate). Pictures more than 1/10 s apart are
 // counted too: there catching up stops at 1/10 s (the machine itself stalled) and the game slows.
+// A run paced like a window on a 60 Hz display (a present waits for the next retrace) shows what
+// waiting for the retrace saves. Each run prints the process's processor share (all threads).
 //
 //   build/bench/bench_slow_display [seconds per run]
 
@@ -18,24 +20,39 @@
 #include "race/RaceControl.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 
 namespace {
 
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 double Now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// A device that shows a picture at most every loadMs, like a display that cannot keep up: a present
-// waits until that long after the last one ended.
+// How a present waits.
+struct Pacing {
+  double loadMs = 0;     // until that long after the last present ended: a display that cannot keep up
+  double retraceMs = 0;  // for the next retrace of a display refreshing that often; a picture later
+                         // than the retrace after the last one goes out at once (adaptive swap)
+};
+
+// A device whose presents wait as a slow display's, or a display's retrace, would make them.
 class LoadedRenderer final : public platform::Renderer {
  public:
-  LoadedRenderer(platform::Renderer& inner, double loadMs) : inner_(inner), loadMs_(loadMs) {}
+  LoadedRenderer(platform::Renderer& inner, Pacing pacing) : inner_(inner), pacing_(pacing) {}
   using platform::Renderer::CreateTexture;
   platform::TextureId CreateTexture(const platform::Image& picture, int gridWidth, int gridHeight) override {
     return inner_.CreateTexture(picture, gridWidth, gridHeight);
@@ -54,8 +71,10 @@ class LoadedRenderer final : public platform::Renderer {
   void Present() override {
     inner_.Present();
     ++presents_;
-    if (loadMs_ > 0 && last_ > 0) {
-      const double wait = last_ + loadMs_ / 1000.0 - Now();
+    if (pacing_.retraceMs > 0) {
+      WaitForRetrace(pacing_.retraceMs / 1000.0);
+    } else if (pacing_.loadMs > 0 && last_ > 0) {
+      const double wait = last_ + pacing_.loadMs / 1000.0 - Now();
       if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
     const double now = Now();
@@ -63,6 +82,7 @@ class LoadedRenderer final : public platform::Renderer {
     last_ = now;
   }
   bool SetFullScreen(bool fullScreen) override { return inner_.SetFullScreen(fullScreen); }
+  bool SetVerticalSync(bool sync) override { return inner_.SetVerticalSync(sync); }
   bool ReadPixels(platform::Image& out) override { return inner_.ReadPixels(out); }
   std::string Name() const override { return inner_.Name(); }
   uint64_t Presents() const { return presents_; }
@@ -71,8 +91,22 @@ class LoadedRenderer final : public platform::Renderer {
  private:
   // Beyond one tenth of a second between pictures the frame timer stops catching up.
   static constexpr double kLongGap = 0.1;
+
+  void WaitForRetrace(double period) {
+    const double now = Now();
+    if (retrace_ == 0) retrace_ = now;
+    const double due = retrace_ + period;
+    if (now <= due) {
+      std::this_thread::sleep_for(std::chrono::duration<double>(due - now));
+      retrace_ = due;
+    } else {
+      retrace_ = due + std::floor((now - due) / period) * period;
+    }
+  }
+
   platform::Renderer& inner_;
-  double loadMs_;
+  Pacing pacing_;
+  double retrace_ = 0;  // the retrace the last picture went out at
   uint64_t presents_ = 0;
   uint64_t longGaps_ = 0;
   double last_ = 0;
@@ -81,11 +115,11 @@ class LoadedRenderer final : public platform::Renderer {
 // The real window's backend with the loaded device in front of its own.
 class LoadedBackend final : public platform::Backend {
  public:
-  explicit LoadedBackend(double loadMs) : loadMs_(loadMs) {}
+  explicit LoadedBackend(Pacing pacing) : pacing_(pacing) {}
   platform::Renderer* OpenWindow(const platform::WindowSettings& settings, std::string& error) override {
     platform::Renderer* inner = real_.OpenWindow(settings, error);
     if (inner == nullptr) return nullptr;
-    loaded_ = std::make_unique<LoadedRenderer>(*inner, loadMs_);
+    loaded_ = std::make_unique<LoadedRenderer>(*inner, pacing_);
     return loaded_.get();
   }
   platform::Renderer* GetRenderer() override { return loaded_.get(); }
@@ -111,7 +145,7 @@ class LoadedBackend final : public platform::Backend {
 
  private:
   platform::SdlBackend real_;
-  double loadMs_;
+  Pacing pacing_;
   std::unique_ptr<LoadedRenderer> loaded_;
 };
 
@@ -124,8 +158,8 @@ struct Figures {
   double presented = 0;
 };
 
-Figures Run(const std::string& title, double loadMs, bool catchUp, double seconds) {
-  LoadedBackend backend(loadMs);
+Figures Run(const std::string& title, Pacing pacing, bool catchUp, double seconds) {
+  LoadedBackend backend(pacing);
   engine::TApplication application(backend);
   app::TForm1 form(application);
   form.FormCreate();
@@ -136,6 +170,7 @@ Figures Run(const std::string& title, double loadMs, bool catchUp, double second
   while (form.MenuSlideFrame <= game::kStartOverFrame) application.ProcessTurn();
   form.FormKeyDown(platform::vk::kUp);
 
+  const double cpuStart = CpuSeconds();
   const double wallStart = Now();
   const int64_t framesStart = form.FrameCount;
   const uint64_t presentsStart = backend.Presents();
@@ -143,13 +178,15 @@ Figures Run(const std::string& title, double loadMs, bool catchUp, double second
   const int32_t clockStart = ClockHundredths(*form.Race);
   while (Now() - wallStart < seconds) application.ProcessTurn();
   const double wall = Now() - wallStart;
+  const double cores = (CpuSeconds() - cpuStart) / wall;
   const double gameFrames = static_cast<double>(form.FrameCount - framesStart);
   const double presents = static_cast<double>(backend.Presents() - presentsStart);
   const double clock = (clockStart - ClockHundredths(*form.Race)) / 100.0;
   std::printf(
-      "%-44s %5.1f game frames/s  %5.1f presented/s  race clock %.2f s/s  %llu gaps > 0.1 s  (%.1f s)\n",
+      "%-44s %5.1f game frames/s  %5.1f presented/s  race clock %.2f s/s  %llu gaps > 0.1 s  %.2f cores  "
+      "(%.1f s)\n",
       title.c_str(), gameFrames / wall, presents / wall, clock / wall,
-      static_cast<unsigned long long>(backend.LongGaps() - gapsStart), wall);
+      static_cast<unsigned long long>(backend.LongGaps() - gapsStart), cores, wall);
   return {gameFrames / wall, presents / wall};
 }
 
@@ -160,15 +197,17 @@ int main(int argc, char** argv) {
   if (chdir(KARTOVA_GAME_DIR) != 0) std::perror(KARTOVA_GAME_DIR);
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  const Figures free = Run("no drawing load", 0, true, seconds);
+  const Figures free = Run("no drawing load", {}, true, seconds);
+  constexpr double kRetraceMs = 1000.0 / 60;
+  Run("waiting for a 60 Hz display's retrace", {.retraceMs = kRetraceMs}, true, seconds);
   // Twice the unloaded picture interval: the presented rate halves.
   constexpr double kSlower = 2;
   const double loadMs =
       kSlower * (free.presented > 0 ? 1000.0 / free.presented : 1000.0 / app::TForm1::kTargetFPS);
   char title[64];
   std::snprintf(title, sizeof title, "a picture at most every %.1f ms", loadMs);
-  Run(title, loadMs, true, seconds);
+  Run(title, {.loadMs = loadMs}, true, seconds);
   std::snprintf(title, sizeof title, "a picture every %.1f ms, no catching up", loadMs);
-  Run(title, loadMs, false, seconds);
+  Run(title, {.loadMs = loadMs}, false, seconds);
   return 0;
 }

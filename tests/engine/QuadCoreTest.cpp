@@ -217,6 +217,21 @@ TEST(ScreenProperties, SetterRulesAndFullScreenFallback) {
   EXPECT_FALSE(f.Recorder().FullScreen());
 }
 
+// A window waits for the display's retrace; full screen only with VSYNC. Every change of mode asks
+// again, since the device is reset.
+TEST(ScreenProperties, PresentsWaitForTheRetraceInAWindowAndInFullScreenOnlyWithVsync) {
+  for (const bool vsync : {false, true}) {
+    SCOPED_TRACE(vsync ? "VSYNC" : "no VSYNC");
+    test_support::ScreenFixture f;
+    EXPECT_TRUE(f.Recorder().VerticalSync());
+    f.screen.VSYNC = vsync;
+    f.screen.ToggleFullScreen();
+    EXPECT_EQ(f.Recorder().VerticalSync(), vsync);
+    f.screen.ToggleFullScreen();
+    EXPECT_TRUE(f.Recorder().VerticalSync());
+  }
+}
+
 TEST(ScreenScene, EndSceneWithoutBeginPresentsNothing) {
   test_support::ScreenFixture f;
   const auto before = f.Recorder().PresentCount();
