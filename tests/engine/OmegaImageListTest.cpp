@@ -40,8 +40,7 @@ archive::ArchiveItem PngEntry(const std::string& name, const platform::Image& im
 }
 
 archive::ArchiveItem BmpEntry(const std::string& name, const platform::Image& image) {
-  archive::ArchiveItem entry;
-  entry.name = name;
+  archive::ArchiveItem entry = PngEntry(name, image);
   entry.pictureClass = archive::kBitmapClass;
   entry.pictureData = test_support::EncodeBmp(image);
   return entry;
