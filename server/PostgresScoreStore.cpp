@@ -16,11 +16,24 @@ constexpr const char* kSchema =
     " score BIGINT NOT NULL,"
     " tag TEXT NOT NULL,"
     " created_at BIGINT NOT NULL);"
-    "CREATE INDEX IF NOT EXISTS scores_best ON scores (score DESC, id);"
+    // A database of the first version has no moderation columns: they are added, every row shown.
+    "ALTER TABLE scores ADD COLUMN IF NOT EXISTS address TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE scores ADD COLUMN IF NOT EXISTS hidden BOOLEAN NOT NULL DEFAULT FALSE;"
+    // The table's order over the shown rows only, in place of the first version's index over all.
+    "DROP INDEX IF EXISTS scores_best;"
+    "CREATE INDEX IF NOT EXISTS scores_shown ON scores (score DESC, id) WHERE NOT hidden;"
     "CREATE TABLE IF NOT EXISTS tokens ("
     " token TEXT PRIMARY KEY,"
     " expires_at BIGINT NOT NULL);"
-    "CREATE INDEX IF NOT EXISTS tokens_expiry ON tokens (expires_at);";
+    "CREATE INDEX IF NOT EXISTS tokens_expiry ON tokens (expires_at);"
+    "CREATE TABLE IF NOT EXISTS refused ("
+    " kind TEXT NOT NULL,"
+    " value TEXT NOT NULL,"
+    " created_at BIGINT NOT NULL,"
+    " PRIMARY KEY (kind, value));";
+
+// A token no version check can hand out (those are hex), written and taken back by the start's check.
+constexpr const char* kWriteCheckToken = "write-check";
 
 struct TPrepared {
   const char* name;
@@ -29,10 +42,20 @@ struct TPrepared {
 constexpr TPrepared kStatements[] = {
     {"add_token", "INSERT INTO tokens (token, expires_at) VALUES ($1, $2)"},
     {"use_token", "DELETE FROM tokens WHERE token = $1 AND expires_at >= $2"},
-    {"add_score", "INSERT INTO scores (name, score, tag, created_at) VALUES ($1, $2, $3, $4)"},
-    {"remove_expired", "DELETE FROM tokens WHERE expires_at < $1"},
-    {"count", "SELECT COUNT(*) FROM scores"},
-    {"best", "SELECT name, score, tag, created_at FROM scores ORDER BY score DESC, id LIMIT $1 OFFSET $2"},
+    {"add_score", "INSERT INTO scores (name, score, tag, created_at, address) VALUES ($1, $2, $3, $4, $5)"},
+    {"remove_expired",
+     "DELETE FROM tokens WHERE token IN (SELECT token FROM tokens WHERE expires_at < $1 LIMIT $2)"},
+    {"count", "SELECT COUNT(*) FROM scores WHERE NOT hidden"},
+    {"best",
+     "SELECT name, score, tag, created_at FROM scores WHERE NOT hidden ORDER BY score DESC, id LIMIT $1 OFFSET $2"},
+    {"count_tokens", "SELECT COUNT(*) FROM tokens"},
+    {"recent", "SELECT id, name, score, tag, created_at, address, hidden FROM scores ORDER BY id DESC LIMIT $1"},
+    {"set_hidden", "UPDATE scores SET hidden = $2 WHERE id = $1"},
+    {"delete", "DELETE FROM scores WHERE id = $1"},
+    {"add_refusal",
+     "INSERT INTO refused (kind, value, created_at) VALUES ($1, $2, $3) ON CONFLICT (kind, value) DO NOTHING"},
+    {"remove_refusal", "DELETE FROM refused WHERE kind = $1 AND value = $2"},
+    {"refusals", "SELECT kind, value, created_at FROM refused ORDER BY kind, value"},
 };
 
 template <typename Work>
@@ -151,19 +174,40 @@ bool TPostgresScoreStore::SubmitScore(const std::string& token, int64_t now, con
       work.abort();
       return false;
     }
-    work.exec_prepared("add_score", row.Name, row.Score, row.Tag, row.CreatedAt);
+    work.exec_prepared("add_score", row.Name, row.Score, row.Tag, row.CreatedAt, row.Address);
     work.commit();
     return true;
   });
 }
 
-void TPostgresScoreStore::RemoveExpiredTokens(int64_t now) {
-  Guard("remove tokens", [&] {
+template <typename... Args>
+int64_t TPostgresScoreStore::Change(const char* what, const char* statement, Args&&... args) {
+  return Guard(what, [&] {
     TLease connection(*this);
     pqxx::work work(*connection);
-    work.exec_prepared("remove_expired", now);
+    const int64_t changed = work.exec_prepared(statement, std::forward<Args>(args)...).affected_rows();
     work.commit();
+    return changed;
   });
+}
+
+void TPostgresScoreStore::CheckWritable() {
+  try {
+    Guard("write check", [&] {
+      TLease connection(*this);
+      pqxx::work work(*connection);
+      work.exec_prepared("add_token", std::string(kWriteCheckToken), int64_t{0});
+      work.exec_prepared("use_token", std::string(kWriteCheckToken), int64_t{0});
+      work.commit();
+    });
+  } catch (const TStoreError& e) {
+    throw TStoreError(std::string("cannot write the database: ") + e.what() +
+                      "; the server's database user must be able to insert into and delete from its tables");
+  }
+}
+
+int64_t TPostgresScoreStore::RemoveExpiredTokens(int64_t now, int64_t limit) {
+  return Change("remove tokens", "remove_expired", now, limit);
 }
 
 int64_t TPostgresScoreStore::CountScores() {
@@ -181,9 +225,63 @@ std::vector<TScoreRow> TPostgresScoreStore::BestScores(int64_t offset, int64_t l
     std::vector<TScoreRow> rows;
     for (const auto& r : work.exec_prepared("best", limit, offset)) {
       rows.push_back(
-          {r[0].as<std::string>(), r[1].as<int64_t>(), r[2].as<std::string>(), r[3].as<int64_t>()});
+          {r[0].as<std::string>(), r[1].as<int64_t>(), r[2].as<std::string>(), r[3].as<int64_t>(), {}});
     }
     return rows;
+  });
+}
+
+TStoreHealth TPostgresScoreStore::Health() {
+  return Guard("health", [&] {
+    TLease connection(*this);
+    pqxx::read_transaction work(*connection);
+    TStoreHealth health;
+    health.Scores = work.exec_prepared("count")[0][0].as<int64_t>();
+    health.Tokens = work.exec_prepared("count_tokens")[0][0].as<int64_t>();
+    return health;
+  });
+}
+
+std::vector<TScoreEntry> TPostgresScoreStore::RecentEntries(int64_t limit) {
+  return Guard("recent", [&] {
+    TLease connection(*this);
+    pqxx::read_transaction work(*connection);
+    std::vector<TScoreEntry> entries;
+    for (const auto& r : work.exec_prepared("recent", limit)) {
+      entries.push_back({r[0].as<int64_t>(),
+                         {r[1].as<std::string>(), r[2].as<int64_t>(), r[3].as<std::string>(), r[4].as<int64_t>(),
+                          r[5].as<std::string>()},
+                         r[6].as<bool>()});
+    }
+    return entries;
+  });
+}
+
+bool TPostgresScoreStore::SetHidden(int64_t id, bool hidden) {
+  return Change("hide", "set_hidden", id, hidden) == 1;
+}
+
+bool TPostgresScoreStore::DeleteEntry(int64_t id) {
+  return Change("delete", "delete", id) == 1;
+}
+
+bool TPostgresScoreStore::AddRefusal(const TRefusal& refusal) {
+  return Change("refuse", "add_refusal", refusal.Kind, refusal.Value, refusal.CreatedAt) == 1;
+}
+
+bool TPostgresScoreStore::RemoveRefusal(const std::string& kind, const std::string& value) {
+  return Change("allow", "remove_refusal", kind, value) == 1;
+}
+
+std::vector<TRefusal> TPostgresScoreStore::Refusals() {
+  return Guard("refusals", [&] {
+    TLease connection(*this);
+    pqxx::read_transaction work(*connection);
+    std::vector<TRefusal> refusals;
+    for (const auto& r : work.exec_prepared("refusals")) {
+      refusals.push_back({r[0].as<std::string>(), r[1].as<std::string>(), r[2].as<int64_t>()});
+    }
+    return refusals;
   });
 }
 

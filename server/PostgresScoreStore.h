@@ -21,11 +21,19 @@ class TPostgresScoreStore : public TScoreStore {
   TPostgresScoreStore& operator=(const TPostgresScoreStore&) = delete;
 
   const char* Kind() const override { return "postgresql"; }
+  void CheckWritable() override;
   void AddToken(const std::string& token, int64_t expiresAt) override;
   bool SubmitScore(const std::string& token, int64_t now, const TScoreRow& row) override;
-  void RemoveExpiredTokens(int64_t now) override;
+  int64_t RemoveExpiredTokens(int64_t now, int64_t limit) override;
   int64_t CountScores() override;
   std::vector<TScoreRow> BestScores(int64_t offset, int64_t limit) override;
+  TStoreHealth Health() override;
+  std::vector<TScoreEntry> RecentEntries(int64_t limit) override;
+  bool SetHidden(int64_t id, bool hidden) override;
+  bool DeleteEntry(int64_t id) override;
+  bool AddRefusal(const TRefusal& refusal) override;
+  bool RemoveRefusal(const std::string& kind, const std::string& value) override;
+  std::vector<TRefusal> Refusals() override;
 
  private:
   class TLease;
@@ -36,6 +44,9 @@ class TPostgresScoreStore : public TScoreStore {
   std::unique_ptr<TConnection> Take();
   void Give(std::unique_ptr<TConnection> connection);
   void Forget();
+  // One statement in a transaction of its own; returns the rows it changed.
+  template <typename... Args>
+  int64_t Change(const char* what, const char* statement, Args&&... args);
 
   const std::string address_;
   const int maxConnections_;

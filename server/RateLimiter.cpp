@@ -42,6 +42,13 @@ bool TRateLimiter::Allow(const std::string& address, int64_t nowMs) {
   return true;
 }
 
+bool TRateLimiter::Exhausted(const std::string& address, int64_t nowMs) const {
+  if (perMs_ <= 0) return false;
+  std::lock_guard lock(mutex_);
+  const auto it = buckets_.find(address);
+  return it != buckets_.end() && Refilled(it->second, nowMs) < 1;
+}
+
 size_t TRateLimiter::TrackedAddresses() const {
   std::lock_guard lock(mutex_);
   return buckets_.size();

@@ -18,6 +18,8 @@ class TRateLimiter {
   // Takes one request from address's bucket at nowMs (any steady clock, in milliseconds). False when
   // the bucket is empty.
   bool Allow(const std::string& address, int64_t nowMs);
+  // True when address's bucket has no request left at nowMs; takes nothing.
+  bool Exhausted(const std::string& address, int64_t nowMs) const;
   size_t TrackedAddresses() const;
 
   static constexpr size_t kDefaultMaxAddresses = 100000;

@@ -1,28 +1,37 @@
 #pragma once
-// The score service over HTTP: a pool of workers, limits on request size and on requests per client
-// address, and one log line per request. Stop() ends it cleanly: the listening socket closes, requests
-// under way are answered, then Run() returns.
+// The score service over HTTP: connections and their limits in THttpServer, store work on its
+// workers, a request rate per client address, one escaped log line per request with refusals summed
+// up per address, GET /healthz, and expired tokens swept out by a thread of their own. Stop() ends it
+// cleanly: connections waiting for a request close, requests under way are answered, then Run()
+// returns.
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "server/RateLimiter.h"
+#include "server/RequestLog.h"
 #include "server/ScoreService.h"
 #include "server/ServerOptions.h"
 
 namespace server {
 
 class TScoreStore;
-class THttpListener;
+class THttpServer;
+struct THttpRequest;
+struct TDispatch;
 
 // The longest request target accepted; the game's longest is under 300 characters.
 inline constexpr size_t kMaxTargetLength = 1024;
+inline constexpr char kHealthPath[] = "/healthz";
 
 class TScoreServer {
  public:
-  using TLogSink = std::function<void(const std::string& line)>;
+  using TLogSink = server::TLogSink;
 
   // log null: lines go to standard error. clock null: the system clock.
   TScoreServer(TServerOptions options, std::unique_ptr<TScoreStore> store, TLogSink log = nullptr,
@@ -32,8 +41,9 @@ class TScoreServer {
   TScoreServer& operator=(const TScoreServer&) = delete;
 
   // Opens the listening socket on the options' address. Returns the port (the one chosen when the
-  // options ask for port 0), or -1.
+  // options ask for port 0), or -1 with the reason in BindError().
   int Bind();
+  const std::string& BindError() const { return bindError_; }
   // Serves until Stop(). False when it could not start.
   bool Run();
   // From any thread, also before Run() has started (Run() then returns at once).
@@ -42,16 +52,21 @@ class TScoreServer {
   TScoreStore& Store() { return *store_; }
 
  private:
-  void Setup();
-  void Log(const std::string& line) const;
+  TDispatch Route(const THttpRequest& request);
+  void SweepTokens();
 
   TServerOptions options_;
   std::unique_ptr<TScoreStore> store_;
-  TLogSink log_;
+  TRequestLog log_;
   TScoreService service_;
   TRateLimiter limiter_;
-  std::unique_ptr<THttpListener> http_;
-  std::atomic<bool> stopping_{false};
+  std::unique_ptr<THttpServer> http_;
+  std::string bindError_;
+
+  std::mutex sweepMutex_;
+  std::condition_variable sweepWake_;
+  bool stopping_ = false;
+  std::thread sweeper_;
 };
 
 // Writes a line to standard error in one piece, so that lines of different threads never mix.

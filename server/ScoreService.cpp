@@ -2,6 +2,7 @@
 
 #include "protocol/Codepage.h"
 #include "protocol/ScoreProtocol.h"
+#include "server/AddressRange.h"
 #include "server/QueryString.h"
 #include "server/ScorePages.h"
 #include "server/ScoreStore.h"
@@ -15,8 +16,7 @@ constexpr int kBadRequest = 400;
 constexpr int kForbidden = 403;
 constexpr int kNotFound = 404;
 constexpr int kUnavailable = 503;
-// Expired tokens are swept out at most this often.
-constexpr int64_t kCleanupIntervalSeconds = 60;
+constexpr int kMethodNotAllowed = 405;
 constexpr char kPageParam[] = "page";
 constexpr char kFormatParam[] = "format";
 constexpr size_t kMaxPageDigits = 9;
@@ -46,11 +46,27 @@ TReply Refusal(int status, std::string reason) {
 TScoreService::TScoreService(const TServerOptions& options, TScoreStore& store, TClock clock)
     : options_(options), store_(store), clock_(std::move(clock)) {}
 
-TReply TScoreService::Answer(std::string_view target) {
+std::string FoldedName(std::string_view cp1251) {
+  const size_t first = cp1251.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const size_t last = cp1251.find_last_not_of(' ');
+  std::string folded(cp1251.substr(first, last - first + 1));
+  for (char& c : folded) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte >= 'A' && byte <= 'Z') || (byte >= 0xC0 && byte <= 0xDF)) {
+      c = static_cast<char>(byte + 0x20);
+    } else if (byte == 0xA8) {  // Ё
+      c = static_cast<char>(0xB8);
+    }
+  }
+  return folded;
+}
+
+TReply TScoreService::Answer(std::string_view target, const std::string& client, bool readOnly) {
   TQuery query;
   if (!query.Parse(target)) return Refusal(kBadRequest, "bad query");
   try {
-    return Dispatch(query);
+    return Dispatch(query, client, readOnly);
   } catch (const std::exception& e) {
     TReply reply = Refusal(kUnavailable, "store unavailable");
     reply.Note += std::string(" (") + e.what() + ")";
@@ -58,7 +74,32 @@ TReply TScoreService::Answer(std::string_view target) {
   }
 }
 
-TReply TScoreService::Dispatch(const TQuery& query) {
+TReply TScoreService::Health() {
+  try {
+    const TStoreHealth health = store_.Health();
+    TReply reply;
+    reply.Body = std::string("ok\nstore: ") + store_.Kind() + "\nscores: " + std::to_string(health.Scores) +
+                 "\ntokens: " + std::to_string(health.Tokens) + "\n";
+    return reply;
+  } catch (const std::exception& e) {
+    TReply reply = Refusal(kUnavailable, "store unavailable");
+    reply.Body = std::string("store unavailable: ") + store_.Kind() + ": " + e.what() + "\n";
+    reply.Note += std::string(" (") + e.what() + ")";
+    return reply;
+  }
+}
+
+int64_t TScoreService::SweepExpiredTokens(const std::function<bool()>& stop) {
+  const int64_t now = clock_();
+  int64_t removed = 0;
+  for (;;) {
+    const int64_t batch = store_.RemoveExpiredTokens(now, options_.SweepBatch);
+    removed += batch;
+    if (batch < options_.SweepBatch || stop()) return removed;
+  }
+}
+
+TReply TScoreService::Dispatch(const TQuery& query, const std::string& client, bool readOnly) {
   const std::string* program = query.Value(protocol::kProgramParam);
   if (program == nullptr) return Refusal(kBadRequest, "no program");
   if (*program != protocol::kScoreProgramId) return Refusal(kNotFound, "unknown program");
@@ -66,6 +107,12 @@ TReply TScoreService::Dispatch(const TQuery& query) {
                     int{query.Has(protocol::kScoreTableFlag)};
   if (kinds != 1) return Refusal(kBadRequest, "unknown request");
 
+  // A HEAD must not change anything: no token handed out, no score stored.
+  if (readOnly && !query.Has(protocol::kScoreTableFlag)) {
+    TReply reply = Refusal(kMethodNotAllowed, "method not allowed");
+    reply.Kind = query.Has(protocol::kVersionCheckFlag) ? protocol::kVersionCheckFlag : protocol::kSubmissionFlag;
+    return reply;
+  }
   TReply reply;
   if (query.Has(protocol::kVersionCheckFlag)) {
     reply = query.IsFlag(protocol::kVersionCheckFlag) &&
@@ -77,7 +124,7 @@ TReply TScoreService::Dispatch(const TQuery& query) {
     reply =
         query.IsFlag(protocol::kSubmissionFlag) &&
                 query.OnlyFrom({protocol::kSubmissionFlag, protocol::kProgramParam, protocol::kPayloadParam})
-            ? Submission(query)
+            ? Submission(query, client)
             : Refusal(kBadRequest, "bad query");
     reply.Kind = protocol::kSubmissionFlag;
   } else {
@@ -91,16 +138,21 @@ TReply TScoreService::Dispatch(const TQuery& query) {
   return reply;
 }
 
-void TScoreService::RemoveExpiredTokensNowAndThen(int64_t now) {
-  int64_t last = lastCleanup_.load();
-  if (now - last < kCleanupIntervalSeconds) return;
-  // One request does the sweep; the others go on.
-  if (lastCleanup_.compare_exchange_strong(last, now)) store_.RemoveExpiredTokens(now);
+std::string TScoreService::RefusedBecause(const std::string& nameCp1251, const std::string& client) {
+  const std::string name = FoldedName(nameCp1251);
+  for (const TRefusal& refusal : store_.Refusals()) {
+    if (refusal.Kind == kRefusedName && FoldedName(protocol::Utf8ToCp1251(refusal.Value)) == name)
+      return "name refused";
+    if (refusal.Kind == kRefusedAddress) {
+      const std::optional<TAddressRange> range = TAddressRange::Parse(refusal.Value);
+      if (range && range->Contains(client)) return "address refused";
+    }
+  }
+  return {};
 }
 
 TReply TScoreService::VersionCheck() {
   const int64_t now = clock_();
-  RemoveExpiredTokensNowAndThen(now);
   const std::string token = NewToken();
   store_.AddToken(token, now + options_.TokenLifetimeSeconds);
   TReply reply;
@@ -108,7 +160,7 @@ TReply TScoreService::VersionCheck() {
   return reply;
 }
 
-TReply TScoreService::Submission(const TQuery& query) {
+TReply TScoreService::Submission(const TQuery& query, const std::string& client) {
   const std::string* symbols = query.Value(protocol::kPayloadParam);
   if (symbols == nullptr) return Refusal(kBadRequest, "no payload");
   protocol::TScorePayload payload;
@@ -117,9 +169,11 @@ TReply TScoreService::Submission(const TQuery& query) {
     return Refusal(kBadRequest, protocol::PayloadErrorReason(error));
   if (payload.Key != options_.KeyMarker) return Refusal(kForbidden, "wrong key");
   if (payload.Score > options_.MaxScore) return Refusal(kBadRequest, "bad score");
+  const std::string refused = RefusedBecause(payload.Name, client);
+  if (!refused.empty()) return Refusal(kForbidden, refused);
   const int64_t now = clock_();
-  const TScoreRow row{protocol::Cp1251ToUtf8(payload.Name), payload.Score,
-                      protocol::Cp1251ToUtf8(payload.Add), now};
+  const TScoreRow row{protocol::Cp1251ToUtf8(payload.Name), payload.Score, protocol::Cp1251ToUtf8(payload.Add),
+                      now, client};
   if (!store_.SubmitScore(payload.Token, now, row))
     return Refusal(kForbidden, "unknown, used or expired token");
   TReply reply;

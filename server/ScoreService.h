@@ -3,7 +3,6 @@
 // version check hands out a token, a submission is checked field by field and stored once, and the
 // table is shown as a page or as JSON. Every refusal is a 4xx with a short reason.
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -35,24 +34,36 @@ class TScoreService {
 
   TScoreService(const TServerOptions& options, TScoreStore& store, TClock clock);
 
-  // The answer to a GET of the score path with this target ("/cgi/version.pl?..."). Store failures
-  // become 503 "store unavailable".
-  TReply Answer(std::string_view target);
+  // The answer to a GET of the score path with this target ("/cgi/version.pl?...") from the client at
+  // this address. A HEAD (readOnly) gets the table but neither a token nor a stored score. Store
+  // failures become 503 "store unavailable".
+  TReply Answer(std::string_view target, const std::string& client = {}, bool readOnly = false);
+  // GET /healthz: 200 with the store's state, or 503 and what is wrong.
+  TReply Health();
+  // Sweeps expired tokens out in batches of options' SweepBatch, each its own transaction, until none
+  // are left or stop says so. Returns how many went.
+  int64_t SweepExpiredTokens(const std::function<bool()>& stop);
+
+  TClock& Clock() { return clock_; }
 
  private:
-  TReply Dispatch(const TQuery& query);
+  TReply Dispatch(const TQuery& query, const std::string& client, bool readOnly);
   TReply VersionCheck();
-  TReply Submission(const TQuery& query);
+  TReply Submission(const TQuery& query, const std::string& client);
   TReply ScoreTable(const TQuery& query);
-  void RemoveExpiredTokensNowAndThen(int64_t now);
+  // Why the operator refuses this player's scores, or "".
+  std::string RefusedBecause(const std::string& nameCp1251, const std::string& client);
 
   const TServerOptions& options_;
   TScoreStore& store_;
   TClock clock_;
-  std::atomic<int64_t> lastCleanup_{0};
 };
 
 // The whole reply for a refusal: status, the reason as the body, and the reason for the log.
 TReply Refusal(int status, std::string reason);
+
+// A player's name as refusals compare it: code page 1251, spaces around it dropped, Latin and Cyrillic
+// letters in lower case.
+std::string FoldedName(std::string_view cp1251);
 
 }  // namespace server

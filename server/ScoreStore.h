@@ -1,6 +1,6 @@
 #pragma once
-// Where scores and the version checks' tokens are kept. Every call is one transaction; a store may be
-// used from many threads at once. Failures throw TStoreError.
+// Where scores, the version checks' tokens and the operator's refusals are kept. Every call is one
+// transaction; a store may be used from many threads at once. Failures throw TStoreError.
 
 #include <cstdint>
 #include <memory>
@@ -21,6 +21,28 @@ struct TScoreRow {
   int64_t Score = 0;
   std::string Tag;  // the player's free text
   int64_t CreatedAt = 0;
+  std::string Address;  // where it came from, for the operator; never shown in the table
+};
+
+// A row as the operator sees it.
+struct TScoreEntry {
+  int64_t Id = 0;
+  TScoreRow Row;
+  bool Hidden = false;
+};
+
+// A name or an address (or range) the operator refuses scores from.
+struct TRefusal {
+  std::string Kind;  // kRefusedName or kRefusedAddress
+  std::string Value;
+  int64_t CreatedAt = 0;
+};
+inline constexpr char kRefusedName[] = "name";
+inline constexpr char kRefusedAddress[] = "address";
+
+struct TStoreHealth {
+  int64_t Scores = 0;  // shown in the table
+  int64_t Tokens = 0;  // handed out and not yet used or swept
 };
 
 class TScoreStore {
@@ -29,21 +51,37 @@ class TScoreStore {
 
   // "sqlite" or "postgresql", for the log.
   virtual const char* Kind() const = 0;
+  // Writes and takes back a token in one transaction: throws, saying what to mend, when the store can
+  // be read but not written. For the start, so that this is found before the first player.
+  virtual void CheckWritable() = 0;
   // Keeps a fresh token until expiresAt.
   virtual void AddToken(const std::string& token, int64_t expiresAt) = 0;
   // Uses the token and stores the row, both or neither. False, with nothing stored, when the token is
   // unknown, already used or expired at now: a token is good for exactly one row, even when two
   // requests bring it at the same moment.
   virtual bool SubmitScore(const std::string& token, int64_t now, const TScoreRow& row) = 0;
-  // Forgets tokens that expired before now.
-  virtual void RemoveExpiredTokens(int64_t now) = 0;
+  // Forgets up to limit tokens that expired before now, in a transaction of their own; returns how
+  // many. Small batches keep other requests from waiting behind a long sweep.
+  virtual int64_t RemoveExpiredTokens(int64_t now, int64_t limit) = 0;
+  // The rows shown in the table (hidden ones are not).
   virtual int64_t CountScores() = 0;
-  // Best first (higher score, then the earlier entry), from the offset-th row on.
+  // Best first (higher score, then the earlier entry), from the offset-th shown row on.
   virtual std::vector<TScoreRow> BestScores(int64_t offset, int64_t limit) = 0;
+  virtual TStoreHealth Health() = 0;
+
+  // Moderation. The newest entries first, hidden ones included.
+  virtual std::vector<TScoreEntry> RecentEntries(int64_t limit) = 0;
+  // False when there is no entry with this id.
+  virtual bool SetHidden(int64_t id, bool hidden) = 0;
+  virtual bool DeleteEntry(int64_t id) = 0;
+  // False when it was there already (AddRefusal) or was not there (RemoveRefusal).
+  virtual bool AddRefusal(const TRefusal& refusal) = 0;
+  virtual bool RemoveRefusal(const std::string& kind, const std::string& value) = 0;
+  virtual std::vector<TRefusal> Refusals() = 0;
 };
 
-// Opens (and on first use creates) the store that database names: an SQLite file, or a PostgreSQL
-// server for a "postgresql://" address with up to connections open at once.
+// Opens (and on first use creates, or brings up to date) the store that database names: an SQLite
+// file, or a PostgreSQL server for a "postgresql://" address with up to connections open at once.
 std::unique_ptr<TScoreStore> OpenScoreStore(const std::string& database, int connections);
 
 }  // namespace server

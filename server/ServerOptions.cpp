@@ -14,6 +14,8 @@ constexpr int64_t kMaxTokenLifetime = 24 * 60 * 60;
 constexpr int kMaxThreads = 1024;
 constexpr int kMaxPageSize = 500;
 constexpr double kMaxRate = 1e6;
+constexpr int kMaxConnections = 1000000;
+constexpr int kMaxTimeoutSeconds = 3600;
 
 template <typename T>
 bool ParseNumber(const std::string& text, T low, T high, T& out) {
@@ -56,10 +58,21 @@ std::string ServerUsage() {
          "  --token-lifetime S   seconds a version check's token stays good (default 600)\n"
          "  --max-score N        highest score accepted (default 2147483647)\n"
          "  --rate R             requests per second allowed to one address, 0 for no limit (default 5)\n"
-         "  --burst N            requests one address may make at once (default 50)\n"
-         "  --threads N          connections served at once (default 16)\n"
+         "  --burst N            requests one address may make at once (default 100)\n"
+         "  --threads N          requests worked on at once (default 16)\n"
+         "  --connections-per-address N\n"
+         "                       connections one address may hold open (default 64)\n"
+         "  --max-connections N  connections open in all (default 4096)\n"
+         "  --head-timeout S     seconds a request's head may take to arrive (default 10)\n"
+         "  --idle-timeout S     seconds a kept-alive connection may wait for its next request (default 5)\n"
+         "  --trust-proxy ADDRESS[/PREFIX]\n"
+         "                       take the client's address from X-Forwarded-For on connections from\n"
+         "                       this proxy (repeatable)\n"
          "  --page-size N        rows on one page of the table (default 25)\n"
-         "  --help               this text\n";
+         "  --help               this text\n"
+         "\n"
+         "       kartova-scores admin [--db PATH|URL] COMMAND ...\n"
+         "Looks after the table's entries (see kartova-scores admin --help).\n";
 }
 
 bool ParseServerOptions(const std::vector<std::string>& args, const char* keyFromEnvironment,
@@ -98,6 +111,18 @@ bool ParseServerOptions(const std::vector<std::string>& args, const char* keyFro
       ok = ParseNumber<int>(value, 1, static_cast<int>(kMaxRate), options.RateBurst);
     } else if (name == "--threads") {
       ok = ParseNumber<int>(value, 1, kMaxThreads, options.Threads);
+    } else if (name == "--connections-per-address") {
+      ok = ParseNumber<int>(value, 1, kMaxConnections, options.ConnectionsPerAddress);
+    } else if (name == "--max-connections") {
+      ok = ParseNumber<int>(value, 1, kMaxConnections, options.MaxConnections);
+    } else if (name == "--head-timeout") {
+      ok = ParseNumber<int>(value, 1, kMaxTimeoutSeconds, options.HeadTimeoutSeconds);
+    } else if (name == "--idle-timeout") {
+      ok = ParseNumber<int>(value, 1, kMaxTimeoutSeconds, options.IdleTimeoutSeconds);
+    } else if (name == "--trust-proxy") {
+      const std::optional<TAddressRange> range = TAddressRange::Parse(value);
+      ok = range.has_value();
+      if (ok) options.TrustedProxies.push_back(*range);
     } else if (name == "--page-size") {
       ok = ParseNumber<int>(value, 1, kMaxPageSize, options.PageSize);
     } else {

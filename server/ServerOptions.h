@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "server/AddressRange.h"
+
 namespace server {
 
 inline constexpr char kKeyVariable[] = "KARTOVA_SCORE_KEY";
@@ -23,12 +25,25 @@ struct TServerOptions {
   // Highest score accepted (the protocol's bound unless the operator sets a lower one).
   int64_t MaxScore = 0;
   // Requests per second and burst allowed to one client address; a rate of 0 turns the limit off.
+  // The burst lets a classroom of 40 behind one address send their games at once (two requests each).
   double RatePerSecond = 5;
-  int RateBurst = 50;
-  // Connections served at once (each keeps a worker while it is open).
+  int RateBurst = 100;
+  // Requests worked on at once (and, for PostgreSQL, connections to it). Connections waiting for a
+  // request hold no worker.
   int Threads = 16;
+  // Open connections: from one address (a trusted proxy has no limit), and in all.
+  int ConnectionsPerAddress = 64;
+  int MaxConnections = 4096;
+  // Seconds a request's head may take to arrive, and a kept-alive connection may wait for the next.
+  int HeadTimeoutSeconds = 10;
+  int IdleTimeoutSeconds = 5;
+  // Proxies whose X-Forwarded-For names the client.
+  std::vector<TAddressRange> TrustedProxies;
   // Rows on one page of the table.
   int PageSize = 25;
+  // How often expired tokens are swept out, and how many at a time.
+  int64_t SweepIntervalMs = 60000;
+  int64_t SweepBatch = 500;
 };
 
 // Reads the arguments (without the program name). keyFromEnvironment is KARTOVA_SCORE_KEY's value or

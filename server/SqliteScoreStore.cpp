@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <iterator>
+
 namespace server {
 
 namespace {
@@ -14,21 +16,43 @@ constexpr const char* kSchema =
     " name TEXT NOT NULL,"
     " score INTEGER NOT NULL,"
     " tag TEXT NOT NULL,"
-    " created_at INTEGER NOT NULL);"
-    "CREATE INDEX IF NOT EXISTS scores_best ON scores (score DESC, id);"
+    " created_at INTEGER NOT NULL,"
+    " address TEXT NOT NULL DEFAULT '',"
+    " hidden INTEGER NOT NULL DEFAULT 0);"
     "CREATE TABLE IF NOT EXISTS tokens ("
     " token TEXT PRIMARY KEY,"
     " expires_at INTEGER NOT NULL);"
-    "CREATE INDEX IF NOT EXISTS tokens_expiry ON tokens (expires_at);";
+    "CREATE INDEX IF NOT EXISTS tokens_expiry ON tokens (expires_at);"
+    "CREATE TABLE IF NOT EXISTS refused ("
+    " kind TEXT NOT NULL,"
+    " value TEXT NOT NULL,"
+    " created_at INTEGER NOT NULL,"
+    " PRIMARY KEY (kind, value));";
+
+// The table's order over the shown rows only; it replaces the index of the first version, which
+// covered hidden rows too.
+constexpr const char* kIndexes =
+    "DROP INDEX IF EXISTS scores_best;"
+    "CREATE INDEX IF NOT EXISTS scores_shown ON scores (score DESC, id) WHERE hidden = 0;";
+
+// A token no version check can hand out (those are hex), written and taken back by the start's check.
+constexpr const char* kWriteCheckToken = "write-check";
 
 // Indexed by TStatementId.
 constexpr const char* kStatements[] = {
     "INSERT INTO tokens (token, expires_at) VALUES (?1, ?2)",
     "DELETE FROM tokens WHERE token = ?1 AND expires_at >= ?2",
-    "INSERT INTO scores (name, score, tag, created_at) VALUES (?1, ?2, ?3, ?4)",
-    "DELETE FROM tokens WHERE expires_at < ?1",
-    "SELECT COUNT(*) FROM scores",
-    "SELECT name, score, tag, created_at FROM scores ORDER BY score DESC, id LIMIT ?1 OFFSET ?2",
+    "INSERT INTO scores (name, score, tag, created_at, address) VALUES (?1, ?2, ?3, ?4, ?5)",
+    "DELETE FROM tokens WHERE rowid IN (SELECT rowid FROM tokens WHERE expires_at < ?1 LIMIT ?2)",
+    "SELECT COUNT(*) FROM scores WHERE hidden = 0",
+    "SELECT name, score, tag, created_at FROM scores WHERE hidden = 0 ORDER BY score DESC, id LIMIT ?1 OFFSET ?2",
+    "SELECT COUNT(*) FROM tokens",
+    "SELECT id, name, score, tag, created_at, address, hidden FROM scores ORDER BY id DESC LIMIT ?1",
+    "UPDATE scores SET hidden = ?2 WHERE id = ?1",
+    "DELETE FROM scores WHERE id = ?1",
+    "INSERT OR IGNORE INTO refused (kind, value, created_at) VALUES (?1, ?2, ?3)",
+    "DELETE FROM refused WHERE kind = ?1 AND value = ?2",
+    "SELECT kind, value, created_at FROM refused ORDER BY kind, value",
 };
 
 }  // namespace
@@ -79,7 +103,7 @@ class TSqliteScoreStore::TStep {
   sqlite3_stmt* statement_;
 };
 
-TSqliteScoreStore::TSqliteScoreStore(const std::string& path) {
+TSqliteScoreStore::TSqliteScoreStore(const std::string& path) : path_(path) {
   constexpr int kFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(path.c_str(), &db_, kFlags, nullptr) != SQLITE_OK) {
     const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
@@ -95,7 +119,10 @@ TSqliteScoreStore::TSqliteScoreStore(const std::string& path) {
     Execute("PRAGMA synchronous=NORMAL");
     Execute("BEGIN IMMEDIATE");
     Execute(kSchema);
+    Migrate();
+    Execute(kIndexes);
     Execute("COMMIT");
+    static_assert(std::size(kStatements) == kStatementCount);
     for (int i = 0; i < kStatementCount; ++i) {
       if (sqlite3_prepare_v3(db_, kStatements[i], -1, SQLITE_PREPARE_PERSISTENT, &statements_[i], nullptr) !=
           SQLITE_OK) {
@@ -124,6 +151,45 @@ void TSqliteScoreStore::Execute(const char* sql) {
   if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail("exec");
 }
 
+int64_t TSqliteScoreStore::Changes() {
+  return sqlite3_changes(db_);
+}
+
+bool TSqliteScoreStore::HasColumn(const char* table, const char* column) {
+  sqlite3_stmt* statement = nullptr;
+  const std::string sql = std::string("PRAGMA table_info(") + table + ")";
+  if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) Fail("prepare");
+  bool found = false;
+  while (sqlite3_step(statement) == SQLITE_ROW) {
+    const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+    if (name != nullptr && std::string(name) == column) found = true;
+  }
+  sqlite3_finalize(statement);
+  return found;
+}
+
+// A file of the first version has no moderation columns: they are added, every row shown.
+void TSqliteScoreStore::Migrate() {
+  if (!HasColumn("scores", "address")) Execute("ALTER TABLE scores ADD COLUMN address TEXT NOT NULL DEFAULT ''");
+  if (!HasColumn("scores", "hidden")) Execute("ALTER TABLE scores ADD COLUMN hidden INTEGER NOT NULL DEFAULT 0");
+}
+
+void TSqliteScoreStore::CheckWritable() {
+  std::lock_guard lock(mutex_);
+  const std::string advice = "the server must be able to write " + path_ +
+                             " and create files beside it (its write-ahead log) in that folder";
+  if (sqlite3_db_readonly(db_, "main") == 1) throw TStoreError("cannot write " + path_ + ": read-only; " + advice);
+  try {
+    Execute("BEGIN IMMEDIATE");
+    TStep(*this, kAddToken).Bind(1, std::string(kWriteCheckToken)).Bind(2, int64_t{0}).Run();
+    TStep(*this, kUseToken).Bind(1, std::string(kWriteCheckToken)).Bind(2, int64_t{0}).Run();
+    Execute("COMMIT");
+  } catch (const TStoreError& e) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw TStoreError("cannot write " + path_ + ": " + e.what() + "; " + advice);
+  }
+}
+
 void TSqliteScoreStore::AddToken(const std::string& token, int64_t expiresAt) {
   std::lock_guard lock(mutex_);
   TStep(*this, kAddToken).Bind(1, token).Bind(2, expiresAt).Run();
@@ -143,6 +209,7 @@ bool TSqliteScoreStore::SubmitScore(const std::string& token, int64_t now, const
         .Bind(2, row.Score)
         .Bind(3, row.Tag)
         .Bind(4, row.CreatedAt)
+        .Bind(5, row.Address)
         .Run();
     Execute("COMMIT");
     return true;
@@ -152,9 +219,10 @@ bool TSqliteScoreStore::SubmitScore(const std::string& token, int64_t now, const
   }
 }
 
-void TSqliteScoreStore::RemoveExpiredTokens(int64_t now) {
+int64_t TSqliteScoreStore::RemoveExpiredTokens(int64_t now, int64_t limit) {
   std::lock_guard lock(mutex_);
-  TStep(*this, kRemoveExpired).Bind(1, now).Run();
+  TStep(*this, kRemoveExpired).Bind(1, now).Bind(2, limit).Run();
+  return Changes();
 }
 
 int64_t TSqliteScoreStore::CountScores() {
@@ -168,8 +236,64 @@ std::vector<TScoreRow> TSqliteScoreStore::BestScores(int64_t offset, int64_t lim
   std::vector<TScoreRow> rows;
   TStep step(*this, kBest);
   step.Bind(1, limit).Bind(2, offset);
-  while (step.Next()) rows.push_back({step.Text(0), step.Int(1), step.Text(2), step.Int(3)});
+  while (step.Next()) rows.push_back({step.Text(0), step.Int(1), step.Text(2), step.Int(3), {}});
   return rows;
+}
+
+TStoreHealth TSqliteScoreStore::Health() {
+  std::lock_guard lock(mutex_);
+  TStoreHealth health;
+  {
+    TStep step(*this, kCount);
+    if (step.Next()) health.Scores = step.Int(0);
+  }
+  TStep step(*this, kCountTokens);
+  if (step.Next()) health.Tokens = step.Int(0);
+  return health;
+}
+
+std::vector<TScoreEntry> TSqliteScoreStore::RecentEntries(int64_t limit) {
+  std::lock_guard lock(mutex_);
+  std::vector<TScoreEntry> entries;
+  TStep step(*this, kRecent);
+  step.Bind(1, limit);
+  while (step.Next()) {
+    entries.push_back(
+        {step.Int(0), {step.Text(1), step.Int(2), step.Text(3), step.Int(4), step.Text(5)}, step.Int(6) != 0});
+  }
+  return entries;
+}
+
+bool TSqliteScoreStore::SetHidden(int64_t id, bool hidden) {
+  std::lock_guard lock(mutex_);
+  TStep(*this, kSetHidden).Bind(1, id).Bind(2, int64_t{hidden ? 1 : 0}).Run();
+  return Changes() == 1;
+}
+
+bool TSqliteScoreStore::DeleteEntry(int64_t id) {
+  std::lock_guard lock(mutex_);
+  TStep(*this, kDelete).Bind(1, id).Run();
+  return Changes() == 1;
+}
+
+bool TSqliteScoreStore::AddRefusal(const TRefusal& refusal) {
+  std::lock_guard lock(mutex_);
+  TStep(*this, kAddRefusal).Bind(1, refusal.Kind).Bind(2, refusal.Value).Bind(3, refusal.CreatedAt).Run();
+  return Changes() == 1;
+}
+
+bool TSqliteScoreStore::RemoveRefusal(const std::string& kind, const std::string& value) {
+  std::lock_guard lock(mutex_);
+  TStep(*this, kRemoveRefusal).Bind(1, kind).Bind(2, value).Run();
+  return Changes() == 1;
+}
+
+std::vector<TRefusal> TSqliteScoreStore::Refusals() {
+  std::lock_guard lock(mutex_);
+  std::vector<TRefusal> refusals;
+  TStep step(*this, kRefusals);
+  while (step.Next()) refusals.push_back({step.Text(0), step.Text(1), step.Int(2)});
+  return refusals;
 }
 
 }  // namespace server

@@ -21,18 +21,47 @@ class TSqliteScoreStore : public TScoreStore {
   TSqliteScoreStore& operator=(const TSqliteScoreStore&) = delete;
 
   const char* Kind() const override { return "sqlite"; }
+  void CheckWritable() override;
   void AddToken(const std::string& token, int64_t expiresAt) override;
   bool SubmitScore(const std::string& token, int64_t now, const TScoreRow& row) override;
-  void RemoveExpiredTokens(int64_t now) override;
+  int64_t RemoveExpiredTokens(int64_t now, int64_t limit) override;
   int64_t CountScores() override;
   std::vector<TScoreRow> BestScores(int64_t offset, int64_t limit) override;
+  TStoreHealth Health() override;
+  std::vector<TScoreEntry> RecentEntries(int64_t limit) override;
+  bool SetHidden(int64_t id, bool hidden) override;
+  bool DeleteEntry(int64_t id) override;
+  bool AddRefusal(const TRefusal& refusal) override;
+  bool RemoveRefusal(const std::string& kind, const std::string& value) override;
+  std::vector<TRefusal> Refusals() override;
 
  private:
   class TStep;
-  enum TStatementId : int { kAddToken, kUseToken, kAddScore, kRemoveExpired, kCount, kBest, kStatementCount };
+  enum TStatementId : int {
+    kAddToken,
+    kUseToken,
+    kAddScore,
+    kRemoveExpired,
+    kCount,
+    kBest,
+    kCountTokens,
+    kRecent,
+    kSetHidden,
+    kDelete,
+    kAddRefusal,
+    kRemoveRefusal,
+    kRefusals,
+    kStatementCount
+  };
 
   void Execute(const char* sql);
+  void Migrate();
+  bool HasColumn(const char* table, const char* column);
+  // Runs one changing statement; returns the rows it changed.
+  int64_t Changes();
   [[noreturn]] void Fail(const char* what) const;
+
+  const std::string path_;
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* statements_[kStatementCount] = {};
