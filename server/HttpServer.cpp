@@ -326,7 +326,8 @@ class TConnection : public std::enable_shared_from_this<TConnection> {
     if (ec == http::error::header_limit || ec == http::error::buffer_overflow) {
       const auto data = buffer_.cdata();
       const std::string_view seen(static_cast<const char*>(data.data()), data.size());
-      if (!parser_->TooManyFields && seen.find('\n') == std::string_view::npos) {
+      // The line is read whole before anything else: no method yet and no line end means it is the line.
+      if (!parser_->TooManyFields && parser_->Method.empty() && seen.find('\n') == std::string_view::npos) {
         Refuse(PlainAnswer(kUriTooLong, "request line too long"));
       } else {
         Refuse(PlainAnswer(kFieldsTooLarge, "request head too large"));

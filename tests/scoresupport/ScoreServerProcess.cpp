@@ -139,6 +139,19 @@ void TScoreServerProcess::ReadLog(int fd) {
   ::close(fd);
 }
 
+int64_t TScoreServerProcess::PeakMemoryKb() const {
+  if (pid_ <= 0) return 0;
+  std::FILE* status = std::fopen(("/proc/" + std::to_string(pid_) + "/status").c_str(), "r");
+  if (status == nullptr) return 0;
+  char line[256];
+  long long kb = 0;
+  while (std::fgets(line, sizeof(line), status) != nullptr) {
+    if (std::sscanf(line, "VmHWM: %lld kB", &kb) == 1) break;
+  }
+  std::fclose(status);
+  return kb;
+}
+
 std::vector<std::string> TScoreServerProcess::LogLines() const {
   std::lock_guard lock(mutex_);
   return lines_;

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -27,6 +28,8 @@ class TScoreServerProcess {
   // within the wait.
   int Terminate();
   bool Running() const { return pid_ > 0; }
+  // The program's peak resident memory so far (VmHWM) in kilobytes; 0 when not known.
+  int64_t PeakMemoryKb() const;
   std::vector<std::string> LogLines() const;
 
   // Runs the program to its end with these arguments only; returns the exit code and fills output

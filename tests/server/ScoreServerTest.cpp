@@ -136,11 +136,14 @@ TEST_P(ScoreServerTest, ATokenIsGoodUntilItExpiresAndIsThenSweptOut) {
   now += 1;
   EXPECT_EQ(Submit({"Bob", 2, kKey, late, ""}).Status, 403);
   EXPECT_EQ(StoredScores(), 1);
+  // The sweep, off the request path, takes the expired one out and leaves the fresh one.
+  const std::string fresh = Token();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (store.Query("SELECT COUNT(*) FROM tokens") != "1" && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   EXPECT_EQ(store.Query("SELECT COUNT(*) FROM tokens"), "1");
-  // The next version check a while later sweeps the expired one out and adds its own.
-  now += 60;
-  Token();
-  EXPECT_EQ(store.Query("SELECT COUNT(*) FROM tokens"), "1");
+  EXPECT_EQ(store.Query("SELECT token FROM tokens"), fresh);
 }
 
 TEST_P(ScoreServerTest, OneTokenStoresOneScoreWhenRequestsRace) {

@@ -38,6 +38,8 @@ class ServerFixture : public ::testing::TestWithParam<test_support::TStoreKind> 
     options.RatePerSecond = 0;
     options.MaxScore = protocol::kMaxScore;
     options.Threads = 8;
+    // Expired tokens go soon after the test's clock passes them.
+    options.SweepIntervalMs = 20;
   }
   void TearDown() override { StopServer(); }
 

@@ -158,7 +158,7 @@ TEST(ScorePages, AnEmptyTableAndMedalsForTheFirstThree) {
 
   server::TTablePage page;
   page.Total = 4;
-  for (int i = 0; i < 4; ++i) page.Rows.push_back({"N" + std::to_string(i), 40 - i, "", 0});
+  for (int i = 0; i < 4; ++i) page.Rows.push_back({"N" + std::to_string(i), 40 - i, "", 0, ""});
   const std::string html = server::ScoreTableHtml(page);
   EXPECT_NE(html.find("<tr class=\"m1\">"), std::string::npos);
   EXPECT_NE(html.find("<tr class=\"m3\">"), std::string::npos);
