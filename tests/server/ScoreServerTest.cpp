@@ -10,6 +10,8 @@
 #include <set>
 
 #include "protocol/TextCodec.h"
+#include "server/Admin.h"
+#include "tests/scoresupport/RawClient.h"
 #include "tests/server/ServerFixture.h"
 
 namespace server_test {
@@ -246,8 +248,218 @@ TEST_P(ScoreServerTest, TheLogHasALinePerRequestAndNoSecrets) {
   }
 }
 
+TEST_P(ScoreServerTest, HeadChangesNothing) {
+  httplib::Client client("127.0.0.1", port);
+  client.set_url_encode(false);
+  const std::string path = std::string(protocol::kScoreServerPath) + "?";
+  const auto version = client.Head((path + protocol::VersionCheckQuery()).c_str());
+  ASSERT_TRUE(version);
+  EXPECT_EQ(version->status, 405);
+  EXPECT_EQ(store.Query("SELECT COUNT(*) FROM tokens"), "0");
+
+  const std::string submission =
+      path + protocol::SubmissionQuery(protocol::EncodeScorePayload({"Ann", 5, kKey, Token(), ""}));
+  const auto head = client.Head(submission.c_str());
+  ASSERT_TRUE(head);
+  EXPECT_EQ(head->status, 405);
+  EXPECT_EQ(StoredScores(), 0);
+  // The token was not used up by the HEAD: the real submission still counts.
+  EXPECT_EQ(Get(submission).Status, 200);
+  EXPECT_EQ(StoredScores(), 1);
+}
+
+TEST_P(ScoreServerTest, HealthSaysWhatTheStoreHolds) {
+  ASSERT_EQ(SendScore("Ann", 10).Status, 200);
+  Token();
+  const TAnswer health = Get(server::kHealthPath);
+  EXPECT_EQ(health.Status, 200);
+  EXPECT_EQ(health.Body, std::string("ok\nstore: ") + (GetParam() == TStoreKind::Sqlite ? "sqlite" : "postgresql") +
+                             "\nscores: 1\ntokens: 1\n");
+}
+
+TEST_P(ScoreServerTest, TheOperatorHidesDeletesAndRefusesFromTheCommandLine) {
+  const auto admin = [&](std::vector<std::string> args, std::string* printed = nullptr) {
+    args.insert(args.begin(), {"--db", store.Database()});
+    std::string out;
+    std::string err;
+    const int code = server::RunAdmin(args, nullptr, out, err);
+    if (printed != nullptr) *printed = out;
+    return code;
+  };
+  now += 1;
+  ASSERT_EQ(SendScore("Cheat", protocol::kMaxScore).Status, 200);
+  now += 1;
+  ASSERT_EQ(SendScore("Ann", 300).Status, 200);
+  now += 1;
+  ASSERT_EQ(SendScore("Bob", 200).Status, 200);
+  const std::string cheat = store.Query("SELECT id FROM scores WHERE name = 'Cheat'");
+  const std::string bob = store.Query("SELECT id FROM scores WHERE name = 'Bob'");
+
+  std::string listed;
+  ASSERT_EQ(admin({"list", "2"}, &listed), 0);
+  EXPECT_EQ(listed,
+            "id\tdate\tscore\tname\ttag\taddress\tshown\n" + bob + "\t2023-11-14T22:13:23Z\t200\tBob\t\t127.0.0.1\tyes\n" +
+                store.Query("SELECT id FROM scores WHERE name = 'Ann'") + "\t2023-11-14T22:13:22Z\t300\tAnn\t\t127.0.0.1\tyes\n");
+
+  // Hidden: out of the table and its JSON, ranks closing up; back when shown again.
+  ASSERT_EQ(admin({"hide", cheat}), 0);
+  const TAnswer json = Ask(protocol::ScoreTableQuery() + "&format=json");
+  EXPECT_NE(json.Body.find("\"total\":2,\"scores\":[{\"rank\":1,\"name\":\"Ann\""), std::string::npos) << json.Body;
+  EXPECT_EQ(json.Body.find("Cheat"), std::string::npos);
+  EXPECT_EQ(Ask(protocol::ScoreTableQuery()).Body.find("Cheat"), std::string::npos);
+  ASSERT_EQ(admin({"list"}, &listed), 0);
+  EXPECT_NE(listed.find("\tCheat\t\t127.0.0.1\thidden\n"), std::string::npos) << listed;
+  ASSERT_EQ(admin({"unhide", cheat}), 0);
+  EXPECT_NE(Ask(protocol::ScoreTableQuery() + "&format=json").Body.find("{\"rank\":1,\"name\":\"Cheat\""),
+            std::string::npos);
+  ASSERT_EQ(admin({"delete", bob}), 0);
+  EXPECT_EQ(StoredScores(), 2);
+  EXPECT_EQ(admin({"delete", bob}), 1);  // gone already
+  EXPECT_EQ(admin({"hide", "x"}), 2);
+
+  // A refused name, in any case and in Cyrillic too; then a refused range of addresses.
+  ASSERT_EQ(admin({"refuse-name", "cheat"}), 0);
+  ASSERT_EQ(admin({"refuse-name", "ОЛЯ"}), 0);
+  EXPECT_EQ(SendScore("CHEAT", 1).Body, "name refused\n");
+  EXPECT_EQ(SendScore(" \xEE\xEB\xFF", 1).Body, "name refused\n");  // " оля" in code page 1251
+  EXPECT_EQ(SendScore("Anna", 1).Status, 200);
+  ASSERT_EQ(admin({"refuse-address", "127.0.0.0/8"}), 0);
+  EXPECT_EQ(admin({"refuse-address", "127.0.0.1/8"}), 2);  // bits past the prefix: a mistake
+  const TAnswer refused = SendScore("Anna", 2);
+  EXPECT_EQ(refused.Status, 403);
+  EXPECT_EQ(refused.Body, "address refused\n");
+  ASSERT_EQ(admin({"refusals"}, &listed), 0);
+  EXPECT_NE(listed.find("address\t127.0.0.0/8\t"), std::string::npos) << listed;
+  EXPECT_NE(listed.find("name\tcheat\t"), std::string::npos) << listed;
+  ASSERT_EQ(admin({"allow-address", "127.0.0.0/8"}), 0);
+  EXPECT_EQ(admin({"allow-address", "127.0.0.0/8"}), 1);
+  EXPECT_EQ(SendScore("Anna", 3).Status, 200);
+  EXPECT_EQ(StoredScores(), 4);
+}
+
+TEST_P(ScoreServerTest, AClassroomBehindOneAddressSendsAtOnce) {
+  StopServer();
+  options = server::TServerOptions{};
+  options.KeyMarker = kKey;
+  options.ListenPort = 0;
+  options.MaxScore = protocol::kMaxScore;
+  StartServer();  // the default rate, burst and connection limits
+  constexpr int kPlayers = 40;
+  std::barrier start(kPlayers);
+  std::atomic<int> stored{0};
+  std::vector<std::thread> players;
+  for (int i = 0; i < kPlayers; ++i) {
+    players.emplace_back([&, i] {
+      start.arrive_and_wait();
+      if (SendScore("P" + std::to_string(i), i).Status == 200) ++stored;
+    });
+  }
+  for (std::thread& t : players) t.join();
+  EXPECT_EQ(stored, kPlayers);
+  EXPECT_EQ(StoredScores(), kPlayers);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, ScoreServerTest, ::testing::Values(TStoreKind::Sqlite, TStoreKind::Postgres),
                          StoreCaseName);
+
+// A front proxy's connections: the player's address comes from X-Forwarded-For, and only there.
+class TrustedProxyTest : public ServerFixture {
+ protected:
+  // A whole game sent with a raw client from source, with a forwarded-for field when given.
+  int SendFrom(const std::string& source, const std::string& forwarded, const std::string& name) {
+    const std::string field = forwarded.empty() ? "" : "X-Forwarded-For: " + forwarded + "\r\n";
+    const auto request = [&](const std::string& query) {
+      return "GET " + std::string(protocol::kScoreServerPath) + "?" + query + " HTTP/1.1\r\nHost: x\r\n" + field +
+             "Connection: close\r\n\r\n";
+    };
+    const std::string version = test_support::RawExchange(port, request(protocol::VersionCheckQuery()), source);
+    const std::string token = protocol::ServerTokenFromAnswer(version.substr(version.find("\r\n\r\n") + 4));
+    const std::string sent = test_support::RawExchange(
+        port, request(protocol::SubmissionQuery(protocol::EncodeScorePayload({name, 1, kKey, token, ""}))), source);
+    return sent.rfind("HTTP/1.1 200", 0) == 0 ? 200 : std::atoi(sent.substr(9, 3).c_str());
+  }
+  std::string AddressOf(const std::string& name) const {
+    return store.Query("SELECT address FROM scores WHERE name = '" + name + "'");
+  }
+};
+
+TEST_P(TrustedProxyTest, OnlyATrustedProxyNamesTheClient) {
+  options.TrustedProxies = {*server::TAddressRange::Parse("127.0.0.2"), *server::TAddressRange::Parse("10.0.0.0/8")};
+  options.RatePerSecond = 1;
+  options.RateBurst = 2;
+  StartServer();
+  EXPECT_EQ(SendFrom("127.0.0.2", "203.0.113.9", "Direct"), 200);
+  EXPECT_EQ(AddressOf("Direct"), "203.0.113.9");
+  // Through a chain of trusted proxies: the first address from the right that is none of them.
+  EXPECT_EQ(SendFrom("127.0.0.2", "198.51.100.1, 203.0.113.7, 10.1.2.3", "Chain"), 200);
+  EXPECT_EQ(AddressOf("Chain"), "203.0.113.7");
+  // Not a proxy: the field is the client's own word and is not believed.
+  EXPECT_EQ(SendFrom("127.0.0.3", "203.0.113.8", "Forger"), 200);
+  EXPECT_EQ(AddressOf("Forger"), "127.0.0.3");
+  // The rate is the forwarded player's, not the proxy's: 203.0.113.9 has used its burst...
+  EXPECT_EQ(SendFrom("127.0.0.2", "203.0.113.9", "Again"), 429);
+  // ...while another player behind the same proxy has not.
+  EXPECT_EQ(SendFrom("127.0.0.2", "203.0.113.10", "Other"), 200);
+  // Garbage where an address should be: the proxy's own address stands.
+  EXPECT_EQ(SendFrom("127.0.0.2", "not-an-address", "Garbled"), 200);
+  EXPECT_EQ(AddressOf("Garbled"), "127.0.0.2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, TrustedProxyTest, ::testing::Values(TStoreKind::Sqlite, TStoreKind::Postgres),
+                         StoreCaseName);
+
+// A store that is down: every call fails.
+class TDownStore : public server::TScoreStore {
+ public:
+  const char* Kind() const override { return "sqlite"; }
+  void CheckWritable() override { Fail(); }
+  void AddToken(const std::string&, int64_t) override { Fail(); }
+  bool SubmitScore(const std::string&, int64_t, const server::TScoreRow&) override { Fail(); }
+  int64_t RemoveExpiredTokens(int64_t, int64_t) override { Fail(); }
+  int64_t CountScores() override { Fail(); }
+  std::vector<server::TScoreRow> BestScores(int64_t, int64_t) override { Fail(); }
+  server::TStoreHealth Health() override { Fail(); }
+  std::vector<server::TScoreEntry> RecentEntries(int64_t) override { Fail(); }
+  bool SetHidden(int64_t, bool) override { Fail(); }
+  bool DeleteEntry(int64_t) override { Fail(); }
+  bool AddRefusal(const server::TRefusal&) override { Fail(); }
+  bool RemoveRefusal(const std::string&, const std::string&) override { Fail(); }
+  std::vector<server::TRefusal> Refusals() override { Fail(); }
+
+ private:
+  [[noreturn]] static void Fail() { throw server::TStoreError("disk I/O error"); }
+};
+
+TEST(ScoreServerDown, HealthAndRequestsSayTheStoreIsUnavailableAndTheSweepSaysItOnce) {
+  server::TServerOptions options;
+  options.KeyMarker = kKey;
+  options.ListenPort = 0;
+  options.SweepIntervalMs = 10;
+  std::mutex mutex;
+  std::vector<std::string> lines;
+  server::TScoreServer scores(options, std::make_unique<TDownStore>(), [&](const std::string& line) {
+    std::lock_guard lock(mutex);
+    lines.push_back(line);
+  });
+  const int port = scores.Bind();
+  ASSERT_GT(port, 0);
+  std::thread serving([&] { scores.Run(); });
+  httplib::Client client("127.0.0.1", port);
+  client.set_url_encode(false);
+  const auto health = client.Get(server::kHealthPath);
+  ASSERT_TRUE(health);
+  EXPECT_EQ(health->status, 503);
+  EXPECT_EQ(health->body, "store unavailable: sqlite: disk I/O error\n");
+  const auto version = client.Get((std::string(protocol::kScoreServerPath) + "?" + protocol::VersionCheckQuery()).c_str());
+  ASSERT_TRUE(version);
+  EXPECT_EQ(version->status, 503);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // many sweeps
+  scores.Stop();
+  serving.join();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "token sweep failed: disk I/O error"), 1)
+      << ::testing::PrintToString(lines);
+}
+
 
 // Limits that need options of their own.
 class ServerLimitsTest : public ServerFixture {};

@@ -4,9 +4,12 @@
 
 #include <set>
 
+#include "server/AddressRange.h"
 #include "server/QueryString.h"
 #include "server/RateLimiter.h"
+#include "server/RequestLog.h"
 #include "server/ScorePages.h"
+#include "server/ScoreService.h"
 #include "server/ServerOptions.h"
 #include "server/TokenSource.h"
 
@@ -71,6 +74,21 @@ TEST(ServerOptions, CommandLineAndKey) {
   EXPECT_EQ(fromEnvironment.KeyMarker, 'W');
   EXPECT_EQ(fromEnvironment.ListenHost, "::1");
 
+  server::TServerOptions limits;
+  ASSERT_TRUE(server::ParseServerOptions({"--trust-proxy", "127.0.0.1", "--trust-proxy", "fd00::/8",
+                                          "--connections-per-address", "8", "--max-connections", "100",
+                                          "--head-timeout", "3", "--idle-timeout", "2"},
+                                         "K", limits, help, error))
+      << error;
+  ASSERT_EQ(limits.TrustedProxies.size(), 2u);
+  EXPECT_EQ(limits.TrustedProxies[1].Text(), "fd00::/8");
+  EXPECT_EQ(limits.ConnectionsPerAddress, 8);
+  EXPECT_EQ(limits.MaxConnections, 100);
+  EXPECT_EQ(limits.HeadTimeoutSeconds, 3);
+  EXPECT_EQ(limits.IdleTimeoutSeconds, 2);
+  // A classroom of 40 sends two requests each at once.
+  EXPECT_GE(server::TServerOptions{}.RateBurst, 80);
+
   ASSERT_TRUE(server::ParseServerOptions({"--help"}, nullptr, options, help, error));
   EXPECT_TRUE(help);
 }
@@ -96,6 +114,11 @@ TEST(ServerOptions, MistakesAreNamed) {
       {{"--max-score", "2147483648"}, "K", "bad value for --max-score"},
       {{"--token-lifetime", "10s"}, "K", "bad value for --token-lifetime"},
       {{"--db", ""}, "K", "bad value for --db"},
+      {{"--trust-proxy", "proxy.example.org"}, "K", "bad value for --trust-proxy"},
+      {{"--trust-proxy", "10.0.0.1/8"}, "K", "bad value for --trust-proxy"},
+      {{"--trust-proxy", "10.0.0.0/33"}, "K", "bad value for --trust-proxy"},
+      {{"--head-timeout", "0"}, "K", "bad value for --head-timeout"},
+      {{"--connections-per-address", "0"}, "K", "bad value for --connections-per-address"},
   };
   for (const Case& c : cases) {
     server::TServerOptions options;
@@ -138,6 +161,83 @@ TEST(RateLimiter, TheTableOfAddressesStaysBounded) {
   EXPECT_EQ(busy.TrackedAddresses(), 2u);
   EXPECT_TRUE(busy.Allow("x", 1500));
   EXPECT_FALSE(busy.Allow("x", 1500));  // a forgotten x would have had a full bucket again
+}
+
+TEST(AddressRange, AddressesAndRanges) {
+  struct Case {
+    const char* range;
+    const char* address;
+    bool inside;
+  };
+  const Case cases[] = {
+      {"192.0.2.7", "192.0.2.7", true},
+      {"192.0.2.7", "192.0.2.8", false},
+      {"192.0.2.0/24", "192.0.2.255", true},
+      {"192.0.2.0/24", "192.0.3.0", false},
+      {"0.0.0.0/0", "203.0.113.1", true},
+      {"0.0.0.0/0", "2001:db8::1", false},  // a family is never the other's
+      {"10.0.0.0/8", "::ffff:10.1.2.3", true},  // IPv4 seen through an IPv6 socket
+      {"2001:db8::/32", "2001:db8:ffff::1", true},
+      {"2001:db8::/32", "2001:db9::1", false},
+      {"::1", "::1", true},
+      {"192.0.2.0/25", "192.0.2.128", false},
+      {"192.0.2.128/25", "192.0.2.200", true},
+  };
+  for (const Case& c : cases) {
+    const auto range = server::TAddressRange::Parse(c.range);
+    ASSERT_TRUE(range) << c.range;
+    EXPECT_EQ(range->Contains(c.address), c.inside) << c.range << " " << c.address;
+  }
+  for (const char* bad : {"", "192.0.2", "192.0.2.7/", "192.0.2.7/24", "192.0.2.0/33", "2001:db8::1/32", "host",
+                          "192.0.2.0/-1", "192.0.2.0/8x"}) {
+    EXPECT_FALSE(server::TAddressRange::Parse(bad)) << bad;
+  }
+  EXPECT_EQ(server::TAddressRange::Parse("2001:0db8:0::/32")->Text(), "2001:db8::/32");
+  EXPECT_EQ(server::TAddressRange::Parse("192.0.2.7")->Text(), "192.0.2.7");
+  EXPECT_FALSE(server::TAddressRange::Parse("10.0.0.0/8")->Contains("not an address"));
+}
+
+TEST(RequestLog, FieldsAreEscapedAndCut) {
+  EXPECT_EQ(server::EscapeForLog("/x\n\x1b[2J\"q\"\\\xff"), "/x\\x0a\\x1b[2J\\x22q\\x22\\x5c\\xff");
+  EXPECT_EQ(server::EscapeForLog(""), "-");
+  EXPECT_EQ(server::EscapeForLog(std::string(300, 'a'), 4), "aaaa...");
+  server::TLogEntry entry{1700000000, "192.0.2.7", "GET", "/a\nb", "hs", 403, 1.25, "no\r\nway"};
+  EXPECT_EQ(server::FormatLogLine(entry), "2023-11-14T22:13:20Z 192.0.2.7 GET /a\\x0ab hs 403 1.2ms \"no\\x0d\\x0away\"");
+}
+
+TEST(RequestLog, RefusalsOfAnAddressAreSummedUpPerInterval) {
+  std::vector<std::string> lines;
+  server::TRequestLog log([&](const std::string& line) { lines.push_back(line); }, 10000, 2);
+  const auto entry = [](const char* address, int status) {
+    return server::TLogEntry{1700000000, address, "GET", "/", "-", status, -1, status == 200 ? "" : "not found"};
+  };
+  log.Write(entry("a", 200), 0);
+  log.Write(entry("a", 200), 1);  // answered requests: every one
+  for (int i = 0; i < 50; ++i) log.Write(entry("b", 404), 100 + i);
+  log.Write(entry("c", 429), 200);
+  log.Write(entry("d", 404), 300);  // the table holds two addresses: d is summed up with the others
+  log.Write(entry("e", 404), 300);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[2], "2023-11-14T22:13:20Z b GET / - 404 \"not found\"");
+  log.Flush(5000);  // nobody's interval is over
+  EXPECT_EQ(lines.size(), 4u);
+  log.Flush(10400);  // c was refused once only: nothing to sum up
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[4], "2023-11-14T22:13:20Z b refused 49 more times in 10 s (last: 404 \"not found\")");
+  EXPECT_EQ(lines[5], "2023-11-14T22:13:20Z other addresses refused 2 more times in 10 s (last: 404 \"not found\")");
+  // A new interval for b starts with a line in full again.
+  log.Write(entry("b", 404), 10500);
+  EXPECT_EQ(lines.size(), 7u);
+  log.Write(entry("b", 404), 10600);
+  log.Flush(10700, true);
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_EQ(lines[7], "2023-11-14T22:13:20Z b refused 1 more time in 10 s (last: 404 \"not found\")");
+}
+
+TEST(ScoreService, NamesAreComparedWithoutCaseOrSurroundingSpaces) {
+  EXPECT_EQ(server::FoldedName("  Ann Lee "), "ann lee");
+  EXPECT_EQ(server::FoldedName("\xC0\xDF\xA8"), "\xE0\xFF\xB8");  // А Я Ё
+  EXPECT_EQ(server::FoldedName("   "), "");
 }
 
 TEST(ScorePages, TextIsEscapedForHtmlAndJson) {
