@@ -101,16 +101,22 @@ class TPostgresScoreStore::TLease {
 
 TPostgresScoreStore::TPostgresScoreStore(std::string address, int maxConnections)
     : address_(std::move(address)), maxConnections_(maxConnections < 1 ? 1 : maxConnections) {
-  Guard("start", [&] {
-    std::unique_ptr<TConnection> first = Connect();
-    pqxx::work work(first->db);
-    work.exec("SELECT pg_advisory_xact_lock(" + std::to_string(kSchemaLockId) + ")");
-    work.exec(kSchema);
-    work.commit();
-    std::lock_guard lock(mutex_);
-    ++open_;
-    idle_.push_back(std::move(first));
-  });
+  try {
+    Guard("start", [&] {
+      std::unique_ptr<TConnection> first = Connect();
+      pqxx::work work(first->db);
+      work.exec("SELECT pg_advisory_xact_lock(" + std::to_string(kSchemaLockId) + ")");
+      work.exec(kSchema);
+      work.commit();
+      std::lock_guard lock(mutex_);
+      ++open_;
+      idle_.push_back(std::move(first));
+    });
+  } catch (const TStoreError& e) {
+    // The address is not repeated: it may hold a password.
+    throw TStoreError(std::string("cannot use the database: ") + e.what() +
+                      "; the server's database user must be able to connect, create its tables and write them");
+  }
 }
 
 TPostgresScoreStore::~TPostgresScoreStore() = default;

@@ -55,6 +55,12 @@ constexpr const char* kStatements[] = {
     "SELECT kind, value, created_at FROM refused ORDER BY kind, value",
 };
 
+// What a server that cannot write its file needs.
+std::string WriteAdvice(const std::string& path) {
+  return "the server must be able to write " + path +
+         " and create files beside it (its write-ahead log) in that folder";
+}
+
 }  // namespace
 
 // One use of a prepared statement: bind, step, and reset when done so that it can be used again.
@@ -129,11 +135,11 @@ TSqliteScoreStore::TSqliteScoreStore(const std::string& path) : path_(path) {
         Fail("prepare");
       }
     }
-  } catch (...) {
+  } catch (const TStoreError& e) {
     for (sqlite3_stmt* statement : statements_) sqlite3_finalize(statement);
     sqlite3_close(db_);
     db_ = nullptr;
-    throw;
+    throw TStoreError("cannot use " + path + ": " + e.what() + "; " + WriteAdvice(path));
   }
 }
 
@@ -176,8 +182,7 @@ void TSqliteScoreStore::Migrate() {
 
 void TSqliteScoreStore::CheckWritable() {
   std::lock_guard lock(mutex_);
-  const std::string advice = "the server must be able to write " + path_ +
-                             " and create files beside it (its write-ahead log) in that folder";
+  const std::string advice = WriteAdvice(path_);
   if (sqlite3_db_readonly(db_, "main") == 1) throw TStoreError("cannot write " + path_ + ": read-only; " + advice);
   try {
     Execute("BEGIN IMMEDIATE");

@@ -4,7 +4,9 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <filesystem>
 #include <mutex>
+#include <regex>
 #include <set>
 #include <thread>
 
@@ -33,6 +35,10 @@ TEST(ServerProgram, TheCommandLineIsCheckedBeforeAnythingStarts) {
           {"--key", "K", "--listen", "127.0.0.1:0", "--db", "/nonexistent-folder/scores.sqlite"}, output),
       1);
   EXPECT_NE(output.find("cannot open /nonexistent-folder/scores.sqlite"), std::string::npos) << output;
+
+  output.clear();
+  EXPECT_EQ(TScoreServerProcess::RunToEnd({"--key", "K", "--trust-proxy", "10.0.0.1/8"}, output), 2);
+  EXPECT_NE(output.find("kartova-scores: bad value for --trust-proxy"), std::string::npos) << output;
 }
 
 class ServerProgramTest : public ::testing::TestWithParam<TStoreKind> {
@@ -94,6 +100,65 @@ TEST_P(ServerProgramTest, SigtermUnderLoadAnswersWhatItStartedAndLosesNothing) {
   std::lock_guard lock(tokensMutex);
   for (const std::string& line : lines) {
     for (const std::string& token : tokens) ASSERT_EQ(line.find(token), std::string::npos) << line;
+  }
+}
+
+TEST_P(ServerProgramTest, AStoreThatCannotBeWrittenStopsTheStartWithTheReason) {
+  KARTOVA_REQUIRE_STORE(store);
+  std::string expected;
+  if (GetParam() == TStoreKind::Sqlite) {
+    // The file can be made but not its write-ahead log beside it (a folder has its name): what an
+    // unwritable folder does, even to root.
+    std::filesystem::create_directory(store.Database() + "-wal");
+    expected = "cannot use " + store.Database() + ": ";
+  } else {
+    store.Query("ALTER DATABASE " + store.Database().substr(store.Database().rfind('/') + 1,
+                                                            store.Database().find('?') - store.Database().rfind('/') - 1) +
+                " SET default_transaction_read_only = on");
+    expected = "cannot use the database: ";
+  }
+  std::string output;
+  EXPECT_EQ(TScoreServerProcess::RunToEnd({"--key", "K", "--listen", "127.0.0.1:0", "--db", store.Database()}, output),
+            1);
+  EXPECT_NE(output.find("kartova-scores: " + expected), std::string::npos) << output;
+  EXPECT_NE(output.find(GetParam() == TStoreKind::Sqlite ? "write-ahead log" : "write them"), std::string::npos)
+      << output;
+  EXPECT_EQ(output.find("listening"), std::string::npos) << output;
+}
+
+TEST_P(ServerProgramTest, AdminWorksOnTheStoreTheServerUses) {
+  KARTOVA_REQUIRE_STORE(store);
+  {
+    TScoreServerProcess process({"--db", store.Database(), "--key", "K"});
+    ASSERT_GT(process.Port(), 0);
+    httplib::Client client("127.0.0.1", process.Port());
+    client.set_url_encode(false);
+    const std::string path = std::string(protocol::kScoreServerPath) + "?";
+    const auto version = client.Get(path + protocol::VersionCheckQuery());
+    ASSERT_TRUE(version);
+    const auto sent = client.Get(path + protocol::SubmissionQuery(protocol::EncodeScorePayload(
+                                            {"Zed", 42, 'K', protocol::ServerTokenFromAnswer(version->body), "hi"})));
+    ASSERT_TRUE(sent);
+    ASSERT_EQ(sent->status, 200);
+    // While the server runs.
+    std::string output;
+    EXPECT_EQ(TScoreServerProcess::RunToEnd({"admin", "--db", store.Database(), "hide", "1"}, output), 0) << output;
+    EXPECT_EQ(output, "hid 1\n");
+    EXPECT_EQ(process.Terminate(), 0);
+  }
+  std::string output;
+  EXPECT_EQ(TScoreServerProcess::RunToEnd({"admin", "--db", store.Database(), "list"}, output), 0) << output;
+  EXPECT_TRUE(std::regex_match(output, std::regex("id\tdate\tscore\tname\ttag\taddress\tshown\n"
+                                                  "1\t\\S+Z\t42\tZed\thi\t127\\.0\\.0\\.1\thidden\n")))
+      << output;
+  output.clear();
+  EXPECT_EQ(TScoreServerProcess::RunToEnd({"admin", "--db", store.Database(), "undo"}, output), 2);
+  EXPECT_NE(output.find("kartova-scores admin: unknown command undo"), std::string::npos) << output;
+  output.clear();
+  EXPECT_EQ(TScoreServerProcess::RunToEnd({"admin", "--db", store.Database() + "-typo", "list"}, output),
+            1);
+  if (GetParam() == TStoreKind::Sqlite) {
+    EXPECT_FALSE(std::filesystem::exists(store.Database() + "-typo"));
   }
 }
 
