@@ -1,6 +1,8 @@
-// scoresend --host HOST[:PORT] --name NAME --score N [--add TEXT] [--key C]
+// scoresend --host [http[s]://]HOST[:PORT] --name NAME --score N [--add TEXT] [--key C] [--ca-cert FILE]
 // Sends one score the way the game does and prints the server's answers. NAME and TEXT are UTF-8;
-// they are sent in code page 1251 like the game's own. Exit code 0 when the server stored the score.
+// they are sent in code page 1251 like the game's own. An https:// host is reached over TLS, its
+// certificate checked against the system's authorities or the one --ca-cert names (a front proxy's
+// own certificate, say). Exit code 0 when the server stored the score.
 
 #include <httplib.h>
 
@@ -13,11 +15,15 @@
 
 namespace {
 
-constexpr int kDefaultPort = 80;
 constexpr time_t kTimeoutSeconds = 15;
+constexpr char kHttps[] = "https://";
+constexpr char kHttp[] = "http://";
 
 int Usage() {
-  std::fputs("usage: scoresend --host HOST[:PORT] --name NAME --score N [--add TEXT] [--key C]\n", stderr);
+  std::fputs(
+      "usage: scoresend --host [http[s]://]HOST[:PORT] --name NAME --score N [--add TEXT] [--key C] "
+      "[--ca-cert FILE]\n",
+      stderr);
   return 2;
 }
 
@@ -28,6 +34,7 @@ int main(int argc, char** argv) {
   std::string name;
   std::string add;
   std::string key = "K";
+  std::string caCert;
   long long score = -1;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
@@ -42,6 +49,8 @@ int main(int argc, char** argv) {
       key = value;
     } else if (option == "--score") {
       score = std::atoll(value.c_str());
+    } else if (option == "--ca-cert") {
+      caCert = value;
     } else {
       return Usage();
     }
@@ -49,13 +58,14 @@ int main(int argc, char** argv) {
   if (argc % 2 == 0 || host.empty() || name.empty() || score < 0 || !protocol::ValidKeyMarker(key))
     return Usage();
 
-  int port = kDefaultPort;
-  const size_t colon = host.rfind(':');
-  if (colon != std::string::npos && host.find(']', colon) == std::string::npos) {
-    port = std::atoi(host.c_str() + colon + 1);
-    host.resize(colon);
+  // Without a scheme, plain HTTP as the game speaks it (port 80 unless given).
+  if (host.rfind(kHttps, 0) != 0 && host.rfind(kHttp, 0) != 0) host = kHttp + host;
+  httplib::Client client(host);
+  if (!client.is_valid()) {
+    std::fprintf(stderr, "scoresend: cannot reach %s\n", host.c_str());
+    return 1;
   }
-  httplib::Client client(host, port);
+  if (!caCert.empty()) client.set_ca_cert_path(caCert);
   client.set_connection_timeout(kTimeoutSeconds);
   client.set_read_timeout(kTimeoutSeconds);
   const std::string path = std::string(protocol::kScoreServerPath) + "?";
