@@ -29,7 +29,12 @@ constexpr int kListenBacklog = 1024;
 // After a refusal the rest of what the client sends is read and dropped for a moment before the
 // socket closes: closing with unread bytes would reset the connection and could lose the answer.
 constexpr auto kLingerTime = std::chrono::seconds(1);
-constexpr size_t kLingerBytes = 256 * 1024;
+constexpr size_t kLingerBytes = 64 * 1024;
+// An address whose heads are refused this often within the interval (too large, malformed: never a
+// well-behaved client's) has its new connections refused unread for the interval after.
+constexpr int kStrikesToCool = 8;
+constexpr int64_t kStrikeIntervalMs = 10000;
+constexpr size_t kMaxStruckAddresses = 10000;
 constexpr size_t kLingerChunk = 4096;
 // A full process file table is waited out instead of retried in a tight loop.
 constexpr auto kAcceptRetry = std::chrono::milliseconds(100);
@@ -160,6 +165,10 @@ std::string ForwardedClient(const std::string& peer, const std::string& forwarde
   return client;
 }
 
+int64_t SteadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now().time_since_epoch()).count();
+}
+
 double MsSince(SteadyClock::time_point start) {
   return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
 }
@@ -192,6 +201,9 @@ class THttpServer::TImpl {
   void StartTicker();
   void BeginStop();
   void Forget(TConnection* connection, const std::string& peer);
+  // A refused head from this address; true once it has had too many.
+  void Strike(const std::string& peer);
+  bool Cooling(const std::string& peer);
 
   const THttpLimits Limits;
   const std::vector<TAddressRange> Trusted;
@@ -204,6 +216,12 @@ class THttpServer::TImpl {
   // held by a handler when the context goes away finds them there.
   std::unordered_map<TConnection*, std::weak_ptr<TConnection>> Connections;
   std::unordered_map<std::string, int> PerAddress;
+  struct TStrikes {
+    int64_t SinceMs = 0;
+    int Count = 0;
+    int64_t CoolUntilMs = 0;
+  };
+  std::unordered_map<std::string, TStrikes> Struck;
 
   asio::io_context Io{1};
   tcp::acceptor Acceptor{Io};
@@ -243,6 +261,12 @@ class TConnection : public std::enable_shared_from_this<TConnection> {
   void Refuse(THttpAnswer answer) {
     closeAfter_ = true;
     Send(std::move(answer));
+  }
+
+  // Closes at once, unanswered; the log still counts it.
+  void Drop(const THttpAnswer& answer) {
+    Report(answer);
+    Close();
   }
 
   void StopSoon() {
@@ -323,6 +347,7 @@ class TConnection : public std::enable_shared_from_this<TConnection> {
       Close();
       return;
     }
+    if (ec && !trusted_) server_.Strike(peer_);
     if (ec == http::error::header_limit || ec == http::error::buffer_overflow) {
       const auto data = buffer_.cdata();
       const std::string_view seen(static_cast<const char*>(data.data()), data.size());
@@ -478,6 +503,26 @@ void THttpServer::TImpl::Forget(TConnection* connection, const std::string& peer
   if (Stopping && Connections.empty()) KeepRunning.reset();
 }
 
+void THttpServer::TImpl::Strike(const std::string& peer) {
+  const int64_t now = SteadyMs();
+  if (Struck.size() >= kMaxStruckAddresses && Struck.find(peer) == Struck.end()) {
+    for (auto it = Struck.begin(); it != Struck.end();) {
+      it = now - it->second.SinceMs >= kStrikeIntervalMs && now >= it->second.CoolUntilMs ? Struck.erase(it)
+                                                                                           : std::next(it);
+    }
+    // Struck from everywhere at once: forget rather than grow.
+    if (Struck.size() >= kMaxStruckAddresses) Struck.clear();
+  }
+  TStrikes& strikes = Struck[peer];
+  if (now - strikes.SinceMs >= kStrikeIntervalMs) strikes = TStrikes{now, 0, strikes.CoolUntilMs};
+  if (++strikes.Count >= kStrikesToCool) strikes.CoolUntilMs = now + kStrikeIntervalMs;
+}
+
+bool THttpServer::TImpl::Cooling(const std::string& peer) {
+  const auto it = Struck.find(peer);
+  return it != Struck.end() && SteadyMs() < it->second.CoolUntilMs;
+}
+
 void THttpServer::TImpl::Accept() {
   Acceptor.async_accept(Io, [this](beast::error_code ec, tcp::socket socket) { OnAccept(ec, std::move(socket)); });
 }
@@ -510,6 +555,9 @@ void THttpServer::TImpl::OnAccept(beast::error_code ec, tcp::socket socket) {
     connection->Refuse(PlainAnswer(kUnavailable, "too many connections"));
   } else if (!trusted && PerAddress[peer] > Limits.MaxConnectionsPerAddress) {
     connection->Refuse(PlainAnswer(kTooManyRequests, "too many connections from this address"));
+  } else if (!trusted && Cooling(peer)) {
+    // Nothing is spent on an address that floods: not even an answer.
+    connection->Drop(PlainAnswer(kTooManyRequests, "too many bad requests from this address"));
   } else if (!trusted && Admission && !Admission(peer)) {
     THttpAnswer answer = PlainAnswer(kTooManyRequests, "too many requests");
     answer.Headers.emplace_back("Retry-After", "1");

@@ -17,6 +17,8 @@ class TRawClient {
   TRawClient& operator=(const TRawClient&) = delete;
 
   bool Connected() const { return fd_ >= 0; }
+  // For polling many at once.
+  int Fd() const { return fd_; }
   // False when the server no longer takes bytes (it answered and closed, or reset).
   bool Send(const std::string& bytes);
   // Sends filler again and again, up to total bytes, stopping early once an answer is there to read or

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 
 extern char** environ;
 
@@ -150,6 +151,25 @@ int64_t TScoreServerProcess::PeakMemoryKb() const {
   }
   std::fclose(status);
   return kb;
+}
+
+double TScoreServerProcess::ProcessorSeconds() const {
+  if (pid_ <= 0) return 0;
+  std::FILE* stat = std::fopen(("/proc/" + std::to_string(pid_) + "/stat").c_str(), "r");
+  if (stat == nullptr) return 0;
+  char text[1024] = "";
+  const size_t n = std::fread(text, 1, sizeof(text) - 1, stat);
+  std::fclose(stat);
+  text[n] = '\0';
+  // After the command's closing parenthesis: state is field 3, utime and stime fields 14 and 15.
+  const char* rest = std::strrchr(text, ')');
+  unsigned long long user = 0;
+  unsigned long long system = 0;
+  if (rest == nullptr ||
+      std::sscanf(rest + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &user, &system) != 2) {
+    return 0;
+  }
+  return static_cast<double>(user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
 std::vector<std::string> TScoreServerProcess::LogLines() const {

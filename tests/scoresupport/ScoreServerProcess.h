@@ -30,6 +30,8 @@ class TScoreServerProcess {
   bool Running() const { return pid_ > 0; }
   // The program's peak resident memory so far (VmHWM) in kilobytes; 0 when not known.
   int64_t PeakMemoryKb() const;
+  // Processor time the program has used so far (user and system), in seconds.
+  double ProcessorSeconds() const;
   std::vector<std::string> LogLines() const;
 
   // Runs the program to its end with these arguments only; returns the exit code and fills output
