@@ -36,8 +36,16 @@ metainfo)
   appstreamcli validate --no-net "$metainfo"
   ;;
 man)
-  for page in kartova.6 oiltool.1; do
+  for page in kartova.6 oiltool.1 kartova-scores.8; do
     quiet groff -man -ww -z "$build/dist/$page"
+  done
+  # Every option and admin command of the score server is in its page.
+  page=$(sed 's/\\-/-/g' "$build/dist/kartova-scores.8")
+  for option in $("$build/server/kartova-scores" --help | grep -o -- '--[a-z-]*' | sort -u); do
+    grep -q -- "$option\b" <<<"$page" || fail "$option is not in kartova-scores.8"
+  done
+  for command in $("$build/server/kartova-scores" admin --help | sed -n 's/^  \([a-z-]*\) .*/\1/p'); do
+    grep -qw -- "$command" <<<"$page" || fail "admin $command is not in kartova-scores.8"
   done
   # Every option the game takes is in its manual page.
   options=$("$build/game/kartova" --help | grep -o -- '--[a-z-]*' | sort -u)
