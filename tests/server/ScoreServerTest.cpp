@@ -248,6 +248,21 @@ TEST_P(ScoreServerTest, TheLogHasALinePerRequestAndNoSecrets) {
   }
 }
 
+TEST_P(ScoreServerTest, ExpiredTokensGoInBatchesOfTheSizeAsked) {
+  StopServer();  // its own sweeps would race these
+  const std::unique_ptr<server::TScoreStore> opened = server::OpenScoreStore(store.Database(), 1);
+  server::TScoreStore& tokens = *opened;
+  for (int i = 0; i < 7; ++i) tokens.AddToken("old" + std::to_string(i), kStartTime - 1);
+  tokens.AddToken("fresh", kStartTime + 10);
+  tokens.AddToken("now", kStartTime);  // good until the end of this second
+  EXPECT_EQ(tokens.RemoveExpiredTokens(kStartTime, 3), 3);
+  EXPECT_EQ(tokens.RemoveExpiredTokens(kStartTime, 3), 3);
+  EXPECT_EQ(tokens.RemoveExpiredTokens(kStartTime, 3), 1);
+  EXPECT_EQ(tokens.RemoveExpiredTokens(kStartTime, 3), 0);
+  EXPECT_EQ(store.Query("SELECT COUNT(*) FROM tokens WHERE token IN ('fresh', 'now')"), "2");
+  EXPECT_EQ(store.Query("SELECT COUNT(*) FROM tokens"), "2");
+}
+
 TEST_P(ScoreServerTest, HeadChangesNothing) {
   httplib::Client client("127.0.0.1", port);
   client.set_url_encode(false);
