@@ -62,6 +62,8 @@ if dpkg-query -W -f='${Status}' nginx 2>/dev/null | grep -q "install ok installe
     "${sudo_cmd[@]}" systemctl disable --now nginx >/dev/null 2>&1 || true
   else
     "${sudo_cmd[@]}" service nginx stop >/dev/null 2>&1 || true
-    "${sudo_cmd[@]}" update-rc.d nginx disable >/dev/null 2>&1 || true
+    # Without a running systemd, disable still removes the unit's links for a later boot.
+    if command -v systemctl >/dev/null; then "${sudo_cmd[@]}" systemctl disable nginx >/dev/null 2>&1 || true; fi
   fi
+  "${sudo_cmd[@]}" update-rc.d nginx disable >/dev/null 2>&1 || true
 fi
