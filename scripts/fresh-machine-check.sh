@@ -82,8 +82,11 @@ cleanup() {
   done
   if [ "$keep" = 1 ]; then
     say "the root stays in $root"
+  elif grep -qF " $root/" /proc/mounts; then
+    # Never delete through a mount that is still there (the machine's own /dev, /proc or /sys).
+    say "something is still mounted in $root: it stays"
   else
-    rm -rf "$root"
+    rm -rf --one-file-system "$root"
   fi
 }
 trap cleanup EXIT
