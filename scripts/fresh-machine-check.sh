@@ -122,8 +122,15 @@ packages_installed() {
 root_size() {
   du -sx --block-size=1M "$root" | cut -f1
 }
+# The checkout with its build trees, apart: the packages are what a player's machine keeps.
+checkout_size() {
+  if [ -d "$root$checkout" ]; then du -sx --block-size=1M "$root$checkout" | cut -f1; else echo 0; fi
+}
 state() {
-  echo "$(packages_installed) packages, $(root_size) MB"
+  local all checkout_mb
+  all=$(root_size)
+  checkout_mb=$(checkout_size)
+  echo "$(packages_installed) packages, $all MB ($((all - checkout_mb)) MB without the checkout)"
 }
 
 # What starts at boot: systemd's links and SysV's start links.
