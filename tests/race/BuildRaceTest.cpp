@@ -156,10 +156,10 @@ TEST(StreamRoadTest, WaitsForTheNewestPieceAndRunsOnlyWhileRacing) {
   game::StreamRoad(f.race);  // the newest piece is far above the screen
   EXPECT_EQ(f.race.PieceIndex, index);
   PullRoadDown(f.race);
-  f.screenState = 20;  // paused
+  f.race.Phase = game::TRacePhase::Paused;
   game::StreamRoad(f.race);
   EXPECT_EQ(f.race.PieceIndex, index);
-  f.screenState = game::kStateTruckWrecked;
+  f.race.Phase = game::TRacePhase::Wrecked;
   game::StreamRoad(f.race);
   EXPECT_EQ(f.race.PieceIndex, index + 1);
 }
