@@ -28,6 +28,7 @@ constexpr char kNoScore[] = "No points this time - have another go!";
 
 void TForm1::EnterQuitRace() {
   ClearKeysReleased();
+  HoldRaceScreen();
   SetScreenState(ssQuitRace);
   RaceTimer->SetEnabled(false);
   NewPage();
@@ -61,8 +62,7 @@ void TForm1::ResumeRace(bool clickSound) {
   LeaveState(ssQuitRace);
   if (clickSound) PlaySound("check");
   // Straight back: the race keeps everything it has.
-  SetScreenState(ssRace);
-  if (Race->Player != nullptr && Race->Player->ControlEnabled) RaceTimer->SetEnabled(true);
+  ReturnToHeldRaceScreen();
   if (Cursor != nullptr) Cursor->Visible = false;
 }
 

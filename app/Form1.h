@@ -329,6 +329,12 @@ class TForm1 {
   void DumpRace(JsonWriter& json) const;
 
   int32_t ResultsStep = 0;  // result lines shown on the results screen
+  // The race screen (the race or the wreck) that the pause or the in-race menu holds, and whether
+  // the race clock ran there: going on returns to it as it was.
+  uint8_t HeldRaceState = ssRace;
+  bool HeldRaceClock = false;
+  void HoldRaceScreen();
+  void ReturnToHeldRaceScreen();
   // The results screen's one button (on its page, Page).
   engine::TOmegaButton* NextRaceButton = nullptr;
   // The last state entered through EnterState, whoever handles it (the dump and the tests read it).

@@ -183,8 +183,9 @@ void TForm1::RaceFrame() {
     DrawCentredText(*OmegaFont3, kTitleCentreX, kMessageY, "Wrong way!");
   }
   EndRaceWorldFrame(step);
-  // Released keys, each consumed when acted on.
-  RaceMenuKeys();
+  // Released keys, each consumed when acted on. A pause or the menu asked for now comes first: a
+  // wreck of the same frame waits for the race to go on.
+  if (RaceMenuKeys()) return;
   FeedRaceInput();
   game::SoundHorn(race);
   TakeBackRaceInput();
@@ -205,8 +206,26 @@ void TForm1::LeaveRace() {
 
 // --- State 20: pause ---
 
+void TForm1::HoldRaceScreen() {
+  // As the pause or the in-race menu opens over the race or the wreck.
+  HeldRaceState = ScreenState == ssTruckWrecked ? ssTruckWrecked : ssRace;
+  HeldRaceClock = RaceTimer->Enabled();
+}
+
+void TForm1::ReturnToHeldRaceScreen() {
+  SetScreenState(HeldRaceState);
+  if (HeldRaceState == ssTruckWrecked) {
+    // The wreck runs its course: its frames go on where they stopped and the life is still lost.
+    RaceTimer->SetEnabled(HeldRaceClock);
+  } else if (Race->Player && Race->Player->ControlEnabled) {
+    // Before the start signal the clock stays stopped until it comes.
+    RaceTimer->SetEnabled(true);
+  }
+}
+
 void TForm1::EnterPause() {
   ClearKeysReleased();
+  HoldRaceScreen();
   SetScreenState(ssPause);
   RaceTimer->SetEnabled(false);
   ShowCursor(true);
@@ -220,10 +239,8 @@ void TForm1::PauseFrame() {
     PlaySound("check2");
     KeysReleased[platform::vk::kEscape] = false;
     KeysReleased[kKeyP] = false;
-    // Before the start signal the clock stays stopped until it comes.
-    if (Race->Player && Race->Player->ControlEnabled) RaceTimer->SetEnabled(true);
     LeaveState(ssPause);
-    SetScreenState(ssRace);
+    ReturnToHeldRaceScreen();
     return;
   }
   OmegaScreen1->Clear(0, 0, 0, 0);
