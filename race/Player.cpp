@@ -41,8 +41,6 @@ TPlayer::TPlayer(engine::TOmegaSprite* sprites, TRace& race, double x, double y,
   Racing = true;
   Spinning = false;
   SpinDecay = kPlayerSpinDecay;
-  Slowed = false;
-  SlowFrames = 0;
   RadarMarker = sprites->Make<TRadarCar>(race, kRadarX, kRadarStartY, TRadarCar::kPlayerMarker);
 }
 

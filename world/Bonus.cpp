@@ -42,16 +42,6 @@ constexpr int32_t kBombDamage = 40;
 constexpr int32_t kRepairAmount = 30;
 constexpr int32_t kBarrierDamage = 15;
 constexpr double kBarrierSlowdown = 0.8;
-constexpr int32_t kSlowFrames = 400;
-constexpr int32_t kMoreSlowFrames = 300;
-constexpr int32_t kNitroFrames = 300;
-constexpr int32_t kMoreNitroFrames = 200;
-constexpr double kNitroHandling = 0.1;
-constexpr double kSlowGripFactor = 3;
-constexpr int32_t kSpinSideRolls = 10;
-constexpr int32_t kSpinLeftUpTo = 5;
-constexpr double kSpinBase = 10;
-constexpr int32_t kSpinSpread = 5;
 constexpr int32_t kExplosionKind = 1;
 constexpr double kPlayerScreenX = 396;  // the player's truck as drawn
 constexpr double kPlayerScreenY = 450;
@@ -82,42 +72,6 @@ const char* FixedPicture(uint32_t kind) {
     default:
       return nullptr;
   }
-}
-
-// Nitro ends at once: the doubled limits are halved again.
-void EndNitro(TCar& truck) {
-  truck.MaxSpeed /= 2;
-  truck.Acceleration /= 2;
-  truck.Traction -= kNitroHandling;
-  truck.Speed /= 2;
-  truck.NitroOn = false;
-  truck.NitroFrames = 0;
-  truck.Steering -= kNitroHandling;
-}
-
-void StartNitro(TCar& truck) {
-  truck.NitroOn = true;
-  truck.NitroFrames = kNitroFrames;
-  truck.MaxSpeed *= 2;
-  truck.Acceleration *= 2;
-  truck.Steering += kNitroHandling;
-  truck.Traction += kNitroHandling;
-}
-
-void StartSlowdown(TCar& truck) {
-  truck.Slowed = true;
-  truck.SlowFrames = kSlowFrames;
-  truck.Speed /= 2;
-  truck.MaxSpeed /= 2;
-  truck.Acceleration /= 2;
-}
-
-void Spin(TCar& truck) {
-  truck.SetPivot(TCar::kSpinPivot, TCar::kSpinPivot);
-  const int32_t q = engine::Random(kSpinSideRolls);
-  const double rate = kSpinBase + engine::Random(kSpinSpread);
-  truck.SpinRate = q <= kSpinLeftUpTo ? -rate : rate;
-  truck.Spinning = true;
 }
 
 }  // namespace
@@ -233,7 +187,7 @@ void TBonus::Skid(TCar& truck) {
 
 void TBonus::Explode(TCar& truck, int32_t owner, double x, double y) {
   if (engine::TOmegaSprite* sprites = Engine()) sprites->Make<TExplose>(Race, x, y, kExplosionKind, owner);
-  Spin(truck);
+  truck.StartSpin();
 }
 
 void TBonus::KnockOver(TCar& truck) {
@@ -261,7 +215,7 @@ void TBonus::ApplyToPlayer(TPlayer& player) {
         sprites->Make<TExplose>(Race, kPlayerScreenX, kPlayerScreenY, kExplosionKind, kPlayerOwner);
       }
       Race.PlaySound("exp");
-      Spin(player);
+      player.StartSpin();
       Kill();
       break;
     case kRepair:
@@ -280,30 +234,25 @@ void TBonus::ApplyToPlayer(TPlayer& player) {
       Kill();
       break;
     case kSpikes:
-      if (player.NitroOn) {
-        EndNitro(player);
-      } else if (player.Slowed) {
-        player.SlowFrames += kMoreSlowFrames;
+      if (player.NitroOn()) {
+        player.EndSpeedEffect(TCar::TDriverKind::Player);
+      } else if (player.Slowed()) {
+        player.ExtendSpeedEffect(TCar::kMoreSlowFrames);
       } else {
-        StartSlowdown(player);
-        player.Grip /= kSlowGripFactor;
+        player.StartSlowdown(TCar::TDriverKind::Player);
         Race.PlaySound("sweep");
       }
       Kill();
       break;
     case kNitro:
-      if (player.Slowed) {
-        player.MaxSpeed *= 2;
-        player.Acceleration *= 2;
-        player.Grip *= kSlowGripFactor;
-        player.Slowed = false;
-        player.SlowFrames = 0;
-      } else if (player.NitroOn) {
-        player.NitroFrames += kMoreNitroFrames;
+      if (player.Slowed()) {
+        player.EndSpeedEffect(TCar::TDriverKind::Player);
+      } else if (player.NitroOn()) {
+        player.ExtendSpeedEffect(TCar::kMoreNitroFrames);
         Kill();
       } else {
         Race.PlaySound("nitro");
-        StartNitro(player);
+        player.StartNitro();
         Kill();
       }
       break;
@@ -332,28 +281,25 @@ void TBonus::ApplyToOpponent(TEnemyCar& enemy, int32_t slot) {
       break;
     }
     case kSpikes:
-      if (enemy.NitroOn) {
-        EndNitro(enemy);
-      } else if (!enemy.Slowed) {
+      if (enemy.NitroOn()) {
+        enemy.EndSpeedEffect(TCar::TDriverKind::Opponent);
+      } else if (!enemy.Slowed()) {
         if (OnScreen()) Race.PlaySound("sweep");
-        StartSlowdown(enemy);
+        enemy.StartSlowdown(TCar::TDriverKind::Opponent);
       } else {
-        enemy.SlowFrames += kMoreSlowFrames;
+        enemy.ExtendSpeedEffect(TCar::kMoreSlowFrames);
       }
       Kill();
       break;
     case kNitro:
-      if (enemy.Slowed) {
-        enemy.MaxSpeed *= 2;
-        enemy.Acceleration *= 2;
-        enemy.Slowed = false;
-        enemy.SlowFrames = 0;
-      } else if (enemy.NitroOn) {
-        enemy.NitroFrames += kMoreNitroFrames;
+      if (enemy.Slowed()) {
+        enemy.EndSpeedEffect(TCar::TDriverKind::Opponent);
+      } else if (enemy.NitroOn()) {
+        enemy.ExtendSpeedEffect(TCar::kMoreNitroFrames);
         Kill();
       } else {
         if (OnScreen()) Race.PlaySound("nitro");
-        StartNitro(enemy);
+        enemy.StartNitro();
         Kill();
       }
       break;

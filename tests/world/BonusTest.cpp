@@ -78,8 +78,8 @@ TEST(BonusTest, BlinkingPlayerIsUnaffectedAndTheBonusStays) {
     EXPECT_EQ(f.race.Score, 0);
     EXPECT_EQ(f.Player().Health, 100);
     EXPECT_FALSE(f.Player().Spinning);
-    EXPECT_FALSE(f.Player().Slowed);
-    EXPECT_FALSE(f.Player().NitroOn);
+    EXPECT_FALSE(f.Player().Slowed());
+    EXPECT_FALSE(f.Player().NitroOn());
     EXPECT_EQ(f.bonus->PatternIndex(), 0);
   }
 }
@@ -90,8 +90,8 @@ TEST(BonusTest, NitroWhileSlowedFirstEndsTheSlowdownThenGivesNitro) {
   const double maxSpeed = p.MaxSpeed, acceleration = p.Acceleration, grip = p.Grip;
   p.Speed = 8;
   f.bonus->Update(0);
-  EXPECT_TRUE(p.Slowed);
-  EXPECT_EQ(p.SlowFrames, 400);
+  EXPECT_TRUE(p.Slowed());
+  EXPECT_EQ(p.EffectFrames, 400);
   EXPECT_DOUBLE_EQ(p.Speed, 4);
   EXPECT_DOUBLE_EQ(p.MaxSpeed, maxSpeed / 2);
   EXPECT_DOUBLE_EQ(p.Grip, grip / 3);
@@ -99,55 +99,55 @@ TEST(BonusTest, NitroWhileSlowedFirstEndsTheSlowdownThenGivesNitro) {
 
   auto* nitro = f.sprites.Make<TBonus>(f.race, 400.0f, 300.0f, static_cast<int32_t>(game::kNitro));
   nitro->Update(0);
-  EXPECT_FALSE(p.Slowed);
-  EXPECT_EQ(p.SlowFrames, 0);
+  EXPECT_FALSE(p.Slowed());
+  EXPECT_EQ(p.EffectFrames, 0);
   EXPECT_DOUBLE_EQ(p.MaxSpeed, maxSpeed);
   EXPECT_DOUBLE_EQ(p.Acceleration, acceleration);
   EXPECT_DOUBLE_EQ(p.Grip, grip);
-  EXPECT_FALSE(p.NitroOn);
+  EXPECT_FALSE(p.NitroOn());
   EXPECT_FALSE(nitro->Dead());  // it stays for the next frame
 
   nitro->Update(0);
-  EXPECT_TRUE(p.NitroOn);
-  EXPECT_EQ(p.NitroFrames, 300);
+  EXPECT_TRUE(p.NitroOn());
+  EXPECT_EQ(p.EffectFrames, 300);
   EXPECT_DOUBLE_EQ(p.MaxSpeed, maxSpeed * 2);
   EXPECT_TRUE(nitro->Dead());
 
   // More nitro while it runs lengthens it.
   auto* more = f.sprites.Make<TBonus>(f.race, 400.0f, 300.0f, static_cast<int32_t>(game::kNitro));
   more->Update(0);
-  EXPECT_EQ(p.NitroFrames, 500);
+  EXPECT_EQ(p.EffectFrames, 500);
   EXPECT_DOUBLE_EQ(p.MaxSpeed, maxSpeed * 2);
 }
 
 TEST(BonusTest, SpikesWhileNitroEndNitroAtOnce) {
   BonusFixture f(game::kSpikes);
   game::TPlayer& p = f.Player();
-  p.NitroOn = true;
-  p.NitroFrames = 120;
+  p.SpeedEffect = game::TCar::TSpeedEffect::Nitro;
+  p.EffectFrames = 120;
   p.MaxSpeed = 18;
   p.Acceleration = 0.1;
   p.Speed = 16;
   p.Steering = 0.6;
   p.Traction = 1.1;
   f.bonus->Update(0);
-  EXPECT_FALSE(p.NitroOn);
-  EXPECT_EQ(p.NitroFrames, 0);
+  EXPECT_FALSE(p.NitroOn());
+  EXPECT_EQ(p.EffectFrames, 0);
   EXPECT_DOUBLE_EQ(p.MaxSpeed, 9);
   EXPECT_DOUBLE_EQ(p.Acceleration, 0.05);
   EXPECT_DOUBLE_EQ(p.Speed, 8);
   EXPECT_NEAR(p.Steering, 0.5, 1e-12);
   EXPECT_NEAR(p.Traction, 1.0, 1e-12);
-  EXPECT_FALSE(p.Slowed);  // no slowdown on top
+  EXPECT_FALSE(p.Slowed());  // no slowdown on top
   EXPECT_TRUE(f.bonus->Dead());
 }
 
 TEST(BonusTest, SpikesOnASlowedTruckLengthenTheSlowdown) {
   BonusFixture f(game::kSpikes);
-  f.Player().Slowed = true;
-  f.Player().SlowFrames = 10;
+  f.Player().SpeedEffect = game::TCar::TSpeedEffect::Slowdown;
+  f.Player().EffectFrames = 10;
   f.bonus->Update(0);
-  EXPECT_EQ(f.Player().SlowFrames, 310);
+  EXPECT_EQ(f.Player().EffectFrames, 310);
 }
 
 TEST(BonusTest, BarrierKnockedOverByAnOpponentFirstSparesThePlayer) {
@@ -188,14 +188,14 @@ TEST(BonusTest, TruckAndOpponentTouchingTogetherBothGetTheEffect) {
   BonusFixture f(game::kSpikes);
   game::TEnemyCar* enemy = f.AddOpponentOnIt();
   f.bonus->Update(0);
-  EXPECT_TRUE(enemy->Slowed);
+  EXPECT_TRUE(enemy->Slowed());
   EXPECT_DOUBLE_EQ(enemy->Grip, f.race.Catalogues.CarTypes[0].Grip);  // only the player's grip suffers
-  EXPECT_TRUE(f.Player().Slowed);
+  EXPECT_TRUE(f.Player().Slowed());
   EXPECT_TRUE(f.bonus->Dead());
   // A used-up bonus visited again in the same pass does nothing more.
-  f.Player().SlowFrames = 400;
+  f.Player().EffectFrames = 400;
   f.bonus->Update(0);
-  EXPECT_EQ(f.Player().SlowFrames, 400);
+  EXPECT_EQ(f.Player().EffectFrames, 400);
 }
 
 TEST(BonusTest, BombSpinsAndExplodes) {
