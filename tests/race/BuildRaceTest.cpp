@@ -168,7 +168,7 @@ TEST(ShiftWorldTest, MovesOpponentsCheckpointsAndGroundObjectsOnly) {
   RaceFixture f;
   f.race.CoinLimit = 600;
   game::BuildRace(f.race);
-  f.sprites.Make<game::TBonus>(f.race, 100.0f, 100.0f, 0);
+  f.sprites.Make<game::TBonus>(f.race, 100.0f, 100.0f, game::TBonusKind::Coin10);
 
   std::vector<std::pair<engine::TSprite*, float>> before;
   for (int32_t i = 0; i < f.sprites.Count(); ++i)
