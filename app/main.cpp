@@ -40,6 +40,7 @@ struct CommandLine {
   std::optional<std::string> scoreHost;
   std::optional<std::string> scoreKey;
   std::optional<std::string> dataHome;
+  bool enterWinsRace = false;
   bool help = false;
   bool version = false;
 };
@@ -50,7 +51,7 @@ void Usage(FILE* out) {
       "usage: kartova [--data-home DIR] [--seed N] [--score-host HOST[:PORT]] [--score-key C]\n"
       "       kartova --headless --frames N [--data-home DIR] [--seed N] [--script FILE]\n"
       "               [--screenshot F1,F2,...] [--screenshot-dir DIR] [--dump FILE] [--draw-cost MS]\n"
-      "               [--score-host HOST[:PORT]] [--score-key C]\n"
+      "               [--score-host HOST[:PORT]] [--score-key C] [--dev-enter-wins]\n"
       "       kartova --help | --version\n");
 }
 
@@ -112,6 +113,8 @@ bool Parse(int argc, char** argv, CommandLine& cl) {
     } else if (arg == "--data-home") {
       if (!next(value) || *value == '\0') return false;
       cl.dataHome = value;
+    } else if (arg == "--dev-enter-wins") {
+      cl.enterWinsRace = true;
     } else if (arg == "--help") {
       cl.help = true;
     } else if (arg == "--version") {
@@ -129,6 +132,7 @@ app::TFormOptions FormOptions(const CommandLine& cl, const fs::path& userFolder)
   options.scoreServerHost = cl.scoreHost;
   options.scoreKeyMarker = cl.scoreKey;
   options.userFolder = userFolder;
+  options.enterWinsRace = cl.enterWinsRace;
   return options;
 }
 
