@@ -259,6 +259,11 @@ class TForm1 {
   void NextTruck();
   void PrevTruck();
   void StartGame();
+  // Each profile's last truck, kept in its stored value (Config.cfg keeps its lines): shown first
+  // on the truck screen when it is available, remembered as the player steps through the trucks,
+  // and saved when a game starts with it.
+  void ShowRememberedTruck();
+  void RememberTruck(bool save);
   // Help pages, high scores, leaving.
   void NextHelpPage();
   void PrevHelpPage();

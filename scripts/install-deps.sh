@@ -16,7 +16,7 @@ packages=(
   libboost-dev
   # The score server's front proxy test: a real nginx in a temporary folder, a throw-away certificate.
   nginx openssl
-  xvfb xauth xdotool wmctrl openbox imagemagick
+  xvfb xauth xdotool wmctrl openbox imagemagick x11-utils
   desktop-file-utils appstream groff-base dpkg-dev
 )
 
