@@ -96,6 +96,7 @@ void TForm1::FormCreate() {
   FullScreenMode = false;
   AppliedFullScreen = FullScreenMode;
   MusicEnabled = true;
+  SoundLevel = kStartSoundLevel;
   AddText.clear();
   PlayerName.clear();
   HighScores.Reset();
@@ -140,7 +141,9 @@ void TForm1::FormCreate() {
   Race->Catalogues.TrucksAvailable = game::TCatalogues::kStartTrucksAvailable;
   // The settings file (it may switch to full screen, so the screen must exist by now), then the
   // progress file.
+  LockUserFolder();
   ReadSettings();
+  ApplySoundLevel();
   ReadProgress();
   // The first TrucksAvailable trucks and TracksAvailable tracks, as the progress file left them.
   Race->Catalogues.ApplyAvailability();
@@ -194,6 +197,7 @@ void TForm1::OmegaTimer1Timer() {
   // So does an opener that found nothing to open a link with.
   online::ReportFailedOpeners();
   PadControls.KeepHeldKeysDown(KeysDown);
+  PauseRaceWhenAway();
   StateFrame(ScreenState);
 }
 
@@ -322,10 +326,14 @@ void TForm1::HandleEvent(const platform::Event& event) {
   using Type = platform::Event::Type;
   switch (event.type) {
     case Type::KeyDown:
-      FormKeyDown(event.key);
-      break;
     case Type::KeyUp:
-      FormKeyUp(event.key);
+      // F11 and Alt+Enter switch full screen and are nothing else (Alt+Enter is not Enter).
+      if (FullScreenKey(event.key, event.type == Type::KeyDown)) break;
+      if (event.type == Type::KeyDown) {
+        FormKeyDown(event.key);
+      } else {
+        FormKeyUp(event.key);
+      }
       break;
     case Type::MouseDown:
       FormMouseDown(event.button, event.x, event.y);
@@ -335,6 +343,10 @@ void TForm1::HandleEvent(const platform::Event& event) {
       break;
     case Type::Quit:
       SaveAndQuit();
+      break;
+    case Type::FocusLost:
+      // The player went to another window or minimised this one: the race waits for them.
+      PauseWhenAway = true;
       break;
     case Type::PadAdded:
     case Type::PadRemoved:

@@ -20,6 +20,7 @@
 #include "engine/OmegaTimer.h"
 #include "online/ScoreSubmission.h"
 #include "online/ShareScreen.h"
+#include "platform/GameFolders.h"
 #include "race/Race.h"
 #include "race/RaceControl.h"
 
@@ -69,6 +70,9 @@ struct TFormOptions {
   // The player's folder for the settings and progress files, made private on the first save.
   // Empty: the working directory (tests and tools run the form in a scratch game folder).
   std::filesystem::path userFolder;
+  // Developer switch (--dev-enter-wins): Enter in a race ends it at once in first place with the
+  // full bonus. Off for players: such a score would reach the public table for nothing.
+  bool enterWinsRace = false;
 };
 
 class TForm1 {
@@ -184,6 +188,10 @@ class TForm1 {
   // A pad event: the keys it stands for on the current screen; a pad pulled out during a race
   // pauses it.
   void FormPadEvent(const platform::Event& event);
+  // The window lost the focus or was minimised: the race pauses (once; a wreck first plays out),
+  // and only the player's key goes on, as from the pause screen.
+  bool PauseWhenAway = false;
+  void PauseRaceWhenAway();
 
   uint8_t ScreenState = ssIntro;
   // Shows the screen state and tells the race the phase it is in.
@@ -194,7 +202,7 @@ class TForm1 {
   bool FullScreenMode = false;
   bool AppliedFullScreen = false;  // what the screen was last switched to
   bool MusicEnabled = true;
-  int32_t SoundLevel = 0;  // 0..5
+  int32_t SoundLevel = kStartSoundLevel;  // 0..5 (0: effects off)
   std::string AddText;     // free text sent with scores, at most 12 characters
   std::string PlayerName;  // the current player's name
   TPlayerTable Profiles;   // Players, PlayerCount, PlayerIndex, PlayerCursor
@@ -258,13 +266,27 @@ class TForm1 {
   void SwitchMusicOption();
   void SoundLevelDown();
   void SoundLevelUp();
+  // Sets every effect's volume from SoundLevel: 80 % at level 1 up to full at 5, silence at 0. Done
+  // at start-up too, so a level chosen once (silence included) holds in every later game.
+  void ApplySoundLevel();
+  // A first start's level: the effects at full volume, as the sound lists define them.
+  static constexpr int32_t kStartSoundLevel = 5;
   void ApplyOptions();
+  // F11 or Alt+Enter: full screen on or off at once, kept as the option. True when the key event
+  // was one of them (then no screen sees it: Alt+Enter must not also press Enter).
+  bool FullScreenKey(int key, bool down);
+  void SwitchFullScreenNow();
   // escape: the Esc key (its own click sound) rather than the button.
   void CancelOptions(bool escape = false);
   // Truck choice and the start of a career.
   void NextTruck();
   void PrevTruck();
   void StartGame();
+  // Each profile's last truck, kept in its stored value (Config.cfg keeps its lines): shown first
+  // on the truck screen when it is available, remembered as the player steps through the trucks,
+  // and saved when a game starts with it.
+  void ShowRememberedTruck();
+  void RememberTruck(bool save);
   // Help pages, high scores, leaving.
   void NextHelpPage();
   void PrevHelpPage();
@@ -335,6 +357,8 @@ class TForm1 {
   bool HeldRaceClock = false;
   void HoldRaceScreen();
   void ReturnToHeldRaceScreen();
+  // The GUI's count of mouse presses the results screen has seen (a click skips the count).
+  uint32_t ResultsClicksSeen = 0;
   // The results screen's one button (on its page, Page).
   engine::TOmegaButton* NextRaceButton = nullptr;
   // The last state entered through EnterState, whoever handles it (the dump and the tests read it).
@@ -514,6 +538,13 @@ class TForm1 {
   // not write over it.
   bool settingsFileHeld_ = false;
   bool progressFileHeld_ = false;
+  // One game at a time saves in the player's folder: a second game on the same folder is told so
+  // and plays without saving. Taken at start-up (the folder is made then), before the files are read.
+  platform::FolderLock folderLock_;
+  // The key-up of an Enter pressed with Alt belongs to the full-screen switch too.
+  bool fullScreenEnterHeld_ = false;
+  bool fullScreenF11Held_ = false;
+  void LockUserFolder();
 };
 
 }  // namespace app

@@ -1,6 +1,7 @@
 // The main form's side of the settings and progress files.
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -94,6 +95,34 @@ void SaveUserFile(const TFormOptions& options, const char* name, const std::stri
 }
 
 }  // namespace
+
+void TForm1::LockUserFolder() {
+  // Without a folder of their own (tests, tools) the files live in the working directory, unlocked.
+  if (options_.userFolder.empty()) return;
+  const std::filesystem::path& folder = options_.userFolder;
+  std::string error;
+  if (!platform::MakePrivateFolder(folder, error)) return;  // the first save reports it
+  switch (folderLock_.Take(folder, error)) {
+    case platform::FolderLock::Status::Held:
+      // Only now is nobody else saving here: what a save cut short left behind can go.
+      platform::RemoveStaleTemporaryFiles(folder, {kSettingsFile, kProgressFile});
+      break;
+    case platform::FolderLock::Status::HeldElsewhere:
+      // Two games saving over each other would lose one's progress without a word: this one keeps
+      // its hands off the files.
+      settingsFileHeld_ = true;
+      progressFileHeld_ = true;
+      engine::ShowMessage("Another Kartova is running with your files (" + platform::Utf8ToCp1251(folder.string()) +
+                              "). You can play here, but this game saves nothing: settings, players, "
+                              "high scores and progress stay as the other game keeps them.",
+                          "Kartova", platform::MessageBoxKind::Ok);
+      break;
+    case platform::FolderLock::Status::Failed:
+      // A folder that cannot be locked (a filesystem without locks) is still saved in, as before.
+      std::fprintf(stderr, "kartova: cannot lock %s\n", error.c_str());
+      break;
+  }
+}
 
 void TForm1::ReadSettings() {
   std::string text;

@@ -191,9 +191,12 @@ void TForm1::RaceFrame() {
   TakeBackRaceInput();
   if (KeysReleased[platform::vk::kReturn]) {
     KeysReleased[platform::vk::kReturn] = false;
-    RaceTimer->SetEnabled(false);
-    race.FinishPlace = 1;
-    EnterState(ssRaceOver);
+    // First place at once: only behind the developer switch.
+    if (options_.enterWinsRace) {
+      RaceTimer->SetEnabled(false);
+      race.FinishPlace = 1;
+      EnterState(ssRaceOver);
+    }
   }
   // The truck far off the wrong way is set back on the road; a wreck takes the screen.
   game::KeepPlayerOnRoad(race);
@@ -202,6 +205,18 @@ void TForm1::RaceFrame() {
 
 void TForm1::LeaveRace() {
   game::ClearRace(*Race);
+}
+
+void TForm1::PauseRaceWhenAway() {
+  if (!PauseWhenAway) return;
+  if (ScreenState == ssRace && !closed_) {
+    PauseWhenAway = false;
+    PlaySound("check2");
+    EnterState(ssPause);
+  } else if (ScreenState != ssTruckWrecked) {
+    // Away from a race nothing runs on: nothing to hold for later.
+    PauseWhenAway = false;
+  }
 }
 
 // --- State 20: pause ---

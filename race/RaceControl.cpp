@@ -233,4 +233,17 @@ TResultsFrame StepResults(TRace& race, int32_t& frame, int32_t resultsStep) {
   return r;
 }
 
+TResultsFrame SkipResults(TRace& race, int32_t& frame) {
+  // Whatever is left of the bonus goes in at once: the same score as the count would reach.
+  if (race.EndFrame > kCounting || race.EndFrame < kButtonDelay) {
+    race.Score += race.RaceBonus;
+    race.RaceBonus = 0;
+    race.EndFrame = kButtonDelay;
+  }
+  frame = std::max(frame, kCountStartFrame + 1);
+  TResultsFrame r = StepResults(race, frame, kResultLines);
+  r.ResultsStep = kResultLines;
+  return r;
+}
+
 }  // namespace game

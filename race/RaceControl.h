@@ -78,5 +78,8 @@ struct TResultsFrame {
 // frames apart, the bonus goes into the score a point a frame from frame 351, and 101 frames after
 // the count the button shows and the unlock check runs (again every frame until the player leaves).
 TResultsFrame StepResults(TRace& race, int32_t& frame, int32_t resultsStep);
+// The player skips the count: every line shows, the rest of the bonus goes into the score at once
+// (the score the count would have reached), and the button shows in this step with the unlock check.
+TResultsFrame SkipResults(TRace& race, int32_t& frame);
 
 }  // namespace game
