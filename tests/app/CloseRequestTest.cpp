@@ -18,12 +18,6 @@ using namespace platform::vk;
 
 class CloseRequestTest : public MenuFixture {
  protected:
-  void CloseRequest() {
-    platform::Event close;
-    close.type = platform::Event::Type::CloseRequest;
-    game.Backend().AddEvent(game.Backend().Frame() + 1, close);
-    game.RunFrames(1);
-  }
   app::TSettingsData SavedSettings() {
     app::TSettingsData data;
     app::ParseSettings(folder.Read(app::kSettingsFile), data);

@@ -31,12 +31,6 @@ class ExitQuestionOverEveryScreenTest : public MenuFixture, public ::testing::Wi
   static std::vector<ScreenCase> Cases();
 
  protected:
-  void CloseRequest() {
-    platform::Event close;
-    close.type = platform::Event::Type::CloseRequest;
-    game.Backend().AddEvent(game.Backend().Frame() + 1, close);
-    game.RunFrames(1);
-  }
   // The dump without what moves on whatever the screen does: the frame counters and rate, the
   // texts of the last frame (the caret blinks), the widget under the still pointer and the
   // pointer's animation, the screen entered last, and the count of sprites (one that died in the
