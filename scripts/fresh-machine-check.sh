@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The README's commands on a fresh Debian 12 machine, checked:
-#   scripts/fresh-machine-check.sh [--as-root] [--keep] [--work DIR]
+#   scripts/fresh-machine-check.sh [--as-root] [--keep] [--work DIR] [--steps LIST]
 # Makes a minimal Debian 12 root (mmdebstrap --variant=minbase, with git, sudo and ca-certificates
 # only) from this machine's own apt sources, copies a clean clone of this repository's HEAD into it,
 # and there, as a normal user with sudo (or as root with --as-root):
@@ -13,7 +13,8 @@
 # time and result is printed, with the package count and the root's size; the exit status is
 # non-zero when any step fails. Logs stay in the work folder's logs/ (printed at the end).
 # Needs root (mmdebstrap, chroot, mounts), the mirror, and some 6 GB in the work folder (default
-# /var/tmp). --keep leaves the root there for a look.
+# /var/tmp). --keep leaves the root there for a look; --steps runs only some of the steps
+# (a comma-separated list of run-headless, test, install-home, package).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$(pwd)
@@ -21,12 +22,14 @@ repo=$(pwd)
 as_root=0
 keep=0
 work_parent=${TMPDIR_FRESH:-/var/tmp}
+steps=run-headless,test,install-home,package
 while [ $# -gt 0 ]; do
   case "$1" in
     --as-root) as_root=1 ;;
     --keep) keep=1 ;;
     --work) work_parent=$2; shift ;;
-    -h | --help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --steps) steps=$2; shift ;;
+    -h | --help) sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "fresh-machine-check: unknown option $1" >&2; exit 2 ;;
   esac
   shift
@@ -82,8 +85,11 @@ cleanup() {
   done
   if [ "$keep" = 1 ]; then
     say "the root stays in $root"
+  elif grep -qF " $root/" /proc/mounts; then
+    # Never delete through a mount that is still there (the machine's own /dev, /proc or /sys).
+    say "something is still mounted in $root: it stays"
   else
-    rm -rf "$root"
+    rm -rf --one-file-system "$root"
   fi
 }
 trap cleanup EXIT
@@ -116,8 +122,15 @@ packages_installed() {
 root_size() {
   du -sx --block-size=1M "$root" | cut -f1
 }
+# The checkout with its build trees, apart: the packages are what a player's machine keeps.
+checkout_size() {
+  if [ -d "$root$checkout" ]; then du -sx --block-size=1M "$root$checkout" | cut -f1; else echo 0; fi
+}
 state() {
-  echo "$(packages_installed) packages, $(root_size) MB"
+  local all checkout_mb
+  all=$(root_size)
+  checkout_mb=$(checkout_size)
+  echo "$(packages_installed) packages, $all MB ($((all - checkout_mb)) MB without the checkout)"
 }
 
 # What starts at boot: systemd's links and SysV's start links.
@@ -137,6 +150,7 @@ in_root() {
 # step NAME COMMAND: runs it in the root, then checks that nothing is left running or enabled.
 step() {
   local name=$1 command=$2
+  [[ ",$steps," == *",$name,"* ]] || return 0
   local log=$logs/$name.log
   local start=$SECONDS status=0
   say "$name: $command"
