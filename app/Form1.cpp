@@ -269,6 +269,7 @@ void TForm1::FormCloseRequest() {
 
 void TForm1::SaveAndQuit() {
   if (closed_) return;
+  KeepOptionsAsOpened();
   WriteSettings();
   WriteProgress();
   closed_ = true;
