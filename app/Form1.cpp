@@ -52,12 +52,9 @@ TForm1::TForm1(engine::TApplication& application, TFormOptions options)
   OmegaTimer1->OnTimer = [this] { OmegaTimer1Timer(); };
   OmegaTimer1->UpdateMode();
 
-  AnimTimer = std::make_unique<engine::TOmegaTimer>(nullptr, backend);
-
   RaceTimer = std::make_unique<engine::TGameTimer>(OmegaTimer1.get());
   RaceTimer->SetInterval(kRaceTimerIntervalMs);
   RaceTimer->OnTimer = [this] { RaceTimerTimer(); };
-  Timer2 = std::make_unique<engine::TTimer>(nullptr);
 
   OmegaMusic1 = std::make_unique<engine::TOmegaMusic>();
   // Headless runs have no audio device: every sound call works and nothing sounds.
@@ -75,9 +72,7 @@ TForm1::TForm1(engine::TApplication& application, TFormOptions options)
   Race->OmegaImageList1 = OmegaImageList1.get();
   Race->Sound3D = Sound3D.get();
   Race->RaceTimer = RaceTimer.get();
-  Race->ScreenState = &ScreenState;
-  Race->KeysDown = &KeysDown;
-  Race->KeysReleased = &KeysReleased;
+  Race->Phase = RacePhaseOf(ScreenState);
 
   PadControls.OnKeyDown = [this](int key) { FormKeyDown(key); };
   PadControls.OnKeyUp = [this](int key) { FormKeyUp(key); };
@@ -216,6 +211,33 @@ void TForm1::PlaySong(const char* name) {
 
 void TForm1::StopSong(const char* name) {
   if (engine::TModListItem* song = Sound3D->ModList.Find(name)) song->Stop();
+}
+
+void TForm1::SetScreenState(uint8_t state) {
+  ScreenState = state;
+  Race->Phase = RacePhaseOf(state);
+}
+
+void TForm1::FeedRaceInput() {
+  Race->Input[0] = FillDriverInput(PlayerKeys, KeysDown, KeysReleased);
+}
+
+void TForm1::TakeBackRaceInput() {
+  TakeBackDriverInput(Race->Input[0], PlayerKeys, KeysDown, KeysReleased);
+  Race->Input[0] = {};
+}
+
+void TForm1::UpdateSprites(float moveCount) {
+  // The player's truck may be among them (under the exit question, at the end of a game).
+  FeedRaceInput();
+  OmegaSprite1->UpdateAll(moveCount);
+  TakeBackRaceInput();
+}
+
+void TForm1::RunRaceWorld() {
+  FeedRaceInput();
+  game::UpdateRaceWorld(*Race);
+  TakeBackRaceInput();
 }
 
 void TForm1::FormKeyDown(int key) {

@@ -66,7 +66,7 @@ int32_t EffectVolume(int32_t soundLevel) {
 
 void TForm1::EnterOptions() {
   ClearKeysReleased();
-  ScreenState = ssOptions;
+  SetScreenState(ssOptions);
   NewPage();
   engine::TOmegaImageList& images = *OmegaImageList1;
   AddPageButton(images, "b_apply", 206, 435, [this] { ApplyOptions(); });
@@ -136,7 +136,7 @@ void TForm1::OptionsFrame() {
   BeginMenuFrame(*OmegaImageList1, "undermenu", 0);
   OmegaSprite1->DrawAll();
   OmegaSprite1->FreeDead();
-  OmegaSprite1->UpdateAll(0);
+  UpdateSprites(0);
   OmegaGUI1->Draw();
   DrawCursor();
   OmegaScreen1->EndScene();

@@ -34,7 +34,7 @@ std::string TwoDigits(int32_t v) {
 void TForm1::EnterRaceOver() {
   ClearKeysReleased();
   ClearKeysDown();
-  ScreenState = ssRaceOver;
+  SetScreenState(ssRaceOver);
   OmegaFont1->SetFont("Gungsuh", 15, engine::fsBold);
   SetFontColor(*OmegaFont1, 21, 16, 137);
   if (Race->Player) Race->Player->Visible = true;
@@ -123,12 +123,12 @@ void TForm1::EnterTimeUp() {
   ClearKeysReleased();
   PlaySound("timesup");
   StripPadding(PlayerName);
-  ScreenState = ssTimeUp;
+  SetScreenState(ssTimeUp);
   RaceTimer->SetEnabled(false);
   CaretFrame = 0;
   MenuSlideFrame = 0;
   GamePicture = MakeGamePicture("scr_timesup", "yourscoreis");
-  game::UpdateRaceWorld(*Race);
+  RunRaceWorld();
   if (Race->Player) Race->Player->Visible = true;
 }
 

@@ -36,7 +36,7 @@ std::array<float, TForm1::kTruckBarCount> BarScales(const game::TCarType& truck)
 }  // namespace
 
 void TForm1::EnterChooseTruck() {
-  ScreenState = ssChooseTruck;
+  SetScreenState(ssChooseTruck);
   OmegaFont1->SetFont("Arial", 13, engine::fsBold);
   SetFontColor(*OmegaFont1, 30, 30, 30);
   NewPage();
@@ -91,7 +91,7 @@ void TForm1::ChooseTruckFrame() {
     return;
   }
   BeginMenuFrame(*OmegaImageList1, "undermenu", 1);
-  OmegaSprite1->UpdateAll(0);
+  UpdateSprites(0);
   OmegaSprite1->DrawAll();
   OmegaGUI1->Draw();
   DrawCursor();

@@ -106,6 +106,27 @@ void UpdateRaceWorld(TRace& race) {
   StreamRoad(race);
 }
 
+void SoundHorn(TRace& race, int32_t driver) {
+  if (race.Input[static_cast<size_t>(driver)].TakeRelease(TControl::Horn)) race.PlaySound("horn");
+}
+
+bool CountFinishRunOn(TRace& race) {
+  if (!race.RaceFinished) return false;
+  if (race.EndFrame == kFinishRunOnFrames) {
+    race.SetRaceTimer(false);
+    return true;
+  }
+  ++race.EndFrame;
+  return false;
+}
+
+TRaceStep StepRace(TRace& race, int32_t& startFrame) {
+  UpdateRaceWorld(race);
+  startFrame = StepStartSequence(race, startFrame);
+  ScrollCheckpoints(race);
+  return CountFinishRunOn(race) ? TRaceStep::RunOnOver : TRaceStep::Racing;
+}
+
 int32_t StepStartSequence(TRace& race, int32_t f) {
   if (f == kFirstLampFrame || f == kSecondLampFrame) race.PlaySound("svet1");
   if (f == kStartSignalFrame) race.PlaySound("svet2");
@@ -130,6 +151,10 @@ int32_t StepStartSequence(TRace& race, int32_t f) {
     if (race.OmegaSprite1) race.OmegaSprite1->FreeDead();
   }
   return f >= 0 && f < kAfterStartFrame ? f + 1 : f;
+}
+
+void KeepPlayerOnRoad(TRace& race) {
+  if (race.Player && race.Player->WrongWay < kWrongWayLimit) PutPlayerBackOnRoad(race);
 }
 
 void PutPlayerBackOnRoad(TRace& race) {

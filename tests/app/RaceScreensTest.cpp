@@ -216,6 +216,58 @@ TEST_F(RaceScreensTest, PauseFreezesTheRaceAndTheLights) {
   EXPECT_TRUE(Form().RaceTimer->Enabled());
 }
 
+// The pause and the in-race menu over a wreck hold the wreck: going on, it runs its course and the
+// life is lost as without them.
+TEST_F(RaceScreensTest, PauseAndTheRaceMenuOverAWreckGoBackToTheWreck) {
+  struct Case {
+    const char* what;
+    int open;
+    uint8_t held;
+    int close;
+  } cases[] = {{"pause", 'P', app::ssPause, 'P'}, {"in-race menu, then no", vk::kEscape, app::ssQuitRace, vk::kEscape}};
+  for (const Case& c : cases) {
+    if (Form().ScreenState != app::ssRace) {
+      Form().LeaveState(Form().ScreenState);
+      test_support::StartCareer(Form());
+    }
+    ASSERT_TRUE(DriveUntil([&] { return Form().MenuSlideFrame == game::kAfterStartFrame; }, 500)) << c.what;
+    pilot.ReleaseAll();
+    const int32_t lives = Race().Lives;
+    Race().CrashPending = true;
+    game.RunFrames(1);
+    ASSERT_EQ(Form().ScreenState, app::ssTruckWrecked) << c.what;
+    game.RunFrames(20);
+    const int32_t wreckFrame = Form().MenuSlideFrame;
+    const bool clock = Form().RaceTimer->Enabled();
+    Press(c.open);
+    game.RunFrames(1);
+    ASSERT_EQ(Form().ScreenState, c.held) << c.what;
+    game.RunFrames(50);
+    Press(c.close);
+    game.RunFrames(1);
+    ASSERT_EQ(Form().ScreenState, app::ssTruckWrecked) << c.what;
+    EXPECT_EQ(Form().RaceTimer->Enabled(), clock) << c.what;
+    EXPECT_FALSE(Race().Player->ControlEnabled) << c.what;
+    EXPECT_EQ(Form().MenuSlideFrame, wreckFrame + 1) << c.what;
+    ASSERT_TRUE(RunUntil([&] { return Form().ScreenState == app::ssRace; }, game::kWreckFrames + 10)) << c.what;
+    EXPECT_EQ(Race().Lives, lives - 1) << c.what;
+    EXPECT_EQ(Race().Player->Health, 100) << c.what;
+  }
+}
+
+TEST_F(RaceScreensTest, APauseInTheFrameOfAWreckComesFirst) {
+  ASSERT_TRUE(DriveUntil([&] { return Form().MenuSlideFrame == game::kAfterStartFrame; }, 500));
+  pilot.ReleaseAll();
+  Race().CrashPending = true;
+  Press('P');
+  game.RunFrames(1);
+  ASSERT_EQ(Form().ScreenState, app::ssPause);
+  EXPECT_FALSE(Form().RaceTimer->Enabled());
+  Press('P');
+  game.RunFrames(2);  // the race goes on, and the wreck takes the screen in its first frame
+  EXPECT_EQ(Form().ScreenState, app::ssTruckWrecked);
+}
+
 // Another window takes the focus (or the game is minimised): the race pauses and stays paused when
 // the focus comes back, until the player's key; a wreck plays out first; away from a race, nothing
 // is kept for later.
