@@ -141,6 +141,8 @@ void TForm1::ResumeSuspendedScreen() {
   OmegaGUI1->Focus = s.GuiFocus;
   if (Cursor != nullptr) Cursor->Visible = s.CursorVisible;
   ClearKeysReleased();
+  // The click that answered is no press on the screen below (the logos would take it as a skip).
+  IntroPresses_ = OmegaGUI1->ButtonPresses;
   if (s.State == ssRace) {
     // The race waits in its pause until the player is ready again.
     EnterState(ssPause);
@@ -156,6 +158,7 @@ void TForm1::LeaveExitConfirm() {
 }
 
 void TForm1::ExitGame() {
+  KeepOptionsAsOpened();
   WriteSettings();
   WriteProgress();
   LeaveState(ssExitConfirm);

@@ -291,6 +291,7 @@ void TForm1::FormCloseRequest() {
 
 void TForm1::SaveAndQuit() {
   if (closed_) return;
+  KeepOptionsAsOpened();
   WriteSettings();
   WriteProgress();
   closed_ = true;

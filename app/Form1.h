@@ -278,6 +278,9 @@ class TForm1 {
   void SwitchFullScreenNow();
   // escape: the Esc key (its own click sound) rather than the button.
   void CancelOptions(bool escape = false);
+  // The game ends (yes to the exit question, a second close request, a quit signal) while the
+  // options screen is open: the option values go back to those it was opened with, as "cancel".
+  void KeepOptionsAsOpened();
   // Truck choice and the start of a career.
   void NextTruck();
   void PrevTruck();

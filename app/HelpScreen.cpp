@@ -11,6 +11,7 @@ namespace app {
 namespace {
 constexpr int32_t kFirstPage = 1;
 constexpr int kNextButton = 1;
+constexpr int kPrevButton = 2;
 constexpr std::array<const char*, 4> kPages = {"scr_help", "scr_help2", "scr_help3", "scr_help4"};
 constexpr auto kLastPage = static_cast<int32_t>(kPages.size());
 }  // namespace
@@ -43,10 +44,16 @@ void TForm1::HelpFrame() {
     KeysReleased[platform::vk::kRight] = false;
     NextHelpPage();
   }
+  // No page before the first or after the last: those buttons show greyed.
+  SetButtonAvailable(PageButtons[kPrevButton], HelpPage > kFirstPage);
+  SetButtonAvailable(PageButtons[kNextButton], HelpPage < kLastPage);
   if (PageKeys(PageButtons[kNextButton]) && ScreenState != ssHelp) return;
+  // An Enter on the last page found nothing to press: not kept for a button that shows later.
+  KeysReleased[platform::vk::kReturn] = false;
   BeginMenuFrame(*OmegaImageList1, "undermenu", 1);
   OmegaSprite1->DrawAll();
   OmegaGUI1->Draw();
+  DrawGreyedButtons();
   UpdateSprites(0);
   DrawCursor();
   OmegaScreen1->EndScene();

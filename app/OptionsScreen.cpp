@@ -159,6 +159,19 @@ void TForm1::SwitchFullScreenOption() {
   ShowSwitch(PageButtons[kFullScreenButton], OmegaImageList1->ImageList().Find(SwitchImage(FullScreenMode)));
 }
 
+void TForm1::KeepOptionsAsOpened() {
+  const bool open = ScreenState == ssOptions || (Suspended.Active && Suspended.State == ssOptions);
+  if (!open) return;
+  // Half-made changes are not kept: what is saved is what "cancel" would keep (the full-screen
+  // mode as it is on the screen).
+  FullScreenMode = AppliedFullScreen;
+  SoundLevel = RememberedOptions.SoundLevel;
+  MusicEnabled = RememberedOptions.MusicEnabled;
+  AddText = RememberedOptions.AddText;
+  if (EditBox != nullptr) EditBox->Text = AddText;
+  if (Suspended.Active && Suspended.EditBox != nullptr) Suspended.EditBox->Text = AddText;
+}
+
 bool TForm1::FullScreenKey(int key, bool down) {
   using namespace platform::vk;
   constexpr int kF11 = platform::vk::kF1 + 10;
