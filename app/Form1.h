@@ -210,6 +210,7 @@ class TForm1 {
     bool MusicEnabled = true;
     bool FullScreenMode = false;
     std::string AddText;
+    bool SmoothMotion = true;
   };
   TOptionValues RememberedOptions;
 
@@ -233,6 +234,7 @@ class TForm1 {
   // Options.
   void SwitchFullScreenOption();
   void SwitchMusicOption();
+  void SwitchSmoothMotionOption();
   void SoundLevelDown();
   void SoundLevelUp();
   void ApplyOptions();
@@ -487,6 +489,12 @@ class TForm1 {
   // not write over it.
   bool settingsFileHeld_ = false;
   bool progressFileHeld_ = false;
+  // The options file (options that the settings file has no line for); the lines of it that this
+  // version does not know are written back as they were.
+  void ReadOptionsFile();
+  bool WriteOptionsFile(std::string& error);
+  std::vector<std::string> otherOptionLines_;
+  bool optionsFailureTold_ = false;
 };
 
 }  // namespace app
