@@ -18,6 +18,12 @@
 // (11.1 ms) more than off, its race frame's processor time at most 10 % above off.
 //
 //   build/bench/bench_smooth_motion [seconds of play per run]
+//   build/bench/bench_smooth_motion --window [seconds]
+//
+// With --window the empty road and then the full field run in a real window on the display $DISPLAY
+// names, smooth motion off and then on, and the benchmark prints what it took the display to be, pictures and game
+// frames per second, the processor share, and how even the pictures' intervals and the road's steps
+// were (under a virtual X display there is no real retrace: see the intervals).
 
 #include "tests/support/Autopilot.h"
 #include "tests/support/GameFolder.h"
@@ -27,6 +33,7 @@
 #include "engine/Application.h"
 #include "engine/FramePresenter.h"
 #include "engine/MotionRenderer.h"
+#include "platform/SdlBackend.h"
 #include "race/Player.h"
 #include "race/Race.h"
 #include "race/RaceControl.h"
@@ -34,12 +41,14 @@
 #include "world/RoadRock.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -114,6 +123,47 @@ double StdDev(const std::vector<double>& v) {
 // heavy as they come, for the processor time).
 enum class Field { Empty, Full };
 
+// Enters a race on the longest road; gives the textures of the road's pieces.
+std::vector<platform::TextureId> EnterRace(app::TForm1& form, Field field) {
+  test_support::StartCareer(form);
+  form.LeaveState(app::ssRace);
+  form.Race->OpponentCount = field == Field::Empty ? 0 : 9;
+  form.Race->RoadLength = game::kMaxRoadLength;
+  form.EnterState(app::ssRace);
+  std::vector<platform::TextureId> road;
+  for (const char* name : kRoadPictures) {
+    if (engine::TImageListItem* item = form.GameImageList->ImageList().Find(name))
+      road.push_back(item->UseTexture());
+  }
+  return road;
+}
+
+// Before each game frame of the empty road: walls and pickups go, the truck is held at its top speed
+// once it may drive.
+void KeepTheRoadClear(app::TForm1& form) {
+  for (int32_t i = 0; i < form.OmegaSprite1->Count(); ++i) {
+    engine::TSprite* s = form.OmegaSprite1->Items(i);
+    if (dynamic_cast<game::TRoadRock*>(s) != nullptr || dynamic_cast<game::TBonus*>(s) != nullptr) s->Kill();
+  }
+  game::TPlayer* player = form.Race->Player;
+  if (player != nullptr && player->ControlEnabled) player->Speed = player->MaxSpeed;
+}
+
+// Where the road's pieces are drawn in a picture, modulo their height (-1: none drawn): the piece
+// nearest the middle of the screen (one made in this frame lies above the screen).
+double RoadPhase(const std::vector<platform::RecordedQuad>& quads, const std::vector<platform::TextureId>& road) {
+  double phase = -1, best = 1e9;
+  for (const platform::RecordedQuad& q : quads) {
+    if (std::find(road.begin(), road.end(), q.texture) == road.end()) continue;
+    const double middle = std::abs(q.corners[0].y + kPieceHeight / 2 - 300);
+    if (middle < best) {
+      best = middle;
+      phase = std::fmod(std::fmod(q.corners[0].y, kPieceHeight) + kPieceHeight, kPieceHeight);
+    }
+  }
+  return phase;
+}
+
 Figures Run(double rate, bool smooth, double seconds, Field field) {
   test_support::ScopedGameFolder folder;
   SimulatedClock display;
@@ -130,17 +180,7 @@ Figures Run(double rate, bool smooth, double seconds, Field field) {
   TimedPresenter presenter(*form.OmegaScreen1);
   form.OmegaTimer1->SetPresenter(&presenter);
 
-  // The race on the longest road.
-  test_support::StartCareer(form);
-  form.LeaveState(app::ssRace);
-  form.Race->OpponentCount = field == Field::Empty ? 0 : 9;
-  form.Race->RoadLength = game::kMaxRoadLength;
-  form.EnterState(app::ssRace);
-  std::vector<platform::TextureId> road;
-  for (const char* name : kRoadPictures) {
-    if (engine::TImageListItem* item = form.GameImageList->ImageList().Find(name))
-      road.push_back(item->UseTexture());
-  }
+  const std::vector<platform::TextureId> road = EnterRace(form, field);
 
   // Each game frame: walls and pickups go, the truck is held at top speed once it may drive; its
   // time and processor time are noted.
@@ -151,16 +191,10 @@ Figures Run(double rate, bool smooth, double seconds, Field field) {
   auto frame = form.OmegaTimer1->OnTimer;
   test_support::Autopilot pilot(form);
   form.OmegaTimer1->OnTimer = [&] {
-    game::TRace& race = *form.Race;
     if (field == Field::Full) {
       pilot.Step();
     } else {
-      for (int32_t i = 0; i < form.OmegaSprite1->Count(); ++i) {
-        engine::TSprite* s = form.OmegaSprite1->Items(i);
-        if (dynamic_cast<game::TRoadRock*>(s) != nullptr || dynamic_cast<game::TBonus*>(s) != nullptr)
-          s->Kill();
-      }
-      if (race.Player != nullptr && race.Player->ControlEnabled) race.Player->Speed = race.Player->MaxSpeed;
+      KeepTheRoadClear(form);
     }
     const auto number = static_cast<size_t>(application.Frames());
     if (frameTimes.size() <= number) frameTimes.resize(number + 1, 0);
@@ -179,16 +213,7 @@ Figures Run(double rate, bool smooth, double seconds, Field field) {
   std::vector<Shown> shown;
   backend.Renderer().onShown = [&] {
     if (!measuring) return;
-    double phase = -1, best = 1e9;
-    for (const platform::RecordedQuad& q : backend.Renderer().Recorder().LastFrame()) {
-      if (std::find(road.begin(), road.end(), q.texture) == road.end()) continue;
-      // The piece nearest the middle of the screen (a piece made this frame is above the screen).
-      const double middle = std::abs(q.corners[0].y + kPieceHeight / 2 - 300);
-      if (middle < best) {
-        best = middle;
-        phase = std::fmod(std::fmod(q.corners[0].y, kPieceHeight) + kPieceHeight, kPieceHeight);
-      }
-    }
+    const double phase = RoadPhase(backend.Renderer().Recorder().LastFrame(), road);
     const auto last = static_cast<double>(application.Frames());
     // Between frames the picture is the last frame's, blended from the one before; a game frame's own
     // picture shows that frame.
@@ -257,6 +282,179 @@ Figures Run(double rate, bool smooth, double seconds, Field field) {
   return f;
 }
 
+// ---- a real window ----
+
+double WallSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double ProcessCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The window's device with a watch on it: where the road is in each picture, and when it went out.
+class WatchedRenderer final : public platform::Renderer {
+ public:
+  explicit WatchedRenderer(platform::Renderer& inner) : inner_(inner) {}
+  std::vector<platform::TextureId> road;
+  struct TShown {
+    double time;
+    double phase;
+  };
+  std::vector<TShown> shown;
+  bool watching = false;
+
+  using platform::Renderer::CreateTexture;
+  platform::TextureId CreateTexture(const platform::Image& picture, int gridWidth, int gridHeight) override {
+    return inner_.CreateTexture(picture, gridWidth, gridHeight);
+  }
+  bool UpdateTexture(platform::TextureId texture, const platform::Image& image) override {
+    return inner_.UpdateTexture(texture, image);
+  }
+  void DestroyTexture(platform::TextureId texture) override { inner_.DestroyTexture(texture); }
+  int MaxTextureSize() const override { return inner_.MaxTextureSize(); }
+  void SetLinearFilter(bool linear) override { inner_.SetLinearFilter(linear); }
+  void Clear(uint32_t argb) override {
+    inner_.Clear(argb);
+    picture_.clear();
+  }
+  void DrawQuad(const platform::Vertex (&corners)[4], platform::TextureId texture,
+                platform::BlendState blend) override {
+    inner_.DrawQuad(corners, texture, blend);
+    if (watching && std::find(road.begin(), road.end(), texture) != road.end()) {
+      platform::RecordedQuad quad;
+      std::copy(std::begin(corners), std::end(corners), quad.corners);
+      quad.texture = texture;
+      picture_.push_back(quad);
+    }
+  }
+  void Present() override {
+    const double start = WallSeconds();
+    inner_.Present();
+    const double end = WallSeconds();
+    if (watching) {
+      shown.push_back({end, RoadPhase(picture_, road)});
+      presentMs.push_back((end - start) * 1000);
+    }
+    picture_.clear();
+  }
+  // How long each present took (drawing, and the wait for the retrace).
+  std::vector<double> presentMs;
+  bool SetFullScreen(bool fullScreen) override { return inner_.SetFullScreen(fullScreen); }
+  bool SetVerticalSync(bool sync) override { return inner_.SetVerticalSync(sync); }
+  bool ReadPixels(platform::Image& out) override { return inner_.ReadPixels(out); }
+  std::string Name() const override { return inner_.Name(); }
+
+ private:
+  platform::Renderer& inner_;
+  std::vector<platform::RecordedQuad> picture_;
+};
+
+class WatchedWindow final : public platform::Backend {
+ public:
+  platform::Renderer* OpenWindow(const platform::WindowSettings& settings, std::string& error) override {
+    platform::Renderer* inner = real_.OpenWindow(settings, error);
+    if (inner == nullptr) return nullptr;
+    watched_ = std::make_unique<WatchedRenderer>(*inner);
+    return watched_.get();
+  }
+  WatchedRenderer& Watched() { return *watched_; }
+  platform::Renderer* GetRenderer() override { return watched_.get(); }
+  void SetTitle(const std::string& title) override { real_.SetTitle(title); }
+  void ClientSize(int& width, int& height) const override { real_.ClientSize(width, height); }
+  double DisplayRefreshRate() const override { return real_.DisplayRefreshRate(); }
+  bool PollEvent(platform::Event& event) override { return real_.PollEvent(event); }
+  void MousePosition(int& x, int& y) const override { real_.MousePosition(x, y); }
+  void ShowSystemCursor(bool show) override { real_.ShowSystemCursor(show); }
+  int64_t Counter() const override { return real_.Counter(); }
+  int64_t CounterFrequency() const override { return real_.CounterFrequency(); }
+  uint32_t Milliseconds() const override { return real_.Milliseconds(); }
+  void WaitUntil(int64_t due) override { real_.WaitUntil(due); }
+  bool ShowMessageBox(const std::string& caption, const std::string& text,
+                      platform::MessageBoxKind kind) override {
+    return real_.ShowMessageBox(caption, text, kind);
+  }
+  bool OpenWithShell(const std::string& file) override { return real_.OpenWithShell(file); }
+  bool PollFailedOpener(std::string& file) override { return real_.PollFailedOpener(file); }
+  void Beep() override { real_.Beep(); }
+  bool Headless() const override { return false; }
+
+ private:
+  platform::SdlBackend real_;
+  std::unique_ptr<WatchedRenderer> watched_;
+};
+
+// The empty road in a real window on the display the environment names, for `seconds` after the
+// start; prints what the display was taken to be and how the pictures went out. The window stays up
+// the whole time, for screenshots from outside.
+void WindowRun(bool smooth, double seconds, Field field) {
+  test_support::ScopedGameFolder folder;
+  WatchedWindow backend;
+  engine::TApplication application(backend);
+  app::TFormOptions options;
+  options.seed = 3;
+  app::TForm1 form(application, options);
+  form.FormCreate();
+  form.FormShow();
+  form.OmegaScreen1->SetSmoothMotion(smooth);
+  backend.Watched().road = EnterRace(form, field);
+  auto frame = form.OmegaTimer1->OnTimer;
+  int64_t frames = 0;
+  test_support::Autopilot pilot(form);
+  form.OmegaTimer1->OnTimer = [&] {
+    if (field == Field::Full) {
+      pilot.Step();
+    } else {
+      KeepTheRoadClear(form);
+    }
+    frame();
+    ++frames;
+  };
+  if (field == Field::Empty) form.FormKeyDown(platform::vk::kUp);
+  const double warmUpEnd = WallSeconds() + game::kAfterStartFrame / 90.0 + 1.0;
+  while (WallSeconds() < warmUpEnd && !application.Terminated()) application.ProcessTurn();
+  // Said at once, for whoever takes screenshots meanwhile.
+  std::printf("smooth %s: racing\n", smooth ? "on" : "off");
+  std::fflush(stdout);
+  backend.Watched().watching = true;
+  const int64_t framesStart = frames;
+  const double cpuStart = ProcessCpuSeconds();
+  const double start = WallSeconds();
+  while (WallSeconds() - start < seconds && !application.Terminated()) application.ProcessTurn();
+  const double wall = WallSeconds() - start;
+  const double cpu = ProcessCpuSeconds() - cpuStart;
+  backend.Watched().watching = false;
+  form.OmegaTimer1->OnTimer = frame;
+
+  const auto& shown = backend.Watched().shown;
+  std::vector<double> intervals, steps, speeds;
+  for (size_t i = 1; i < shown.size(); ++i) {
+    if (shown[i].phase < 0 || shown[i - 1].phase < 0) continue;
+    const double interval = shown[i].time - shown[i - 1].time;
+    const double step = std::fmod(shown[i].phase - shown[i - 1].phase + kPieceHeight, kPieceHeight);
+    intervals.push_back(interval * 1000);
+    steps.push_back(step);
+    if (interval > 0) speeds.push_back(step / interval);
+  }
+  const auto cv = [](const std::vector<double>& v) { return Mean(v) > 0 ? StdDev(v) / Mean(v) * 100 : 0; };
+  std::printf("smooth %-3s  display %.0f Hz, retrace wait %s, pictures held %s, paced at %.0f Hz\n", smooth ? "on" : "off",
+              backend.DisplayRefreshRate(), form.OmegaScreen1->RetraceWait() ? "yes" : "no",
+              form.OmegaScreen1->HoldsPictures() ? "yes" : "no", form.OmegaScreen1->PacingRate());
+  std::printf("            %.1f game frames/s, %.1f pictures/s (%llu between frames), %.0f %% of a core\n",
+              static_cast<double>(frames - framesStart) / wall, static_cast<double>(shown.size()) / wall,
+              static_cast<unsigned long long>(form.OmegaTimer1->PresentsBetweenFrames()), cpu / wall * 100);
+  std::printf("            picture interval %.2f ms (CV %.1f %%), road step %.2f px (CV %.1f %%), "
+              "step over interval CV %.1f %%, lead %.2f ms\n",
+              Mean(intervals), cv(intervals), Mean(steps), cv(steps), cv(speeds),
+              form.OmegaTimer1->PresentLead() * 1000.0 / static_cast<double>(backend.CounterFrequency()));
+  const std::vector<double>& presentMs = backend.Watched().presentMs;
+  std::printf("            a present took %.2f ms on average, %.2f ms at most\n", Mean(presentMs),
+              presentMs.empty() ? 0.0 : *std::max_element(presentMs.begin(), presentMs.end()));
+}
+
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
@@ -301,9 +499,19 @@ void PrintCpuRow(double rate, const char* name, const Figures& f) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  if (argc > 1 && std::string(argv[1]) == "--window") {
+    // The race in a real window, smooth motion off then on: the empty road, then the full field.
+    const double seconds = argc > 2 ? std::atof(argv[2]) : 10.0;
+    for (const Field field : {Field::Empty, Field::Full}) {
+      std::printf("%s\n", field == Field::Empty ? "The empty road, the truck at top speed:" : "The full field:");
+      WindowRun(false, seconds, field);
+      WindowRun(true, seconds, field);
+    }
+    return 0;
+  }
   const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
   constexpr int kRepeats = 5;
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
   std::printf(
       "Smooth motion on simulated displays: %.0f s of race per run, a game frame costs %.1f ms and a\n"
       "picture %.1f ms of drawing before it waits for the retrace; processor times are medians of %d\n"
