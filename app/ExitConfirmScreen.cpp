@@ -14,7 +14,7 @@ constexpr int kYesButton = 0;
 
 void TForm1::EnterExitConfirm() {
   ClearKeysReleased();
-  ScreenState = ssExitConfirm;
+  SetScreenState(ssExitConfirm);
   NewPage();
   AddPageButton(*OmegaImageList1, "b_yes", 278, 327, [this] { ExitGame(); });
   AddPageButton(*OmegaImageList1, "b_no", 415, 378, [this] { AnswerExitNo(false); });
@@ -50,7 +50,7 @@ void TForm1::ExitConfirmFrame() {
   OmegaSprite1->DrawAll();
   if (MenuPicture != nullptr) MenuPicture->Draw();
   OmegaGUI1->Draw();
-  OmegaSprite1->UpdateAll(0);
+  UpdateSprites(0);
   DrawCursor();
   OmegaScreen1->EndScene();
 }
@@ -125,7 +125,7 @@ void TForm1::ResumeSuspendedScreen() {
   LeaveState(ssExitConfirm);
   TSuspendedScreen& s = Suspended;
   s.Active = false;
-  ScreenState = s.State;
+  SetScreenState(s.State);
   MenuSlideFrame = s.MenuSlideFrame;
   Page = s.Page;
   PageButtons = s.PageButtons;

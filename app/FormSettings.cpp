@@ -1,5 +1,10 @@
 // The main form's side of the settings and progress files.
 
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <string>
+
 #include "app/Form1.h"
 #include "app/OptionsFile.h"
 #include "app/SettingsFiles.h"
@@ -126,6 +131,34 @@ bool TForm1::WriteOptionsFile(std::string& error) {
   return WriteUserFile(options_, kOptionsFile, FormatOptions(data), error);
 }
 
+void TForm1::LockUserFolder() {
+  // Without a folder of their own (tests, tools) the files live in the working directory, unlocked.
+  if (options_.userFolder.empty()) return;
+  const std::filesystem::path& folder = options_.userFolder;
+  std::string error;
+  if (!platform::MakePrivateFolder(folder, error)) return;  // the first save reports it
+  switch (folderLock_.Take(folder, error)) {
+    case platform::FolderLock::Status::Held:
+      // Only now is nobody else saving here: what a save cut short left behind can go.
+      platform::RemoveStaleTemporaryFiles(folder, {kSettingsFile, kProgressFile, kOptionsFile});
+      break;
+    case platform::FolderLock::Status::HeldElsewhere:
+      // Two games saving over each other would lose one's progress without a word: this one keeps
+      // its hands off the files.
+      settingsFileHeld_ = true;
+      progressFileHeld_ = true;
+      engine::ShowMessage("Another Kartova is running with your files (" + platform::Utf8ToCp1251(folder.string()) +
+                              "). You can play here, but this game saves nothing: settings, players, "
+                              "high scores and progress stay as the other game keeps them.",
+                          "Kartova", platform::MessageBoxKind::Ok);
+      break;
+    case platform::FolderLock::Status::Failed:
+      // A folder that cannot be locked (a filesystem without locks) is still saved in, as before.
+      std::fprintf(stderr, "kartova: cannot lock %s\n", error.c_str());
+      break;
+  }
+}
+
 void TForm1::ReadSettings() {
   ReadOptionsFile();
   std::string text;
@@ -154,11 +187,12 @@ void TForm1::WriteSettings() {
   // Writing pads and strips these two in place.
   AddText = data.AddText;
   PlayerName = data.PlayerName;
-  // The options file sits beside the settings file: where that one cannot be saved (or is held),
-  // the player has heard of the folder's trouble already. Otherwise a failure is told once a run.
+  // The options file goes with the settings file: not written while that one is held (another
+  // game's, or damaged and left alone), and where that one cannot be saved the player has heard of
+  // the folder's trouble already. Otherwise a failure is told once a run.
+  if (settingsFileHeld_) return;
   std::string error;
   const bool optionsSaved = WriteOptionsFile(error);
-  if (settingsFileHeld_) return;
   if (SaveUserFile(options_, kSettingsFile, text, "settings") && !optionsSaved && !optionsFailureTold_) {
     optionsFailureTold_ = true;
     ReportUnsaved(options_, kOptionsFile, "options", error);

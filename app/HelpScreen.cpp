@@ -18,7 +18,7 @@ constexpr auto kLastPage = static_cast<int32_t>(kPages.size());
 void TForm1::EnterHelp() {
   ClearKeysReleased();
   HelpPage = kFirstPage;
-  ScreenState = ssHelp;
+  SetScreenState(ssHelp);
   NewPage();
   AddPageButton(*OmegaImageList1, "b_back", 97, 435, [this] {
     LeaveState(ssHelp);
@@ -28,7 +28,7 @@ void TForm1::EnterHelp() {
   AddPageButton(*OmegaImageList1, "b_next", 516, 435, [this] { NextHelpPage(); });
   AddPageButton(*OmegaImageList1, "b_prev", 308, 435, [this] { PrevHelpPage(); });
   MenuPicture = MakeMenuPicture(55, 80, 500, kPages[0], "scr_Help");
-  OmegaSprite1->UpdateAll(0.00001f);
+  UpdateSprites(0.00001f);
   MenuSlideFrame = 0;
 }
 
@@ -47,7 +47,7 @@ void TForm1::HelpFrame() {
   BeginMenuFrame(*OmegaImageList1, "undermenu", 1);
   OmegaSprite1->DrawAll();
   OmegaGUI1->Draw();
-  OmegaSprite1->UpdateAll(0);
+  UpdateSprites(0);
   DrawCursor();
   OmegaScreen1->EndScene();
 }

@@ -38,9 +38,11 @@ constexpr int32_t kBarY = 323;
 constexpr int32_t kBarWidth = 168;
 constexpr int32_t kBarHeight = 28;
 constexpr int32_t kBarTile = 1;
-// Effects play at 75 % of full volume at level 0 and 100 % at level 5.
+// Effects play at 80 % of full volume at level 1 up to 100 % at level 5; level 0 is silence (the
+// effects switched off, as the music switch does for the songs).
 constexpr double kVolumeFloor = 75;
 constexpr double kVolumeSpan = 25;
+constexpr int32_t kMutedVolume = 0;
 
 const char* SwitchImage(bool on) {
   return on ? "b_on" : "b_off";
@@ -61,6 +63,7 @@ void ShowSwitch(engine::TOmegaButton* button, engine::TImageListItem* image) {
 }
 
 int32_t EffectVolume(int32_t soundLevel) {
+  if (soundLevel <= 0) return kMutedVolume;
   return static_cast<int32_t>(
       std::nearbyint(soundLevel / static_cast<double>(kMaxSoundLevel) * kVolumeSpan + kVolumeFloor));
 }
@@ -69,7 +72,7 @@ int32_t EffectVolume(int32_t soundLevel) {
 
 void TForm1::EnterOptions() {
   ClearKeysReleased();
-  ScreenState = ssOptions;
+  SetScreenState(ssOptions);
   NewPage();
   engine::TOmegaImageList& images = *OmegaImageList1;
   AddPageButton(images, "b_apply", 206, 435, [this] { ApplyOptions(); });
@@ -111,10 +114,14 @@ void TForm1::EnterOptions() {
   EditActive = false;
 }
 
-void TForm1::OptionsFrame() {
-  if (LevelBar != nullptr) SoundLevel = LevelBar->Position;
+void TForm1::ApplySoundLevel() {
   const int32_t volume = EffectVolume(SoundLevel);
   for (int i = 0; i < Sound3D->SoundList.Count(); ++i) Sound3D->SoundList.Items(i)->Volume = volume;
+}
+
+void TForm1::OptionsFrame() {
+  if (LevelBar != nullptr) SoundLevel = LevelBar->Position;
+  ApplySoundLevel();
   if (EditActive) CaretBlink();
   StepEditFlash();
   if (KeysReleased[platform::vk::kBack]) {
@@ -140,7 +147,7 @@ void TForm1::OptionsFrame() {
   BeginMenuFrame(*OmegaImageList1, "undermenu", 0);
   OmegaSprite1->DrawAll();
   OmegaSprite1->FreeDead();
-  OmegaSprite1->UpdateAll(0);
+  UpdateSprites(0);
   OmegaGUI1->Draw();
   DrawCursor();
   OmegaScreen1->EndScene();
@@ -161,6 +168,34 @@ void TForm1::SwitchFullScreenOption() {
   FullScreenMode = !FullScreenMode;
   PlaySound("check");
   ShowSwitch(PageButtons[kFullScreenButton], OmegaImageList1->ImageList().Find(SwitchImage(FullScreenMode)));
+}
+
+bool TForm1::FullScreenKey(int key, bool down) {
+  using namespace platform::vk;
+  constexpr int kF11 = platform::vk::kF1 + 10;
+  bool* held = key == kF11 ? &fullScreenF11Held_ : key == kReturn ? &fullScreenEnterHeld_ : nullptr;
+  if (held == nullptr) return false;
+  if (!down) {
+    if (!*held) return false;
+    *held = false;
+    return true;
+  }
+  if (key == kReturn && !KeysDown[kMenu] && !*held) return false;
+  // A key held down repeats: one switch per press.
+  if (!*held) SwitchFullScreenNow();
+  *held = true;
+  return true;
+}
+
+void TForm1::SwitchFullScreenNow() {
+  FullScreenMode = !FullScreenMode;
+  AppliedFullScreen = FullScreenMode;
+  OmegaScreen1->ToggleFullScreen();
+  // The options screen's switch shows it; cancelling there keeps what is on the screen now.
+  RememberedOptions.FullScreenMode = FullScreenMode;
+  if (ScreenState == ssOptions && PageButtons[kFullScreenButton] != nullptr) {
+    ShowSwitch(PageButtons[kFullScreenButton], OmegaImageList1->ImageList().Find(SwitchImage(FullScreenMode)));
+  }
 }
 
 void TForm1::SwitchMusicOption() {
@@ -225,6 +260,8 @@ void TForm1::CancelOptions(bool escape) {
   MusicEnabled = RememberedOptions.MusicEnabled;
   AddText = RememberedOptions.AddText;
   OmegaScreen1->SetSmoothMotion(RememberedOptions.SmoothMotion);
+  // The effects sound as the level kept says (level 0 stays silent).
+  ApplySoundLevel();
 }
 
 }  // namespace app

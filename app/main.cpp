@@ -40,6 +40,7 @@ struct CommandLine {
   std::optional<std::string> scoreHost;
   std::optional<std::string> scoreKey;
   std::optional<std::string> dataHome;
+  bool enterWinsRace = false;
   bool help = false;
   bool version = false;
 };
@@ -50,7 +51,7 @@ void Usage(FILE* out) {
       "usage: kartova [--data-home DIR] [--seed N] [--score-host HOST[:PORT]] [--score-key C]\n"
       "       kartova --headless --frames N [--data-home DIR] [--seed N] [--script FILE]\n"
       "               [--screenshot F1,F2,...] [--screenshot-dir DIR] [--dump FILE] [--draw-cost MS]\n"
-      "               [--score-host HOST[:PORT]] [--score-key C]\n"
+      "               [--score-host HOST[:PORT]] [--score-key C] [--dev-enter-wins]\n"
       "       kartova --help | --version\n");
 }
 
@@ -71,52 +72,68 @@ bool ParseMilliseconds(const char* text, double& value) {
   return true;
 }
 
-bool Parse(int argc, char** argv, CommandLine& cl) {
+// False with a one-line reason in error for an unknown option, a missing value or a bad one.
+bool Parse(int argc, char** argv, CommandLine& cl, std::string& error) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    auto next = [&](const char*& out) {
-      if (i + 1 >= argc) return false;
-      out = argv[++i];
+    const char* value = nullptr;
+    auto next = [&] {
+      if (i + 1 >= argc) {
+        error = arg + " needs a value";
+        return false;
+      }
+      value = argv[++i];
       return true;
     };
-    const char* value = nullptr;
+    auto bad = [&] {
+      error = "bad value for " + arg + ": '" + value + "'";
+      return false;
+    };
     int64_t number = 0;
     if (arg == "--headless") {
       cl.headless = true;
     } else if (arg == "--frames") {
-      if (!next(value) || !ParseNumber(value, number) || number < 0) return false;
+      if (!next()) return false;
+      if (!ParseNumber(value, number) || number < 0) return bad();
       cl.frames = number;
     } else if (arg == "--seed") {
-      if (!next(value) || !ParseNumber(value, number)) return false;
+      if (!next()) return false;
+      if (!ParseNumber(value, number)) return bad();
       cl.seed = static_cast<uint64_t>(number);
     } else if (arg == "--script") {
-      if (!next(value)) return false;
+      if (!next()) return false;
       cl.script = value;
     } else if (arg == "--screenshot") {
-      if (!next(value)) return false;
+      if (!next()) return false;
       cl.screenshots = value;
     } else if (arg == "--screenshot-dir") {
-      if (!next(value)) return false;
+      if (!next()) return false;
+      if (*value == '\0') return bad();
       cl.screenshotDir = value;
     } else if (arg == "--dump") {
-      if (!next(value)) return false;
+      if (!next()) return false;
       cl.dump = value;
     } else if (arg == "--draw-cost") {
-      if (!next(value) || !ParseMilliseconds(value, cl.drawCostMs)) return false;
+      if (!next()) return false;
+      if (!ParseMilliseconds(value, cl.drawCostMs)) return bad();
     } else if (arg == "--score-host") {
-      if (!next(value)) return false;
+      if (!next()) return false;
       cl.scoreHost = value;
     } else if (arg == "--score-key") {
-      if (!next(value)) return false;
+      if (!next()) return false;
       cl.scoreKey = value;
     } else if (arg == "--data-home") {
-      if (!next(value) || *value == '\0') return false;
+      if (!next()) return false;
+      if (*value == '\0') return bad();
       cl.dataHome = value;
-    } else if (arg == "--help") {
+    } else if (arg == "--dev-enter-wins") {
+      cl.enterWinsRace = true;
+    } else if (arg == "--help" || arg == "-h") {
       cl.help = true;
     } else if (arg == "--version") {
       cl.version = true;
     } else {
+      error = (arg.rfind('-', 0) == 0 ? "unknown option " : "unexpected argument ") + arg;
       return false;
     }
   }
@@ -129,6 +146,7 @@ app::TFormOptions FormOptions(const CommandLine& cl, const fs::path& userFolder)
   options.scoreServerHost = cl.scoreHost;
   options.scoreKeyMarker = cl.scoreKey;
   options.userFolder = userFolder;
+  options.enterWinsRace = cl.enterWinsRace;
   return options;
 }
 
@@ -234,6 +252,17 @@ int RunHeadless(const CommandLine& cl, const fs::path& userFolder) {
     }
     backendOptions.screenshotFrames.insert(f);
   }
+  // A folder that is not there yet is made, as for --dump's file; one that cannot be made ends the
+  // run before it starts rather than after every frame was played for nothing.
+  if (!backendOptions.screenshotFrames.empty()) {
+    std::error_code ec;
+    fs::create_directories(cl.screenshotDir, ec);
+    if (ec || !fs::is_directory(cl.screenshotDir)) {
+      std::fprintf(stderr, "kartova: cannot make the screenshot folder %s: %s\n", cl.screenshotDir.c_str(),
+                   ec ? ec.message().c_str() : "not a folder");
+      return 2;
+    }
+  }
   app::GameHarness game(backendOptions, FormOptions(cl, userFolder));
   if (!cl.script.empty()) {
     std::ifstream in(cl.script, std::ios::binary);
@@ -261,6 +290,10 @@ int RunHeadless(const CommandLine& cl, const fs::path& userFolder) {
       return 2;
     }
   }
+  if (game.Backend().FailedScreenshots() > 0) {
+    std::fprintf(stderr, "kartova: %d screenshot(s) could not be written\n", game.Backend().FailedScreenshots());
+    return game.ExitCode() != 0 ? game.ExitCode() : 1;
+  }
   return game.ExitCode();
 }
 
@@ -268,7 +301,9 @@ int RunHeadless(const CommandLine& cl, const fs::path& userFolder) {
 
 int main(int argc, char** argv) {
   CommandLine cl;
-  if (!Parse(argc, argv, cl)) {
+  std::string error;
+  if (!Parse(argc, argv, cl, error)) {
+    std::fprintf(stderr, "kartova: %s\n", error.c_str());
     Usage(stderr);
     return 2;
   }

@@ -8,6 +8,7 @@
 #include "engine/Rounding.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace engine {
 
@@ -37,13 +38,21 @@ TRect TSprite::GetPatternRect() {
   if (patternIndex_ < 0) patternIndex_ = 0;
   if (image_ == nullptr) return rect;
   const int32_t cols = image_->Cols();
-  const int32_t tiles = cols * image_->Rows();
-  if (tiles <= 0) return rect;
-  if (patternIndex_ >= tiles) patternIndex_ = tiles - 1;
-  rect.Left = (patternIndex_ % cols) * image_->TileWidth();
-  rect.Right = rect.Left + image_->TileWidth();
-  rect.Top = (patternIndex_ / cols) * image_->TileHeight();
-  rect.Bottom = rect.Top + image_->TileHeight();
+  const int32_t rows = image_->Rows();
+  // In 64 bits: a picture's tile counts and sizes come from a file.
+  const int64_t tiles = int64_t{cols} * rows;
+  if (tiles <= 0 || tiles > std::numeric_limits<int32_t>::max()) return rect;
+  if (patternIndex_ >= tiles) patternIndex_ = static_cast<int32_t>(tiles - 1);
+  const int64_t left = int64_t{patternIndex_ % cols} * image_->TileWidth();
+  const int64_t top = int64_t{patternIndex_ / cols} * image_->TileHeight();
+  const int64_t right = left + image_->TileWidth();
+  const int64_t bottom = top + image_->TileHeight();
+  constexpr int64_t kLimit = std::numeric_limits<int32_t>::max();
+  if (left < -kLimit || top < -kLimit || right > kLimit || bottom > kLimit) return TRect();
+  rect.Left = static_cast<int32_t>(left);
+  rect.Right = static_cast<int32_t>(right);
+  rect.Top = static_cast<int32_t>(top);
+  rect.Bottom = static_cast<int32_t>(bottom);
   return rect;
 }
 
@@ -75,11 +84,17 @@ void TSprite::SetPatternIndex(int32_t value) {
   patternIndex_ = value;
   if (image_ == nullptr) return;
   const int32_t cols = image_->Cols();
-  const int32_t tiles = cols * image_->Rows();
-  if (patternIndex_ > tiles - 1) patternIndex_ = tiles - 1;
-  if (cols <= 0) return;  // a picture narrower than its tile has no tiles to point at
-  PatternX = (patternIndex_ % cols) * image_->TileWidth();
-  PatternY = (patternIndex_ / cols) * image_->TileHeight();
+  const int32_t rows = image_->Rows();
+  const int64_t tiles = int64_t{cols} * rows;
+  constexpr int64_t kLimit = std::numeric_limits<int32_t>::max();
+  if (patternIndex_ > tiles - 1) patternIndex_ = static_cast<int32_t>(std::clamp<int64_t>(tiles - 1, -kLimit, kLimit));
+  // A picture narrower than its tile has no tiles to point at; a damaged one none that fit.
+  if (cols <= 0) return;
+  const int64_t x = int64_t{patternIndex_ % cols} * image_->TileWidth();
+  const int64_t y = int64_t{patternIndex_ / cols} * image_->TileHeight();
+  if (x < -kLimit || y < -kLimit || x > kLimit || y > kLimit) return;
+  PatternX = static_cast<int32_t>(x);
+  PatternY = static_cast<int32_t>(y);
 }
 
 void TSprite::SetX(float value) {

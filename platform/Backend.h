@@ -58,6 +58,8 @@ struct Event {
     PadButtonDown,  // pad, padButton
     PadButtonUp,
     PadAxisMotion,  // pad, padAxis, value (kPadAxisMin..kPadAxisMax)
+    FocusLost,      // the window lost the keyboard focus, or was minimised or hidden
+    FocusGained,    // it has the focus again
   };
   Type type = Type::None;
   int key = 0;

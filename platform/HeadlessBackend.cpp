@@ -188,7 +188,7 @@ void HeadlessBackend::TakeScheduledScreenshot() {
   if (options_.screenshotFrames.count(frame_) == 0) return;
   char name[64];
   std::snprintf(name, sizeof name, "/frame_%06lld.png", static_cast<long long>(frame_));
-  SaveScreenshot(options_.screenshotDir + name);
+  if (!SaveScreenshot(options_.screenshotDir + name)) ++failedScreenshots_;
 }
 
 }  // namespace platform

@@ -92,6 +92,8 @@ class HeadlessBackend : public Backend {
   const std::vector<RecordedMessageBox>& MessageBoxes() const { return messageBoxes_; }
   const std::vector<std::string>& OpenedFiles() const { return opened_; }
   const std::vector<std::string>& Screenshots() const { return screenshots_; }
+  // Screenshots that were due but could not be written.
+  int FailedScreenshots() const { return failedScreenshots_; }
   const std::string& Title() const { return title_; }
   bool CursorShown() const { return cursorShown_; }
   // Writes the frame being drawn now (call before it is presented); false without a rasteriser.
@@ -122,6 +124,7 @@ class HeadlessBackend : public Backend {
   std::vector<std::string> opened_;
   std::vector<std::string> failedOpeners_;
   std::vector<std::string> screenshots_;
+  int failedScreenshots_ = 0;
   std::set<int> padsConnected_;
 };
 

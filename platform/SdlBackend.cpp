@@ -275,6 +275,20 @@ bool SdlBackend::PollEvent(Event& event) {
       case SDL_WINDOWEVENT:
         // The window's picture may be gone: draw the next frame even if it is unchanged.
         if (renderer_ != nullptr) renderer_->Invalidate();
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN:
+            out.type = Event::Type::FocusLost;
+            event = out;
+            return true;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            out.type = Event::Type::FocusGained;
+            event = out;
+            return true;
+          default:
+            break;
+        }
         break;
       case SDL_MOUSEMOTION:
         out.type = Event::Type::MouseMove;

@@ -107,11 +107,10 @@ TDispatch TScoreServer::Route(const THttpRequest& request) {
       return answer;
     };
   } else if (request.Path == "/") {
-    // People who type only the host name get the table.
+    // People who type only the host name get the table, as JSON too when they ask for it.
     THttpAnswer answer;
     answer.Status = kFound;
-    answer.Headers.emplace_back("Location", std::string(protocol::kScoreServerPath) + "?" +
-                                                protocol::ScoreTableQuery());
+    answer.Headers.emplace_back("Location", TableLocation(request.Target));
     dispatch.Now = std::move(answer);
   } else {
     dispatch.Now = PlainAnswer(kNotFound, "not found");

@@ -62,6 +62,26 @@ std::string FoldedName(std::string_view cp1251) {
   return folded;
 }
 
+std::string TableLocation(std::string_view target) {
+  std::string location = std::string(protocol::kScoreServerPath) + "?" + protocol::ScoreTableQuery();
+  const size_t mark = target.find('?');
+  if (mark == std::string_view::npos) return location;
+  // The items are passed on as they came (still percent-encoded); the table checks their values.
+  std::string_view rest = target.substr(mark + 1);
+  while (!rest.empty()) {
+    const size_t amp = rest.find('&');
+    const std::string_view item = rest.substr(0, amp);
+    const std::string_view name = item.substr(0, item.find('='));
+    if (name == kPageParam || name == kFormatParam) {
+      location += '&';
+      location += item;
+    }
+    if (amp == std::string_view::npos) break;
+    rest = rest.substr(amp + 1);
+  }
+  return location;
+}
+
 TReply TScoreService::Answer(std::string_view target, const std::string& client, bool readOnly) {
   TQuery query;
   if (!query.Parse(target)) return Refusal(kBadRequest, "bad query");

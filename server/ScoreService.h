@@ -66,4 +66,8 @@ TReply Refusal(int status, std::string reason);
 // letters in lower case.
 std::string FoldedName(std::string_view cp1251);
 
+// Where a request for the bare host ("/", "/?format=json") is sent: the score table, with the page
+// and format it asked for.
+std::string TableLocation(std::string_view target);
+
 }  // namespace server

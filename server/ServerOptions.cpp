@@ -1,6 +1,8 @@
 #include "server/ServerOptions.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <cstdlib>
 
 #include "protocol/ScoreProtocol.h"
@@ -70,25 +72,39 @@ std::string ServerUsage() {
          "                       this proxy (repeatable)\n"
          "  --page-size N        rows on one page of the table (default 25)\n"
          "  --help               this text\n"
+         "  --version            the program's version\n"
          "\n"
          "       kartova-scores admin [--db PATH|URL] COMMAND ...\n"
          "Looks after the table's entries (see kartova-scores admin --help).\n";
 }
 
 bool ParseServerOptions(const std::vector<std::string>& args, const char* keyFromEnvironment,
-                        TServerOptions& options, bool& help, std::string& error) {
-  help = false;
+                        TServerOptions& options, TServerRequest& request, std::string& error) {
+  // Every option but --help and --version takes a value.
+  static const char* const kValued[] = {
+      "--listen", "--db",      "--key",   "--token-lifetime", "--max-score", "--rate",
+      "--burst",  "--threads", "--connections-per-address",   "--max-connections",
+      "--head-timeout", "--idle-timeout", "--trust-proxy",   "--page-size"};
+  request = TServerRequest::Serve;
   options.MaxScore = protocol::kMaxScore;
   std::string key = keyFromEnvironment != nullptr ? keyFromEnvironment : "";
   bool keyGiven = keyFromEnvironment != nullptr;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& name = args[i];
     if (name == "--help" || name == "-h") {
-      help = true;
+      request = TServerRequest::Help;
       return true;
     }
+    if (name == "--version") {
+      request = TServerRequest::Version;
+      return true;
+    }
+    if (std::find(std::begin(kValued), std::end(kValued), name) == std::end(kValued)) {
+      error = (name.rfind('-', 0) == 0 ? "unknown option " : "unknown argument ") + name;
+      return false;
+    }
     if (i + 1 >= args.size()) {
-      error = name.rfind("--", 0) == 0 ? name + " needs a value" : "unknown argument " + name;
+      error = name + " needs a value";
       return false;
     }
     const std::string& value = args[++i];

@@ -46,11 +46,14 @@ struct TServerOptions {
   int64_t SweepBatch = 500;
 };
 
+// What the command line asks for: to serve, or only the usage text or the version.
+enum class TServerRequest { Serve, Help, Version };
+
 // Reads the arguments (without the program name). keyFromEnvironment is KARTOVA_SCORE_KEY's value or
 // null. False with a one-line reason in error for anything unknown, missing or out of range;
-// help is set for --help (the options are then not complete).
+// request tells Help or Version for --help or --version (the options are then not complete).
 bool ParseServerOptions(const std::vector<std::string>& args, const char* keyFromEnvironment,
-                        TServerOptions& options, bool& help, std::string& error);
+                        TServerOptions& options, TServerRequest& request, std::string& error);
 
 // The text --help prints.
 std::string ServerUsage();

@@ -57,14 +57,18 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "admin") return Admin({args.begin() + 1, args.end()});
   server::TServerOptions options;
-  bool help = false;
+  server::TServerRequest request = server::TServerRequest::Serve;
   std::string error;
-  if (!server::ParseServerOptions(args, std::getenv(server::kKeyVariable), options, help, error)) {
+  if (!server::ParseServerOptions(args, std::getenv(server::kKeyVariable), options, request, error)) {
     std::fprintf(stderr, "kartova-scores: %s\n%s", error.c_str(), server::ServerUsage().c_str());
     return kExitUsage;
   }
-  if (help) {
+  if (request == server::TServerRequest::Help) {
     std::fputs(server::ServerUsage().c_str(), stdout);
+    return kExitOk;
+  }
+  if (request == server::TServerRequest::Version) {
+    std::printf("kartova-scores %s (score protocol %s)\n", KARTOVA_VERSION, server::kServerVersion);
     return kExitOk;
   }
 

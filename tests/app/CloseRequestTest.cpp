@@ -123,14 +123,14 @@ TEST_F(CloseRequestTest, OnTheFirstPlayerScreenTheNameWaitsUnderTheQuestion) {
 TEST_F(CloseRequestTest, OverAnotherMenuScreenNoReturnsToIt) {
   ToMainMenu();
   Click("b_opt");
-  Key(kRight);
+  Key(kLeft);
   CloseRequest();
   ASSERT_EQ(State(), app::ssExitConfirm);
   Key(kTab);
   Key(kTab);
   Key(kReturn);  // "no", chosen with the keys
   ASSERT_EQ(State(), app::ssOptions);
-  EXPECT_EQ(Form().SoundLevel, 1);
+  EXPECT_EQ(Form().SoundLevel, 4);
   Click("b_apply");
   EXPECT_EQ(State(), app::ssMainMenu);
 }

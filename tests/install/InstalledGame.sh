@@ -7,7 +7,9 @@
 # - a binary with no data anywhere says which folders it tried;
 # - the installed desktop entry, metainfo and icons pass appstreamcli validate-tree.
 # Nothing is ever written to the installed tree (compared entry by entry, since permissions do not
-# stop root) nor to the real home folder (HOME points into the scratch folder).
+# stop root) nor to the real home folder (HOME points into the scratch folder). Fontconfig may write
+# its cache, for a normal user right after fonts were installed: XDG_CACHE_HOME points it at a folder
+# of its own in the scratch folder, so the home folders hold only what the game writes.
 #   InstalledGame.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -55,7 +57,7 @@ cat >"$work/visit.txt" <<'SCRIPT'
 SCRIPT
 
 play() {
-  (cd "$work" && env -u KARTOVA_DATA_DIR -u XDG_DATA_HOME HOME="$scratch/home" "$@" \
+  (cd "$work" && env -u KARTOVA_DATA_DIR -u XDG_DATA_HOME HOME="$scratch/home" XDG_CACHE_HOME="$scratch/cache" "$@" \
     --headless --frames 1000 --script visit.txt --dump dump.json 2>"$scratch/stderr")
 }
 
@@ -91,7 +93,7 @@ chmod -R u+w "$old"
 cp "$scratch/datahome/kartova/Config.cfg" "$scratch/datahome/kartova/Configdat.cfg" "$old/"
 chmod -R a-w "$old"
 before=$(snapshot "$old")
-(cd "$work" && env -u XDG_DATA_HOME HOME="$scratch/home2" KARTOVA_DATA_DIR="$old" "$game" --headless --frames 1 \
+(cd "$work" && env -u XDG_DATA_HOME HOME="$scratch/home2" XDG_CACHE_HOME="$scratch/cache" KARTOVA_DATA_DIR="$old" "$game" --headless --frames 1 \
   2>"$scratch/stderr")
 user=$scratch/home2/.local/share/kartova
 cmp -s "$old/Config.cfg" "$user/Config.cfg" || fail "Config.cfg was not copied"
@@ -99,7 +101,7 @@ cmp -s "$old/Configdat.cfg" "$user/Configdat.cfg" || fail "Configdat.cfg was not
 [ "$(mode "$user/Config.cfg")" = 600 ] && [ "$(mode "$user")" = 700 ] || fail "the copies are not private"
 grep -q 'copied Config.cfg' "$scratch/stderr" || fail "the copy was not told"
 rm "$user/Configdat.cfg"
-(cd "$work" && env -u XDG_DATA_HOME HOME="$scratch/home2" KARTOVA_DATA_DIR="$old" "$game" --headless --frames 1 \
+(cd "$work" && env -u XDG_DATA_HOME HOME="$scratch/home2" XDG_CACHE_HOME="$scratch/cache" KARTOVA_DATA_DIR="$old" "$game" --headless --frames 1 \
   2>"$scratch/stderr")
 [ ! -e "$user/Configdat.cfg" ] || fail "the old files were copied a second time"
 [ "$(snapshot "$old")" = "$before" ] || fail "the old game folder was written"
@@ -115,7 +117,7 @@ lonely=$scratch/lonely/bin
 mkdir -p "$lonely"
 cp "$build/game/kartova" "$lonely/"
 status=0
-(cd "$work" && env -u KARTOVA_DATA_DIR HOME="$scratch/home3" "$lonely/kartova" --headless --frames 1 \
+(cd "$work" && env -u KARTOVA_DATA_DIR HOME="$scratch/home3" XDG_CACHE_HOME="$scratch/cache" "$lonely/kartova" --headless --frames 1 \
   2>"$scratch/stderr") || status=$?
 [ "$status" = 1 ] || fail "exit status $status without data"
 for folder in "$lonely (beside the program)" "$scratch/lonely/share/kartova (installed beside the program)"; do

@@ -158,12 +158,16 @@ TEST(PlanQuadFill, CutsAQuadIntoDisjointPartsThatKeepEveryPixelItCouldChange) {
     // Unclipped, the quad is drawn whole: one part, the target.
     const int partCount = fill.clipped ? fill.partCount : 1;
     const PixelRect* parts = fill.clipped ? fill.parts : &kTarget;
-    if (c.cut) EXPECT_GE(partCount, 2) << c.what;
+    if (c.cut) {
+      EXPECT_GE(partCount, 2) << c.what;
+    }
     ASSERT_GE(partCount, 1) << c.what;
     ASSERT_LE(partCount, QuadFill::kMaxParts) << c.what;
     int64_t partsFilled = 0;
     for (int i = 0; i < partCount; ++i) {
-      if (fill.clipped) EXPECT_TRUE(fill.clip.Contains(parts[i])) << c.what;
+      if (fill.clipped) {
+        EXPECT_TRUE(fill.clip.Contains(parts[i])) << c.what;
+      }
       for (int j = i + 1; j < partCount; ++j) {
         EXPECT_TRUE(parts[i].Intersect(parts[j]).Empty()) << c.what << ": parts " << i << ", " << j;
       }
@@ -171,7 +175,9 @@ TEST(PlanQuadFill, CutsAQuadIntoDisjointPartsThatKeepEveryPixelItCouldChange) {
     }
     const int64_t oneClipFilled = FilledPixels(c.quad, oneClip.clipped ? oneClip.clip : kTarget);
     EXPECT_LE(partsFilled, oneClipFilled) << c.what;
-    if (c.cut) EXPECT_LT(partsFilled, oneClipFilled * 3 / 4) << c.what;
+    if (c.cut) {
+      EXPECT_LT(partsFilled, oneClipFilled * 3 / 4) << c.what;
+    }
     // Every pixel of the quad whose sample lies near the content is in a part.
     const double ax = c.quad.x[1] - c.quad.x[0], ay = c.quad.y[1] - c.quad.y[0];
     const double bx = c.quad.x[3] - c.quad.x[0], by = c.quad.y[3] - c.quad.y[0];

@@ -216,6 +216,18 @@ TEST_P(ScoreServerTest, OtherMethodsAndAddressesAreAnsweredPlainly) {
   ASSERT_TRUE(root);
   EXPECT_EQ(root->status, 302);
   EXPECT_EQ(root->get_header_value("Location"), "/cgi/version.pl?prg=Kartova&show&type=0");
+  // The page and the format asked of the bare host go along; the table then answers as asked.
+  const auto json = client.Get("/?format=json&page=1&x=1");
+  ASSERT_TRUE(json);
+  EXPECT_EQ(json->status, 302);
+  EXPECT_EQ(json->get_header_value("Location"), "/cgi/version.pl?prg=Kartova&show&type=0&format=json&page=1");
+  client.set_follow_location(true);
+  const auto followed = client.Get("/?format=json");
+  ASSERT_TRUE(followed);
+  EXPECT_EQ(followed->status, 200);
+  EXPECT_EQ(followed->get_header_value("Content-Type").rfind("application/json", 0), 0u)
+      << followed->get_header_value("Content-Type");
+  client.set_follow_location(false);
   const TAnswer missing = Get("/favicon.ico");
   EXPECT_EQ(missing.Status, 404);
   EXPECT_EQ(missing.Body, "not found\n");

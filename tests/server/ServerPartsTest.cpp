@@ -43,14 +43,14 @@ TEST(QueryString, FlagsParametersAndWhatIsRefused) {
 
 TEST(ServerOptions, CommandLineAndKey) {
   server::TServerOptions options;
-  bool help = false;
+  server::TServerRequest request = server::TServerRequest::Serve;
   std::string error;
   ASSERT_TRUE(server::ParseServerOptions(
       {"--listen", "0.0.0.0:9000", "--db", "postgresql:///scores", "--key", "Q", "--rate", "2.5", "--burst",
        "9", "--threads", "4", "--token-lifetime", "60", "--max-score", "1000", "--page-size", "10"},
-      nullptr, options, help, error))
+      nullptr, options, request, error))
       << error;
-  EXPECT_FALSE(help);
+  EXPECT_EQ(request, server::TServerRequest::Serve);
   EXPECT_EQ(options.ListenHost, "0.0.0.0");
   EXPECT_EQ(options.ListenPort, 9000);
   EXPECT_EQ(options.Database, "postgresql:///scores");
@@ -65,12 +65,12 @@ TEST(ServerOptions, CommandLineAndKey) {
 
   // The key from the environment, the command line winning over it; ":port" and "[v6]:port".
   server::TServerOptions fromEnvironment;
-  ASSERT_TRUE(server::ParseServerOptions({"--listen", ":8081"}, "Z", fromEnvironment, help, error)) << error;
+  ASSERT_TRUE(server::ParseServerOptions({"--listen", ":8081"}, "Z", fromEnvironment, request, error)) << error;
   EXPECT_EQ(fromEnvironment.KeyMarker, 'Z');
   EXPECT_EQ(fromEnvironment.ListenHost, "0.0.0.0");
   EXPECT_FALSE(server::IsPostgresAddress(fromEnvironment.Database));
   ASSERT_TRUE(
-      server::ParseServerOptions({"--listen", "[::1]:80", "--key", "W"}, "Z", fromEnvironment, help, error));
+      server::ParseServerOptions({"--listen", "[::1]:80", "--key", "W"}, "Z", fromEnvironment, request, error));
   EXPECT_EQ(fromEnvironment.KeyMarker, 'W');
   EXPECT_EQ(fromEnvironment.ListenHost, "::1");
 
@@ -78,7 +78,7 @@ TEST(ServerOptions, CommandLineAndKey) {
   ASSERT_TRUE(server::ParseServerOptions({"--trust-proxy", "127.0.0.1", "--trust-proxy", "fd00::/8",
                                           "--connections-per-address", "8", "--max-connections", "100",
                                           "--head-timeout", "3", "--idle-timeout", "2"},
-                                         "K", limits, help, error))
+                                         "K", limits, request, error))
       << error;
   ASSERT_EQ(limits.TrustedProxies.size(), 2u);
   EXPECT_EQ(limits.TrustedProxies[1].Text(), "fd00::/8");
@@ -89,8 +89,11 @@ TEST(ServerOptions, CommandLineAndKey) {
   // A classroom of 40 sends two requests each at once.
   EXPECT_GE(server::TServerOptions{}.RateBurst, 80);
 
-  ASSERT_TRUE(server::ParseServerOptions({"--help"}, nullptr, options, help, error));
-  EXPECT_TRUE(help);
+  ASSERT_TRUE(server::ParseServerOptions({"--help"}, nullptr, options, request, error));
+  EXPECT_EQ(request, server::TServerRequest::Help);
+  // Neither needs the key, and both win over any mistake after them.
+  ASSERT_TRUE(server::ParseServerOptions({"--version", "--bogus"}, nullptr, options, request, error));
+  EXPECT_EQ(request, server::TServerRequest::Version);
 }
 
 TEST(ServerOptions, MistakesAreNamed) {
@@ -106,6 +109,7 @@ TEST(ServerOptions, MistakesAreNamed) {
       {{}, "", "the key marker must be one printable character other than |"},
       {{"--key"}, nullptr, "--key needs a value"},
       {{"--port", "1"}, "K", "unknown option --port"},
+      {{"--port"}, "K", "unknown option --port"},
       {{"stray"}, "K", "unknown argument stray"},
       {{"--listen", "8080"}, "K", "bad value for --listen"},
       {{"--listen", "host:65536"}, "K", "bad value for --listen"},
@@ -122,9 +126,9 @@ TEST(ServerOptions, MistakesAreNamed) {
   };
   for (const Case& c : cases) {
     server::TServerOptions options;
-    bool help = false;
+    server::TServerRequest request = server::TServerRequest::Serve;
     std::string error;
-    EXPECT_FALSE(server::ParseServerOptions(c.args, c.env, options, help, error)) << c.error;
+    EXPECT_FALSE(server::ParseServerOptions(c.args, c.env, options, request, error)) << c.error;
     EXPECT_EQ(error, c.error);
   }
 }

@@ -7,12 +7,14 @@
 #include "tools/oiltool/FileNames.h"
 #include "tools/oiltool/Manifest.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -25,12 +27,13 @@ constexpr int kExitUsage = 2;
 // Long names are cut so that file names stay well inside every file system's limit.
 constexpr size_t kMaxStemBytes = 100;
 
-void Usage() {
-  std::fprintf(stderr,
+void Usage(FILE* out) {
+  std::fprintf(out,
                "usage:\n"
                "  oiltool list ARCHIVE              show the images of an archive\n"
                "  oiltool extract ARCHIVE DIR       write the pictures and %s into DIR\n"
-               "  oiltool pack DIR MANIFEST ARCHIVE  build an archive from a manifest and DIR's pictures\n",
+               "  oiltool pack DIR MANIFEST ARCHIVE  build an archive from a manifest and DIR's pictures\n"
+               "  oiltool --help | --version\n",
                oiltool::kManifestFileName);
 }
 
@@ -290,9 +293,31 @@ int Pack(const char* dirArg, const char* manifestPath, const char* archivePath) 
 
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
-  if (command == "list" && argc == 3) return List(argv[2]);
-  if (command == "extract" && argc == 4) return Extract(argv[2], argv[3]);
-  if (command == "pack" && argc == 5) return Pack(argv[2], argv[3], argv[4]);
-  Usage();
+  if (command == "--help" || command == "-h") {
+    Usage(stdout);
+    return kExitOk;
+  }
+  if (command == "--version") {
+    std::printf("oiltool %s\n", KARTOVA_VERSION);
+    return kExitOk;
+  }
+  // How many words each command takes after its name.
+  const std::pair<const char*, int> commands[] = {{"list", 1}, {"extract", 2}, {"pack", 3}};
+  const auto known = std::find_if(std::begin(commands), std::end(commands),
+                                  [&](const auto& c) { return command == c.first; });
+  if (command.empty()) {
+    std::fprintf(stderr, "oiltool: no command given\n");
+  } else if (known == std::end(commands)) {
+    std::fprintf(stderr, "oiltool: unknown %s %s\n", command[0] == '-' ? "option" : "command", command.c_str());
+  } else if (argc - 2 != known->second) {
+    std::fprintf(stderr, "oiltool: %s takes %d argument(s), not %d\n", known->first, known->second, argc - 2);
+  } else if (command == "list") {
+    return List(argv[2]);
+  } else if (command == "extract") {
+    return Extract(argv[2], argv[3]);
+  } else {
+    return Pack(argv[2], argv[3], argv[4]);
+  }
+  Usage(stderr);
   return kExitUsage;
 }

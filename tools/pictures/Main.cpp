@@ -52,12 +52,29 @@ bool Publish(const fs::path& path, const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  constexpr char kUsage[] =
+      "usage: kartova_pictures GAME_DIR [--screens DIR]\n"
+      "       kartova_pictures --icons DIR NAME\n"
+      "       kartova_pictures --help | --version\n";
+  const std::string first = argc > 1 ? argv[1] : "";
+  if (first == "--help" || first == "-h") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (first == "--version") {
+    std::printf("kartova_pictures %s\n", KARTOVA_VERSION);
+    return 0;
+  }
   const bool screens = argc == 4 && std::string(argv[2]) == "--screens";
-  const bool icons = argc == 4 && std::string(argv[1]) == "--icons";
-  if (argc != 2 && !screens && !icons) {
-    std::fprintf(stderr,
-                 "usage: kartova_pictures GAME_DIR [--screens DIR]\n"
-                 "       kartova_pictures --icons DIR NAME\n");
+  const bool icons = argc == 4 && first == "--icons";
+  // A word that looks like an option is never taken for a folder name.
+  std::string mistake = argc != 2 && !screens && !icons ? "wrong arguments" : "";
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind('-', 0) == 0 && !(i == 1 && icons) && !(i == 2 && screens)) mistake = "unknown option " + arg;
+  }
+  if (!mistake.empty()) {
+    std::fprintf(stderr, "kartova_pictures: %s\n%s", mistake.c_str(), kUsage);
     return 2;
   }
   const std::string missing = CheckFonts();

@@ -26,36 +26,61 @@
 
 namespace {
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: racepreview RACE_ARCHIVE OUT.png [--seed N] [--opponents N] [--road-length N] "
-               "[--scroll FRAMES]\n");
+constexpr char kUsage[] =
+    "usage: racepreview RACE_ARCHIVE OUT.png [--seed N] [--opponents N] [--road-length N] [--scroll FRAMES]\n"
+    "       racepreview --help | --version\n";
+
+int Usage(const std::string& error) {
+  std::fprintf(stderr, "racepreview: %s\n%s", error.c_str(), kUsage);
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) return Usage();
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (arg == "--version") {
+      std::printf("racepreview %s\n", KARTOVA_VERSION);
+      return 0;
+    }
+  }
+  // A word that looks like an option is never taken for a file name.
+  for (int i = 1; i < argc && i < 3; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind('-', 0) == 0) return Usage("unknown option " + arg);
+  }
+  if (argc < 3) return Usage("RACE_ARCHIVE and OUT.png are needed");
   const std::string archive = argv[1];
   const std::string out = argv[2];
   uint64_t seed = 1;
   int32_t opponents = 9;
   int32_t roadLength = 90;
   int32_t scrollFrames = 0;
-  for (int i = 3; i + 1 < argc; i += 2) {
+  for (int i = 3; i < argc; i += 2) {
     const std::string option = argv[i];
-    const long value = std::strtol(argv[i + 1], nullptr, 10);
-    if (option == "--seed") {
-      seed = static_cast<uint64_t>(value);
-    } else if (option == "--opponents") {
-      opponents = static_cast<int32_t>(value);
+    int32_t* target = nullptr;
+    if (option == "--opponents") {
+      target = &opponents;
     } else if (option == "--scroll") {
-      scrollFrames = static_cast<int32_t>(value);
+      target = &scrollFrames;
     } else if (option == "--road-length") {
-      roadLength = static_cast<int32_t>(value);
+      target = &roadLength;
+    } else if (option != "--seed") {
+      return Usage((option.rfind('-', 0) == 0 ? "unknown option " : "unexpected argument ") + option);
+    }
+    if (i + 1 >= argc) return Usage(option + " needs a value");
+    char* end = nullptr;
+    const long value = std::strtol(argv[i + 1], &end, 10);
+    if (end == argv[i + 1] || *end != '\0') return Usage("bad value for " + option + ": '" + argv[i + 1] + "'");
+    if (target != nullptr) {
+      *target = static_cast<int32_t>(value);
     } else {
-      return Usage();
+      seed = static_cast<uint64_t>(value);
     }
   }
 
@@ -79,11 +104,9 @@ int main(int argc, char** argv) {
   // Sprites go before the pictures they draw.
   engine::TOmegaSprite sprites;
   game::TRace race;
-  const uint8_t state = game::kStateRace;
   race.OmegaSprite1 = &sprites;
   race.GameImageList = &pictures;
   race.OmegaImageList1 = &pictures;
-  race.ScreenState = &state;
   race.OpponentCount = opponents;
   race.RoadLength = roadLength;
   engine::RandSeed(seed);

@@ -19,11 +19,13 @@ constexpr time_t kTimeoutSeconds = 15;
 constexpr char kHttps[] = "https://";
 constexpr char kHttp[] = "http://";
 
-int Usage() {
-  std::fputs(
-      "usage: scoresend --host [http[s]://]HOST[:PORT] --name NAME --score N [--add TEXT] [--key C] "
-      "[--ca-cert FILE]\n",
-      stderr);
+constexpr char kUsage[] =
+    "usage: scoresend --host [http[s]://]HOST[:PORT] --name NAME --score N [--add TEXT] [--key C] "
+    "[--ca-cert FILE]\n"
+    "       scoresend --help | --version\n";
+
+int Usage(const std::string& error) {
+  std::fprintf(stderr, "scoresend: %s\n%s", error.c_str(), kUsage);
   return 2;
 }
 
@@ -36,27 +38,44 @@ int main(int argc, char** argv) {
   std::string key = "K";
   std::string caCert;
   long long score = -1;
-  for (int i = 1; i + 1 < argc; i += 2) {
+  for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
-    const std::string value = argv[i + 1];
-    if (option == "--host") {
-      host = value;
-    } else if (option == "--name") {
-      name = protocol::Utf8ToCp1251(value);
-    } else if (option == "--add") {
-      add = protocol::Utf8ToCp1251(value);
-    } else if (option == "--key") {
-      key = value;
-    } else if (option == "--score") {
-      score = std::atoll(value.c_str());
-    } else if (option == "--ca-cert") {
-      caCert = value;
-    } else {
-      return Usage();
+    if (option == "--help" || option == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
     }
+    if (option == "--version") {
+      std::printf("scoresend %s\n", KARTOVA_VERSION);
+      return 0;
+    }
+    std::string* text = nullptr;
+    if (option == "--host") {
+      text = &host;
+    } else if (option == "--name") {
+      text = &name;
+    } else if (option == "--add") {
+      text = &add;
+    } else if (option == "--key") {
+      text = &key;
+    } else if (option == "--ca-cert") {
+      text = &caCert;
+    } else if (option != "--score") {
+      return Usage((option.rfind('-', 0) == 0 ? "unknown option " : "unexpected argument ") + option);
+    }
+    if (i + 1 >= argc) return Usage(option + " needs a value");
+    const std::string value = argv[++i];
+    if (text != nullptr) {
+      *text = value;
+      continue;
+    }
+    char* end = nullptr;
+    score = std::strtoll(value.c_str(), &end, 10);
+    if (value.empty() || *end != '\0' || score < 0) return Usage("bad value for --score: '" + value + "'");
   }
-  if (argc % 2 == 0 || host.empty() || name.empty() || score < 0 || !protocol::ValidKeyMarker(key))
-    return Usage();
+  if (host.empty() || name.empty() || score < 0) return Usage("--host, --name and --score are needed");
+  if (!protocol::ValidKeyMarker(key)) return Usage("--key wants one printable character other than '|'");
+  name = protocol::Utf8ToCp1251(name);
+  add = protocol::Utf8ToCp1251(add);
 
   // Without a scheme, plain HTTP as the game speaks it (port 80 unless given).
   if (host.rfind(kHttps, 0) != 0 && host.rfind(kHttp, 0) != 0) host = kHttp + host;

@@ -25,6 +25,7 @@ namespace {
 int Run(const fs::path& out) {
   app::TFormOptions formOptions;
   formOptions.seed = 7;
+  formOptions.enterWinsRace = true;  // the tour wins its race with Enter
   platform::HeadlessOptions backendOptions;
   backendOptions.screenshots = true;
   app::GameHarness game(backendOptions, formOptions);
@@ -44,8 +45,24 @@ int Run(const fs::path& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  constexpr char kUsage[] = "usage: screenshots GAME_FOLDER OUT_FOLDER\n       screenshots --help | --version\n";
+  const std::string first = argc > 1 ? argv[1] : "";
+  if (first == "--help" || first == "-h") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (first == "--version") {
+    std::printf("screenshots %s\n", KARTOVA_VERSION);
+    return 0;
+  }
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i][0] == '-') {
+      std::fprintf(stderr, "screenshots: unknown option %s\n%s", argv[i], kUsage);
+      return 2;
+    }
+  }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: screenshots GAME_FOLDER OUT_FOLDER\n");
+    std::fprintf(stderr, "screenshots: GAME_FOLDER and OUT_FOLDER are needed\n%s", kUsage);
     return 2;
   }
   std::error_code ec;

@@ -12,8 +12,19 @@
 #include <string>
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+  constexpr char kUsage[] = "usage: kartova_sounds OUTPUT_FOLDER\n       kartova_sounds --help | --version\n";
+  const std::string first = argc > 1 ? argv[1] : "";
+  if (first == "--help" || first == "-h") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (first == "--version") {
+    std::printf("kartova_sounds %s\n", KARTOVA_VERSION);
+    return 0;
+  }
+  if (argc != 2 || first.rfind('-', 0) == 0) {
+    const std::string error = first.rfind('-', 0) == 0 ? "unknown option " + first : "one OUTPUT_FOLDER is needed";
+    std::fprintf(stderr, "kartova_sounds: %s\n%s", error.c_str(), kUsage);
     return 2;
   }
   const std::filesystem::path folder = argv[1];
