@@ -51,6 +51,8 @@ TForm1::TForm1(engine::TApplication& application, TFormOptions options)
   OmegaTimer1->SetLossyMode(false);
   OmegaTimer1->OnTimer = [this] { OmegaTimer1Timer(); };
   OmegaTimer1->UpdateMode();
+  // Pictures that move are shown at the display's pace between game frames (smooth motion).
+  OmegaTimer1->SetPresenter(OmegaScreen1.get());
 
   RaceTimer = std::make_unique<engine::TGameTimer>(OmegaTimer1.get());
   RaceTimer->SetInterval(kRaceTimerIntervalMs);

@@ -241,6 +241,7 @@ class TForm1 {
     bool MusicEnabled = true;
     bool FullScreenMode = false;
     std::string AddText;
+    bool SmoothMotion = true;
   };
   TOptionValues RememberedOptions;
 
@@ -264,6 +265,7 @@ class TForm1 {
   // Options.
   void SwitchFullScreenOption();
   void SwitchMusicOption();
+  void SwitchSmoothMotionOption();
   void SoundLevelDown();
   void SoundLevelUp();
   // Sets every effect's volume from SoundLevel: 80 % at level 1 up to full at 5, silence at 0. Done
@@ -548,6 +550,12 @@ class TForm1 {
   bool fullScreenEnterHeld_ = false;
   bool fullScreenF11Held_ = false;
   void LockUserFolder();
+  // The options file (options that the settings file has no line for); the lines of it that this
+  // version does not know are written back as they were.
+  void ReadOptionsFile();
+  bool WriteOptionsFile(std::string& error);
+  std::vector<std::string> otherOptionLines_;
+  bool optionsFailureTold_ = false;
 };
 
 }  // namespace app

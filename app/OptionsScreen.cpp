@@ -1,6 +1,6 @@
-// The options screen (state 7): full screen and music switches, the sound level and the free text
-// sent with scores. Music and volume act at once; full screen waits for "apply"; "cancel" and Esc
-// restore what the screen was opened with.
+// The options screen (state 7): full screen, smooth motion and music switches, the sound level and
+// the free text sent with scores. Smooth motion, music and volume act at once; full screen waits for
+// "apply"; "cancel" and Esc restore what the screen was opened with.
 
 #include "app/Form1.h"
 #include "app/MenuSprites.h"
@@ -20,8 +20,14 @@ enum TOptionButton {
   kFullScreenButton,
   kLevelDownButton,
   kLevelUpButton,
-  kMusicButton
+  kMusicButton,
+  kSmoothMotionButton
 };
+// The switches' column and rows (the panel picture labels them there).
+constexpr int32_t kSwitchX = 646;
+constexpr int32_t kFullScreenY = 171;
+constexpr int32_t kSmoothMotionY = 221;
+constexpr int32_t kMusicY = 271;
 constexpr int32_t kSwitchTile = 1;
 constexpr int32_t kSwitchHoverTile = 0;
 constexpr int32_t kMaxSoundLevel = 5;
@@ -71,13 +77,18 @@ void TForm1::EnterOptions() {
   engine::TOmegaImageList& images = *OmegaImageList1;
   AddPageButton(images, "b_apply", 206, 435, [this] { ApplyOptions(); });
   AddPageButton(images, "b_cancel", 416, 435, [this] { CancelOptions(); });
-  ShowSwitch(
-      AddPageButton(images, SwitchImage(FullScreenMode), 646, 187, [this] { SwitchFullScreenOption(); }),
-      images.ImageList().Find(SwitchImage(FullScreenMode)));
+  ShowSwitch(AddPageButton(images, SwitchImage(FullScreenMode), kSwitchX, kFullScreenY,
+                           [this] { SwitchFullScreenOption(); }),
+             images.ImageList().Find(SwitchImage(FullScreenMode)));
   AddPageButton(images, "b_menuleft", 453, 323, [this] { SoundLevelDown(); });
   AddPageButton(images, "b_menuright", 653, 323, [this] { SoundLevelUp(); });
-  ShowSwitch(AddPageButton(images, SwitchImage(MusicEnabled), 646, 245, [this] { SwitchMusicOption(); }),
-             images.ImageList().Find(SwitchImage(MusicEnabled)));
+  ShowSwitch(
+      AddPageButton(images, SwitchImage(MusicEnabled), kSwitchX, kMusicY, [this] { SwitchMusicOption(); }),
+      images.ImageList().Find(SwitchImage(MusicEnabled)));
+  const bool smooth = OmegaScreen1->SmoothMotion();
+  ShowSwitch(AddPageButton(images, SwitchImage(smooth), kSwitchX, kSmoothMotionY,
+                           [this] { SwitchSmoothMotionOption(); }),
+             images.ImageList().Find(SwitchImage(smooth)));
   BuildEditFont(kTextFontSize, kTextShade, kTextShade, kTextShade);
   AddEditBox("Edit", 466, 377);
   // The box shows the stored text from the start: leaving the screen takes the box's text as the
@@ -99,7 +110,7 @@ void TForm1::EnterOptions() {
   LevelBar->Max = kMaxSoundLevel;
   LevelBar->Position = SoundLevel;
   MenuPicture = MakeMenuPicture(60, 90, 20, "scr_opt", "scrOptions");
-  RememberedOptions = {SoundLevel, MusicEnabled, FullScreenMode, AddText};
+  RememberedOptions = {SoundLevel, MusicEnabled, FullScreenMode, AddText, smooth};
   EditActive = false;
 }
 
@@ -211,6 +222,13 @@ void TForm1::SwitchMusicOption() {
   ShowSwitch(PageButtons[kMusicButton], OmegaImageList1->ImageList().Find(SwitchImage(MusicEnabled)));
 }
 
+void TForm1::SwitchSmoothMotionOption() {
+  const bool smooth = !OmegaScreen1->SmoothMotion();
+  OmegaScreen1->SetSmoothMotion(smooth);
+  PlaySound("check");
+  ShowSwitch(PageButtons[kSmoothMotionButton], OmegaImageList1->ImageList().Find(SwitchImage(smooth)));
+}
+
 void TForm1::SoundLevelDown() {
   PlaySound("check");
   if (SoundLevel > 0) {
@@ -254,6 +272,7 @@ void TForm1::CancelOptions(bool escape) {
   }
   MusicEnabled = RememberedOptions.MusicEnabled;
   AddText = RememberedOptions.AddText;
+  OmegaScreen1->SetSmoothMotion(RememberedOptions.SmoothMotion);
   // The effects sound as the level kept says (level 0 stays silent).
   ApplySoundLevel();
 }

@@ -3,6 +3,8 @@
 #include "engine/Application.h"
 #include "engine/Color.h"
 #include "engine/OmegaImageList.h"
+#include "engine/OmegaRenderer.h"
+#include "engine/OmegaScreen.h"
 #include "engine/Rounding.h"
 
 #include <algorithm>
@@ -203,8 +205,41 @@ void TSprite::OnCollision(TSprite&, int32_t, int32_t) {}
 
 void TSprite::Update(float) {}
 
+TDrawnPlace TSprite::PlaceNow() const {
+  TDrawnPlace place;
+  place.x = static_cast<float>(static_cast<double>(x_) + DrawOffsetX);
+  place.y = static_cast<float>(static_cast<double>(y_) + DrawOffsetY);
+  if (!ScreenFixed && engine_ != nullptr) {
+    place.x = static_cast<float>(place.x - static_cast<double>(engine_->WorldX));
+    place.y = static_cast<float>(place.y - static_cast<double>(engine_->WorldY));
+  }
+  place.angle = Angle;
+  return place;
+}
+
+bool TSprite::FollowPlace(uint64_t scene, const TDrawnPlace& now) {
+  const uint64_t epoch = engine_ != nullptr ? engine_->MotionEpoch() : 0;
+  if (!placeKnown_ || lastScene_ != scene) {
+    beforeKnown_ = placeKnown_ && lastScene_ + 1 == scene && lastEpoch_ == epoch;
+    beforePlace_ = lastPlace_;
+    lastScene_ = scene;
+    placeKnown_ = true;
+  } else if (lastEpoch_ != epoch) {
+    beforeKnown_ = false;
+  }
+  // Drawn twice in one scene: the later place counts.
+  lastPlace_ = now;
+  lastEpoch_ = epoch;
+  return beforeKnown_;
+}
+
 void TSprite::Draw() {
-  if (!Visible || image_ == nullptr) return;
+  if (image_ == nullptr) return;
+  TOmegaScreen* screen = image_->Renderer() != nullptr ? image_->Renderer()->Screen() : nullptr;
+  // Followed while hidden too, so that a blinking sprite moves on smoothly when it shows again.
+  const TDrawnPlace now = PlaceNow();
+  const bool followed = screen != nullptr && FollowPlace(screen->SceneSerial(), now);
+  if (!Visible) return;
   if (image_->Renderer() == nullptr) {
     ShowMessage(kNoImageListText, kErrorCaption, platform::MessageBoxKind::OkCancel);
     return;
@@ -223,9 +258,24 @@ void TSprite::Draw() {
                         e.DrawAreaY1 <= static_cast<int64_t>(y) + height_ && y <= e.DrawAreaY2;
     if (culling && !inside) return;
   }
+  TQuadMotion motion;
+  bool moving = false;
+  if (followed && SmoothMotion && screen->HoldsPictures()) {
+    // The quads turn about the centre the quad core gives them: a fraction of the tile, or of the
+    // whole picture for pattern -1.
+    const bool whole = patternIndex_ == -1;
+    const double w = whole ? image_->ImageWidth() : image_->TileWidth();
+    const double h = whole ? image_->ImageHeight() : image_->TileHeight();
+    const auto pivotX = static_cast<float>(x + w * RotationCenterX);
+    const auto pivotY = static_cast<float>(y + h * RotationCenterY);
+    moving = MakeQuadMotion(beforePlace_, now, static_cast<float>(x), static_cast<float>(y), pivotX, pivotY,
+                            motion);
+  }
+  if (moving) screen->SetQuadMotion(&motion);
   image_->DrawSprite(x, y, Angle, RotationCenterX, RotationCenterY, ScaleX, ScaleY, VertexColors[0],
                      VertexColors[1], VertexColors[2], VertexColors[3], MirrorY, MirrorX, patternIndex_,
                      BlendMode);
+  if (moving) screen->SetQuadMotion(nullptr);
 }
 
 void TSprite::SetColor(uint32_t color) {

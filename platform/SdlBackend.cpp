@@ -210,6 +210,15 @@ void SdlBackend::ClientSize(int& width, int& height) const {
   height = settings_.height;
 }
 
+double SdlBackend::DisplayRefreshRate() const {
+  if (window_ == nullptr) return 0;
+  // The display the window is on now: it may have been moved to another.
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  SDL_DisplayMode mode{};
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
 bool SdlBackend::PollEvent(Event& event) {
   if (TakeQuitSignal()) {
     event = Event{};

@@ -43,6 +43,8 @@ void BringCheckpointToPlayer(TRace& race, int32_t k) {
   const TCheckpoint* c = race.Checkpoint(k);
   if (!c || !race.Player) return;
   ShiftWorld(race, race.Player->X() - c->X, race.Player->Y() - c->Y);
+  // The world was put there, not driven there: the next picture must not sweep it across.
+  if (race.OmegaSprite1) race.OmegaSprite1->ResetMotion();
 }
 
 }  // namespace

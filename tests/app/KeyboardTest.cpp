@@ -170,7 +170,8 @@ TEST_F(KeyboardTest, OptionsTakeTheScoreTagAndTheVolumeFromTheKeyboard) {
   Key(kLeft);
   Key(kRight);
   EXPECT_EQ(Form().SoundLevel, 3);
-  for (int i = 0; i < 7; ++i) Key(kTab);
+  // Seven buttons (apply, cancel, the volume's two, three switches), then the box.
+  for (int i = 0; i < 8; ++i) Key(kTab);
   ASSERT_EQ(Form().Highlighted(), Form().EditBox);
   Type("Go Team");
   Key(kSpace);

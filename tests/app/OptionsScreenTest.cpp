@@ -4,6 +4,9 @@
 #include "tests/app/MenuFixture.h"
 
 #include "app/Form1.h"
+#include "app/OptionsFile.h"
+#include "app/SettingsFiles.h"
+#include "engine/OmegaButton.h"
 #include "engine/OmegaScrollBar.h"
 #include "platform/Backend.h"
 #include "engine/OmegaSound3D.h"
@@ -32,8 +35,9 @@ class OptionsScreenTest : public MenuFixture {
     game.Backend().Click(game.Backend().Frame() + 1, x + 20, y + 10);
     game.RunFrames(1);
   }
-  void ClickFullScreenSwitch() { ClickSwitch(646, 187); }
-  void ClickMusicSwitch() { ClickSwitch(646, 245); }
+  void ClickFullScreenSwitch() { ClickSwitch(646, 171); }
+  void ClickMusicSwitch() { ClickSwitch(646, 271); }
+  void ClickSmoothMotionSwitch() { ClickSwitch(646, 221); }
 };
 
 TEST_F(OptionsScreenTest, CancelAfterSwitchingFullScreenChangesNothingAndApplySwitchesOnce) {
@@ -76,6 +80,36 @@ TEST_F(OptionsScreenTest, CancelledMusicStartsAgain) {
   Click("b_apply");
   EXPECT_FALSE(Form().MusicEnabled);
   EXPECT_FALSE(MusicPlaying());
+}
+
+TEST_F(OptionsScreenTest, SmoothMotionActsAtOnceCancelRestoresItAndItsFileKeepsIt) {
+  // On by default, the switch shows it.
+  const auto switchShows = [this] {
+    return Form().PageButtons[6]->StateImage(engine::TOmegaGUIComponent::kStateNormal)->Name;
+  };
+  EXPECT_TRUE(Form().OmegaScreen1->SmoothMotion());
+  EXPECT_EQ(switchShows(), "b_on");
+  ClickSmoothMotionSwitch();
+  EXPECT_FALSE(Form().OmegaScreen1->SmoothMotion());
+  EXPECT_EQ(switchShows(), "b_off");
+  Key(kEscape);
+  EXPECT_TRUE(Form().OmegaScreen1->SmoothMotion());
+  const std::string settingsBefore = folder.Read(app::kSettingsFile);
+  ASSERT_FALSE(settingsBefore.empty());
+
+  Click("b_opt");
+  ClickSmoothMotionSwitch();
+  Click("b_apply");
+  EXPECT_FALSE(Form().OmegaScreen1->SmoothMotion());
+  // Its own file says so; the settings file's lines stay exactly as they were.
+  app::TOptionsData read;
+  EXPECT_TRUE(app::ParseOptions(folder.Read(app::kOptionsFile), read));
+  EXPECT_FALSE(read.SmoothMotion);
+  EXPECT_EQ(folder.Read(app::kSettingsFile), settingsBefore);
+  // The next start reads it back.
+  app::GameHarness next({}, Options());
+  ASSERT_TRUE(next.Start());
+  EXPECT_FALSE(next.Form().OmegaScreen1->SmoothMotion());
 }
 
 TEST_F(OptionsScreenTest, SoundLevelStaysWithinItsBoundsAndSetsTheEffectsVolume) {
