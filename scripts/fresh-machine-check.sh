@@ -133,9 +133,11 @@ state() {
   echo "$(packages_installed) packages, $all MB ($((all - checkout_mb)) MB without the checkout)"
 }
 
-# What starts at boot: systemd's links and SysV's start links.
+# The services and sockets that start at boot: systemd's links and SysV's start links. (Timers of
+# the system's own housekeeping, such as man-db's, start no server and are not counted.)
 enabled_services() {
-  (cd "$root" && find etc/systemd/system -path '*.wants/*' 2>/dev/null; ls etc/rc[2-5].d/S* 2>/dev/null) | sort
+  (cd "$root" && find etc/systemd/system -path '*.wants/*' \( -name '*.service' -o -name '*.socket' \) 2>/dev/null
+    ls etc/rc[2-5].d/S* 2>/dev/null) | sort
 }
 
 # Runs a command in the root as the user, from the checkout, with a clean environment.

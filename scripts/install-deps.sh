@@ -110,8 +110,13 @@ for s in "${new_services[@]}"; do
   else
     as_root service "$s" stop >/dev/null 2>&1 || true
   fi
-  # Without a running systemd, disable still removes the unit's links for a later boot.
-  if command -v systemctl >/dev/null; then as_root systemctl disable "$s" >/dev/null 2>&1 || true; fi
+  # Without a running systemd, disable still removes the unit's links for a later boot (where even
+  # systemctl is missing, the helper the packages' scripts made them with takes them away).
+  if command -v systemctl >/dev/null; then
+    as_root systemctl disable "$s" >/dev/null 2>&1 || true
+  elif command -v deb-systemd-helper >/dev/null; then
+    as_root deb-systemd-helper disable "$s.service" >/dev/null 2>&1 || true
+  fi
   as_root update-rc.d "$s" disable >/dev/null 2>&1 || true
 done
 if command -v pg_lsclusters >/dev/null; then
