@@ -28,7 +28,8 @@ constexpr char kNoScore[] = "No points this time - have another go!";
 
 void TForm1::EnterQuitRace() {
   ClearKeysReleased();
-  ScreenState = ssQuitRace;
+  HoldRaceScreen();
+  SetScreenState(ssQuitRace);
   RaceTimer->SetEnabled(false);
   NewPage();
   AddPageButton(*GameImageList, "b_no1", 412, 438, [this] { ResumeRace(); });
@@ -61,8 +62,7 @@ void TForm1::ResumeRace(bool clickSound) {
   LeaveState(ssQuitRace);
   if (clickSound) PlaySound("check");
   // Straight back: the race keeps everything it has.
-  ScreenState = ssRace;
-  if (Race->Player != nullptr && Race->Player->ControlEnabled) RaceTimer->SetEnabled(true);
+  ReturnToHeldRaceScreen();
   if (Cursor != nullptr) Cursor->Visible = false;
 }
 
@@ -83,12 +83,12 @@ void TForm1::QuitRace() {
 void TForm1::EnterGameOver() {
   ClearKeysReleased();
   StripPadding(PlayerName);
-  ScreenState = ssGameOver;
+  SetScreenState(ssGameOver);
   RaceTimer->SetEnabled(false);
   CaretFrame = 0;
   MenuSlideFrame = 0;
   GamePicture = MakeGamePicture("scr_gameover", "yourscoreis");
-  OmegaSprite1->UpdateAll(0);
+  UpdateSprites(0);
 }
 
 void TForm1::GameOverFrame() {
@@ -114,7 +114,7 @@ void TForm1::EnterYourScore() {
   }
   ClearKeysReleased();
   ClearKeysDown();
-  ScreenState = ssYourScore;
+  SetScreenState(ssYourScore);
   OmegaFont1->SetFont("Arial", 20, engine::fsBold);
   SetFontColor(*OmegaFont1, 30, 30, 30);
   OmegaFont2->SetFont("Arial", 18, engine::fsBold);

@@ -14,7 +14,7 @@ constexpr int kYesButton = 0;
 
 void TForm1::EnterExitConfirm() {
   ClearKeysReleased();
-  ScreenState = ssExitConfirm;
+  SetScreenState(ssExitConfirm);
   NewPage();
   AddPageButton(*OmegaImageList1, "b_yes", 278, 327, [this] { ExitGame(); });
   AddPageButton(*OmegaImageList1, "b_no", 415, 378, [this] { AnswerExitNo(false); });
@@ -50,7 +50,7 @@ void TForm1::ExitConfirmFrame() {
   OmegaSprite1->DrawAll();
   if (MenuPicture != nullptr) MenuPicture->Draw();
   OmegaGUI1->Draw();
-  OmegaSprite1->UpdateAll(0);
+  UpdateSprites(0);
   DrawCursor();
   OmegaScreen1->EndScene();
 }
@@ -125,7 +125,7 @@ void TForm1::ResumeSuspendedScreen() {
   LeaveState(ssExitConfirm);
   TSuspendedScreen& s = Suspended;
   s.Active = false;
-  ScreenState = s.State;
+  SetScreenState(s.State);
   MenuSlideFrame = s.MenuSlideFrame;
   Page = s.Page;
   PageButtons = s.PageButtons;
@@ -141,6 +141,8 @@ void TForm1::ResumeSuspendedScreen() {
   OmegaGUI1->Focus = s.GuiFocus;
   if (Cursor != nullptr) Cursor->Visible = s.CursorVisible;
   ClearKeysReleased();
+  // The click that answered is no press on the screen below (the logos would take it as a skip).
+  IntroPresses_ = OmegaGUI1->ButtonPresses;
   if (s.State == ssRace) {
     // The race waits in its pause until the player is ready again.
     EnterState(ssPause);
@@ -156,6 +158,7 @@ void TForm1::LeaveExitConfirm() {
 }
 
 void TForm1::ExitGame() {
+  KeepOptionsAsOpened();
   WriteSettings();
   WriteProgress();
   LeaveState(ssExitConfirm);

@@ -8,7 +8,7 @@
 namespace app {
 
 void TForm1::EnterExitScreen() {
-  ScreenState = ssExitScreen;
+  SetScreenState(ssExitScreen);
   // Where the pointer is now; from here on only its moves change the highlight.
   Application.Backend().MousePosition(ExitPointerX_, ExitPointerY_);
   ExitScreen->UpdateHover(ExitPointerX_, ExitPointerY_);

@@ -51,13 +51,12 @@ TForm1::TForm1(engine::TApplication& application, TFormOptions options)
   OmegaTimer1->SetLossyMode(false);
   OmegaTimer1->OnTimer = [this] { OmegaTimer1Timer(); };
   OmegaTimer1->UpdateMode();
-
-  AnimTimer = std::make_unique<engine::TOmegaTimer>(nullptr, backend);
+  // Pictures that move are shown at the display's pace between game frames (smooth motion).
+  OmegaTimer1->SetPresenter(OmegaScreen1.get());
 
   RaceTimer = std::make_unique<engine::TGameTimer>(OmegaTimer1.get());
   RaceTimer->SetInterval(kRaceTimerIntervalMs);
   RaceTimer->OnTimer = [this] { RaceTimerTimer(); };
-  Timer2 = std::make_unique<engine::TTimer>(nullptr);
 
   OmegaMusic1 = std::make_unique<engine::TOmegaMusic>();
   // Headless runs have no audio device: every sound call works and nothing sounds.
@@ -75,9 +74,7 @@ TForm1::TForm1(engine::TApplication& application, TFormOptions options)
   Race->OmegaImageList1 = OmegaImageList1.get();
   Race->Sound3D = Sound3D.get();
   Race->RaceTimer = RaceTimer.get();
-  Race->ScreenState = &ScreenState;
-  Race->KeysDown = &KeysDown;
-  Race->KeysReleased = &KeysReleased;
+  Race->Phase = RacePhaseOf(ScreenState);
 
   PadControls.OnKeyDown = [this](int key) { FormKeyDown(key); };
   PadControls.OnKeyUp = [this](int key) { FormKeyUp(key); };
@@ -101,6 +98,7 @@ void TForm1::FormCreate() {
   FullScreenMode = false;
   AppliedFullScreen = FullScreenMode;
   MusicEnabled = true;
+  SoundLevel = kStartSoundLevel;
   AddText.clear();
   PlayerName.clear();
   HighScores.Reset();
@@ -145,7 +143,9 @@ void TForm1::FormCreate() {
   Race->Catalogues.TrucksAvailable = game::TCatalogues::kStartTrucksAvailable;
   // The settings file (it may switch to full screen, so the screen must exist by now), then the
   // progress file.
+  LockUserFolder();
   ReadSettings();
+  ApplySoundLevel();
   ReadProgress();
   // The first TrucksAvailable trucks and TracksAvailable tracks, as the progress file left them.
   Race->Catalogues.ApplyAvailability();
@@ -199,6 +199,7 @@ void TForm1::OmegaTimer1Timer() {
   // So does an opener that found nothing to open a link with.
   online::ReportFailedOpeners();
   PadControls.KeepHeldKeysDown(KeysDown);
+  PauseRaceWhenAway();
   StateFrame(ScreenState);
 }
 
@@ -212,6 +213,33 @@ void TForm1::PlaySong(const char* name) {
 
 void TForm1::StopSong(const char* name) {
   if (engine::TModListItem* song = Sound3D->ModList.Find(name)) song->Stop();
+}
+
+void TForm1::SetScreenState(uint8_t state) {
+  ScreenState = state;
+  Race->Phase = RacePhaseOf(state);
+}
+
+void TForm1::FeedRaceInput() {
+  Race->Input[0] = FillDriverInput(PlayerKeys, KeysDown, KeysReleased);
+}
+
+void TForm1::TakeBackRaceInput() {
+  TakeBackDriverInput(Race->Input[0], PlayerKeys, KeysDown, KeysReleased);
+  Race->Input[0] = {};
+}
+
+void TForm1::UpdateSprites(float moveCount) {
+  // The player's truck may be among them (under the exit question, at the end of a game).
+  FeedRaceInput();
+  OmegaSprite1->UpdateAll(moveCount);
+  TakeBackRaceInput();
+}
+
+void TForm1::RunRaceWorld() {
+  FeedRaceInput();
+  game::UpdateRaceWorld(*Race);
+  TakeBackRaceInput();
 }
 
 void TForm1::FormKeyDown(int key) {
@@ -265,6 +293,7 @@ void TForm1::FormCloseRequest() {
 
 void TForm1::SaveAndQuit() {
   if (closed_) return;
+  KeepOptionsAsOpened();
   WriteSettings();
   WriteProgress();
   closed_ = true;
@@ -300,10 +329,14 @@ void TForm1::HandleEvent(const platform::Event& event) {
   using Type = platform::Event::Type;
   switch (event.type) {
     case Type::KeyDown:
-      FormKeyDown(event.key);
-      break;
     case Type::KeyUp:
-      FormKeyUp(event.key);
+      // F11 and Alt+Enter switch full screen and are nothing else (Alt+Enter is not Enter).
+      if (FullScreenKey(event.key, event.type == Type::KeyDown)) break;
+      if (event.type == Type::KeyDown) {
+        FormKeyDown(event.key);
+      } else {
+        FormKeyUp(event.key);
+      }
       break;
     case Type::MouseDown:
       FormMouseDown(event.button, event.x, event.y);
@@ -313,6 +346,10 @@ void TForm1::HandleEvent(const platform::Event& event) {
       break;
     case Type::Quit:
       SaveAndQuit();
+      break;
+    case Type::FocusLost:
+      // The player went to another window or minimised this one: the race waits for them.
+      PauseWhenAway = true;
       break;
     case Type::PadAdded:
     case Type::PadRemoved:

@@ -5,6 +5,7 @@
 #include "app/HighScoreTable.h"
 #include "app/PadControls.h"
 #include "app/PlayerProfiles.h"
+#include "app/RaceInput.h"
 #include "app/ScreenState.h"
 #include "engine/Application.h"
 #include "engine/GameTimer.h"
@@ -17,10 +18,11 @@
 #include "engine/OmegaSound3D.h"
 #include "engine/OmegaSprite.h"
 #include "engine/OmegaTimer.h"
-#include "engine/Timer.h"
 #include "online/ScoreSubmission.h"
 #include "online/ShareScreen.h"
+#include "platform/GameFolders.h"
 #include "race/Race.h"
+#include "race/RaceControl.h"
 
 #include <array>
 #include <cstdint>
@@ -50,6 +52,15 @@ class TCursor;
 class TGameMenuScreen;
 class TMenuScreen;
 
+// What the screen showing a race adds to the race's part of the headless dump.
+struct TRaceScreenValues {
+  bool RaceTimerEnabled = false;
+  int32_t ResultsStep = 0;
+  int32_t Sprites = 0;  // every sprite of the manager, the menus' too
+};
+// The race's part of the headless dump; also for a race run without the form.
+void DumpRaceState(JsonWriter& json, const game::TRace& race, const TRaceScreenValues& screen);
+
 struct TFormOptions {
   // Fixes the random seed (tests, replays); without it the clock seeds the generator.
   std::optional<uint64_t> seed;
@@ -59,6 +70,9 @@ struct TFormOptions {
   // The player's folder for the settings and progress files, made private on the first save.
   // Empty: the working directory (tests and tools run the form in a scratch game folder).
   std::filesystem::path userFolder;
+  // Developer switch (--dev-enter-wins): Enter in a race ends it at once in first place with the
+  // full bonus. Off for players: such a score would reach the public table for nothing.
+  bool enterWinsRace = false;
 };
 
 class TForm1 {
@@ -106,8 +120,8 @@ class TForm1 {
   // when the profile and option screens are left and when the game is left.
   void ReadSettings();
   void WriteSettings();
-  // The progress file (score, unlock state, best times): read at start-up, written when the game
-  // is left through the exit confirmation.
+  // The progress file (score, unlock state, best times): read at start-up, written when a race's
+  // results show and when their count is done, at the end of a game and whenever the game is left.
   void ReadProgress();
   void WriteProgress();
 
@@ -136,10 +150,8 @@ class TForm1 {
   // The widgets after the fonts and pictures they draw with: the GUI goes first.
   std::unique_ptr<engine::TOmegaGUI> OmegaGUI1;
   std::unique_ptr<engine::TOmegaTimer> OmegaTimer1;
-  std::unique_ptr<engine::TOmegaTimer> AnimTimer;  // never enabled
   // The race clock counts game time: 10 ms ticks of the frames run, whatever the display shows.
   std::unique_ptr<engine::TGameTimer> RaceTimer;
-  std::unique_ptr<engine::TTimer> Timer2;            // never used
   std::unique_ptr<engine::TOmegaMusic> OmegaMusic1;  // song list, empty
   std::unique_ptr<engine::TOmegaSound3D> Sound3D;
   // The score-server client (requests run off the frame loop; outcomes are shown when they arrive).
@@ -158,20 +170,39 @@ class TForm1 {
   // Input flags, indexed by virtual-key code.
   std::array<bool, kKeyCount> KeysDown{};
   std::array<bool, kKeyCount> KeysReleased{};
+  // Observers for recording a race: its values just before it is built, with the random generator's
+  // state then, and the player's input as it is fed to each of the race's frames.
+  std::function<void(const game::TRace& race, uint64_t randState)> OnRaceStart;
+  std::function<void(const game::TDriverInput& input)> OnRaceInput;
+  // The keys that drive the player's truck.
+  TKeyBindings PlayerKeys = TKeyBindings::FirstPlayer();
+  // The player's controls for the race from the key flags, and back: releases the race took read
+  // as handled. Around every pass in which the player's truck may update.
+  void FeedRaceInput();
+  void TakeBackRaceInput();
+  void UpdateSprites(float moveCount);
+  // The race's objects for a frame (their pass, the smoke, the road ahead), fed the player's input.
+  void RunRaceWorld();
   // Gamepads: their presses arrive as the keys above.
   TPadControls PadControls;
   // A pad event: the keys it stands for on the current screen; a pad pulled out during a race
   // pauses it.
   void FormPadEvent(const platform::Event& event);
+  // The window lost the focus or was minimised: the race pauses (once; a wreck first plays out),
+  // and only the player's key goes on, as from the pause screen.
+  bool PauseWhenAway = false;
+  void PauseRaceWhenAway();
 
   uint8_t ScreenState = ssIntro;
+  // Shows the screen state and tells the race the phase it is in.
+  void SetScreenState(uint8_t state);
   int32_t MenuSlideFrame = 0;
 
   // Program-wide game state.
   bool FullScreenMode = false;
   bool AppliedFullScreen = false;  // what the screen was last switched to
   bool MusicEnabled = true;
-  int32_t SoundLevel = 0;  // 0..5
+  int32_t SoundLevel = kStartSoundLevel;  // 0..5 (0: effects off)
   std::string AddText;     // free text sent with scores, at most 12 characters
   std::string PlayerName;  // the current player's name
   TPlayerTable Profiles;   // Players, PlayerCount, PlayerIndex, PlayerCursor
@@ -210,6 +241,7 @@ class TForm1 {
     bool MusicEnabled = true;
     bool FullScreenMode = false;
     std::string AddText;
+    bool SmoothMotion = true;
   };
   TOptionValues RememberedOptions;
 
@@ -233,15 +265,33 @@ class TForm1 {
   // Options.
   void SwitchFullScreenOption();
   void SwitchMusicOption();
+  void SwitchSmoothMotionOption();
   void SoundLevelDown();
   void SoundLevelUp();
+  // Sets every effect's volume from SoundLevel: 80 % at level 1 up to full at 5, silence at 0. Done
+  // at start-up too, so a level chosen once (silence included) holds in every later game.
+  void ApplySoundLevel();
+  // A first start's level: the effects at full volume, as the sound lists define them.
+  static constexpr int32_t kStartSoundLevel = 5;
   void ApplyOptions();
+  // F11 or Alt+Enter: full screen on or off at once, kept as the option. True when the key event
+  // was one of them (then no screen sees it: Alt+Enter must not also press Enter).
+  bool FullScreenKey(int key, bool down);
+  void SwitchFullScreenNow();
   // escape: the Esc key (its own click sound) rather than the button.
   void CancelOptions(bool escape = false);
+  // The game ends (yes to the exit question, a second close request, a quit signal) while the
+  // options screen is open: the option values go back to those it was opened with, as "cancel".
+  void KeepOptionsAsOpened();
   // Truck choice and the start of a career.
   void NextTruck();
   void PrevTruck();
   void StartGame();
+  // Each profile's last truck, kept in its stored value (Config.cfg keeps its lines): shown first
+  // on the truck screen when it is available, remembered as the player steps through the trucks,
+  // and saved when a game starts with it.
+  void ShowRememberedTruck();
+  void RememberTruck(bool save);
   // Help pages, high scores, leaving.
   void NextHelpPage();
   void PrevHelpPage();
@@ -306,6 +356,14 @@ class TForm1 {
   void DumpRace(JsonWriter& json) const;
 
   int32_t ResultsStep = 0;  // result lines shown on the results screen
+  // The race screen (the race or the wreck) that the pause or the in-race menu holds, and whether
+  // the race clock ran there: going on returns to it as it was.
+  uint8_t HeldRaceState = ssRace;
+  bool HeldRaceClock = false;
+  void HoldRaceScreen();
+  void ReturnToHeldRaceScreen();
+  // The GUI's count of mouse presses the results screen has seen (a click skips the count).
+  uint32_t ResultsClicksSeen = 0;
   // The results screen's one button (on its page, Page).
   engine::TOmegaButton* NextRaceButton = nullptr;
   // The last state entered through EnterState, whoever handles it (the dump and the tests read it).
@@ -327,15 +385,13 @@ class TForm1 {
   void TimeUpFrame();
   void LeaveTimeUp();
   // Race screens: shared pieces.
-  // The two halves of a frame in which the race goes on (the race and the wreck): the sprites drawn
-  // and then updated, and after what the screen adds, the dashboard, the checkpoints' scroll and
-  // the finish's run-on.
-  void BeginRaceWorldFrame();
-  void EndRaceWorldFrame();
+  // The two halves of the picture of a frame in which the race goes on (the race and the wreck):
+  // the sprites as the previous frame left them, and over what the screen adds, the dashboard; the
+  // results open when the finish's run-on is over.
+  void DrawRaceWorld();
+  void EndRaceWorldFrame(game::TRaceStep step);
   // The start lights and the level's title for the race's frame counter f.
   void DrawStartLights(int32_t f);
-  // The finish's run-on: the results 150 frames after the finish (states 12 and 27).
-  void CountFinishRunOn();
   // Escape (the in-race menu) and P (pause); true when one of them changed the screen.
   bool RaceMenuKeys();
   void ShowCursor(bool visible);
@@ -487,6 +543,19 @@ class TForm1 {
   // not write over it.
   bool settingsFileHeld_ = false;
   bool progressFileHeld_ = false;
+  // One game at a time saves in the player's folder: a second game on the same folder is told so
+  // and plays without saving. Taken at start-up (the folder is made then), before the files are read.
+  platform::FolderLock folderLock_;
+  // The key-up of an Enter pressed with Alt belongs to the full-screen switch too.
+  bool fullScreenEnterHeld_ = false;
+  bool fullScreenF11Held_ = false;
+  void LockUserFolder();
+  // The options file (options that the settings file has no line for); the lines of it that this
+  // version does not know are written back as they were.
+  void ReadOptionsFile();
+  bool WriteOptionsFile(std::string& error);
+  std::vector<std::string> otherOptionLines_;
+  bool optionsFailureTold_ = false;
 };
 
 }  // namespace app

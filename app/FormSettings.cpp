@@ -1,14 +1,20 @@
 // The main form's side of the settings and progress files.
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 #include <string>
 
 #include "app/Form1.h"
+#include "app/OptionsFile.h"
 #include "app/SettingsFiles.h"
 #include "platform/Codepage.h"
 #include "platform/FileIo.h"
 #include "platform/GameFolders.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
 
 namespace app {
 
@@ -79,23 +85,82 @@ std::string UserFile(const TFormOptions& options, const char* name) {
   return options.userFolder.empty() ? name : (options.userFolder / name).string();
 }
 
-// Writes one of the player's files, making their folder (private) on the first save.
-void SaveUserFile(const TFormOptions& options, const char* name, const std::string& text, const char* what) {
-  const std::string path = UserFile(options, name);
-  std::string error;
-  if ((options.userFolder.empty() || platform::MakePrivateFolder(options.userFolder, error)) &&
-      platform::WriteFileAtomically(path, text, error)) {
-    return;
-  }
+// Writes one of the player's files, making their folder (private) on the first save. False, with
+// the reason, when it could not.
+bool WriteUserFile(const TFormOptions& options, const char* name, const std::string& text,
+                   std::string& error) {
+  return (options.userFolder.empty() || platform::MakePrivateFolder(options.userFolder, error)) &&
+         platform::WriteFileAtomically(UserFile(options, name), text, error);
+}
+
+void ReportUnsaved(const TFormOptions& options, const char* name, const char* what,
+                   const std::string& error) {
   // Message boxes take the game's code page; the path is UTF-8.
-  engine::ShowMessage(
-      std::string("Could not save the ") + what + " in " + platform::Utf8ToCp1251(path) + ": " + error,
-      "Error", platform::MessageBoxKind::Error);
+  engine::ShowMessage(std::string("Could not save the ") + what + " in " +
+                          platform::Utf8ToCp1251(UserFile(options, name)) + ": " + error,
+                      "Error", platform::MessageBoxKind::Error);
+}
+
+// Writes one of the player's files and says so when it could not.
+bool SaveUserFile(const TFormOptions& options, const char* name, const std::string& text, const char* what) {
+  std::string error;
+  if (WriteUserFile(options, name, text, error)) return true;
+  ReportUnsaved(options, name, what, error);
+  return false;
 }
 
 }  // namespace
 
+void TForm1::ReadOptionsFile() {
+  std::string text;
+  std::string reason;
+  // A missing or unreadable options file leaves the options as they start; nothing in it is worth
+  // a message, and the next save writes it whole.
+  if (!ReadPlayerFile(UserFile(options_, kOptionsFile), text, reason)) return;
+  TOptionsData data;
+  data.SmoothMotion = OmegaScreen1->SmoothMotion();
+  ParseOptions(text, data);
+  OmegaScreen1->SetSmoothMotion(data.SmoothMotion);
+  otherOptionLines_ = std::move(data.OtherLines);
+}
+
+bool TForm1::WriteOptionsFile(std::string& error) {
+  TOptionsData data;
+  data.SmoothMotion = OmegaScreen1->SmoothMotion();
+  data.OtherLines = otherOptionLines_;
+  return WriteUserFile(options_, kOptionsFile, FormatOptions(data), error);
+}
+
+void TForm1::LockUserFolder() {
+  // Without a folder of their own (tests, tools) the files live in the working directory, unlocked.
+  if (options_.userFolder.empty()) return;
+  const std::filesystem::path& folder = options_.userFolder;
+  std::string error;
+  if (!platform::MakePrivateFolder(folder, error)) return;  // the first save reports it
+  switch (folderLock_.Take(folder, error)) {
+    case platform::FolderLock::Status::Held:
+      // Only now is nobody else saving here: what a save cut short left behind can go.
+      platform::RemoveStaleTemporaryFiles(folder, {kSettingsFile, kProgressFile, kOptionsFile});
+      break;
+    case platform::FolderLock::Status::HeldElsewhere:
+      // Two games saving over each other would lose one's progress without a word: this one keeps
+      // its hands off the files.
+      settingsFileHeld_ = true;
+      progressFileHeld_ = true;
+      engine::ShowMessage("Another Kartova is running with your files (" + platform::Utf8ToCp1251(folder.string()) +
+                              "). You can play here, but this game saves nothing: settings, players, "
+                              "high scores and progress stay as the other game keeps them.",
+                          "Kartova", platform::MessageBoxKind::Ok);
+      break;
+    case platform::FolderLock::Status::Failed:
+      // A folder that cannot be locked (a filesystem without locks) is still saved in, as before.
+      std::fprintf(stderr, "kartova: cannot lock %s\n", error.c_str());
+      break;
+  }
+}
+
 void TForm1::ReadSettings() {
+  ReadOptionsFile();
   std::string text;
   std::string reason;
   const bool read = ReadPlayerFile(UserFile(options_, kSettingsFile), text, reason);
@@ -122,8 +187,16 @@ void TForm1::WriteSettings() {
   // Writing pads and strips these two in place.
   AddText = data.AddText;
   PlayerName = data.PlayerName;
+  // The options file goes with the settings file: not written while that one is held (another
+  // game's, or damaged and left alone), and where that one cannot be saved the player has heard of
+  // the folder's trouble already. Otherwise a failure is told once a run.
   if (settingsFileHeld_) return;
-  SaveUserFile(options_, kSettingsFile, text, "settings");
+  std::string error;
+  const bool optionsSaved = WriteOptionsFile(error);
+  if (SaveUserFile(options_, kSettingsFile, text, "settings") && !optionsSaved && !optionsFailureTold_) {
+    optionsFailureTold_ = true;
+    ReportUnsaved(options_, kOptionsFile, "options", error);
+  }
 }
 
 void TForm1::ReadProgress() {

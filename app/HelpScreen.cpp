@@ -11,6 +11,7 @@ namespace app {
 namespace {
 constexpr int32_t kFirstPage = 1;
 constexpr int kNextButton = 1;
+constexpr int kPrevButton = 2;
 constexpr std::array<const char*, 4> kPages = {"scr_help", "scr_help2", "scr_help3", "scr_help4"};
 constexpr auto kLastPage = static_cast<int32_t>(kPages.size());
 }  // namespace
@@ -18,7 +19,7 @@ constexpr auto kLastPage = static_cast<int32_t>(kPages.size());
 void TForm1::EnterHelp() {
   ClearKeysReleased();
   HelpPage = kFirstPage;
-  ScreenState = ssHelp;
+  SetScreenState(ssHelp);
   NewPage();
   AddPageButton(*OmegaImageList1, "b_back", 97, 435, [this] {
     LeaveState(ssHelp);
@@ -28,7 +29,7 @@ void TForm1::EnterHelp() {
   AddPageButton(*OmegaImageList1, "b_next", 516, 435, [this] { NextHelpPage(); });
   AddPageButton(*OmegaImageList1, "b_prev", 308, 435, [this] { PrevHelpPage(); });
   MenuPicture = MakeMenuPicture(55, 80, 500, kPages[0], "scr_Help");
-  OmegaSprite1->UpdateAll(0.00001f);
+  UpdateSprites(0.00001f);
   MenuSlideFrame = 0;
 }
 
@@ -43,11 +44,17 @@ void TForm1::HelpFrame() {
     KeysReleased[platform::vk::kRight] = false;
     NextHelpPage();
   }
+  // No page before the first or after the last: those buttons show greyed.
+  SetButtonAvailable(PageButtons[kPrevButton], HelpPage > kFirstPage);
+  SetButtonAvailable(PageButtons[kNextButton], HelpPage < kLastPage);
   if (PageKeys(PageButtons[kNextButton]) && ScreenState != ssHelp) return;
+  // An Enter on the last page found nothing to press: not kept for a button that shows later.
+  KeysReleased[platform::vk::kReturn] = false;
   BeginMenuFrame(*OmegaImageList1, "undermenu", 1);
   OmegaSprite1->DrawAll();
   OmegaGUI1->Draw();
-  OmegaSprite1->UpdateAll(0);
+  DrawGreyedButtons();
+  UpdateSprites(0);
   DrawCursor();
   OmegaScreen1->EndScene();
 }

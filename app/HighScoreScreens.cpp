@@ -40,7 +40,7 @@ void TForm1::DrawHighScores() {
 
 void TForm1::EnterHighScores() {
   ClearKeysReleased();
-  ScreenState = ssHighScores;
+  SetScreenState(ssHighScores);
   NewPage();
   AddPageButton(*OmegaImageList1, "b_clrhiscr", 331, 457, [this] {
     PlaySound("check");
@@ -57,7 +57,7 @@ void TForm1::EnterHighScores() {
     EnterState(ssMainMenu);
   });
   MenuPicture = MakeMenuPicture(60, 90, 20, "scr_hiscr", "scrHiscr");
-  OmegaSprite1->UpdateAll(0.00001f);
+  UpdateSprites(0.00001f);
 }
 
 void TForm1::HighScoresFrame() {
@@ -66,7 +66,7 @@ void TForm1::HighScoresFrame() {
   BeginMenuFrame(*OmegaImageList1, "undermenu", 0);
   OmegaSprite1->DrawAll();
   OmegaSprite1->FreeDead();
-  OmegaSprite1->UpdateAll(0);
+  UpdateSprites(0);
   OmegaGUI1->Draw();
   DrawHighScores();
   DrawCursor();
@@ -81,7 +81,7 @@ void TForm1::LeaveHighScores() {
 
 void TForm1::EnterClearHighScores() {
   ClearKeysReleased();
-  ScreenState = ssClearHighScores;
+  SetScreenState(ssClearHighScores);
   NewPage();
   AddPageButton(*OmegaImageList1, "b_yes", 278, 327, [this] {
     ResetHighScores();
@@ -103,7 +103,7 @@ void TForm1::ClearHighScoresFrame() {
   if (PageKeys(PageButtons[kKeepButton]) && ScreenState != ssClearHighScores) return;
   BeginMenuFrame(*OmegaImageList1, "undermenu", 0);
   OmegaSprite1->FreeDead();
-  OmegaSprite1->UpdateAll(0);
+  UpdateSprites(0);
   OmegaSprite1->DrawAll();
   OmegaGUI1->Draw();
   DrawCursor();

@@ -37,10 +37,10 @@ TMenuScreen* MakeLogo(TForm1& form, const char* imageName) {
 
 void TForm1::EnterIntro() {
   // Keys are not cleared and the counter is not reset: it is 0 from start-up.
-  ScreenState = ssIntro;
+  SetScreenState(ssIntro);
   PlaySound("begin");
   MenuPicture = MakeLogo(*this, "logo_qtr");
-  OmegaSprite1->UpdateAll(0.00001f);
+  UpdateSprites(0.00001f);
   IntroPresses_ = OmegaGUI1->ButtonPresses;
 }
 
@@ -70,7 +70,7 @@ void TForm1::IntroFrame() {
   OmegaScreen1->Clear(0, 0, 0, 0);
   OmegaScreen1->BeginScene();
   OmegaSprite1->FreeDead();
-  OmegaSprite1->UpdateAll(0);
+  UpdateSprites(0);
   OmegaSprite1->DrawAll();
   DrawCursor();
   OmegaScreen1->EndScene();

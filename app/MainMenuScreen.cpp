@@ -23,10 +23,10 @@ constexpr char kMenuFont[] = "Gungsuh";
 }  // namespace
 
 void TForm1::EnterMainMenu() {
-  ScreenState = ssMainMenu;
+  SetScreenState(ssMainMenu);
   // Back from a career: the race pictures are made again when the next one starts.
   GameImageList->UnloadAll();
-  OmegaSprite1->UpdateAll(0);
+  UpdateSprites(0);
   ClearKeysReleased();
   NewPage();
   engine::TOmegaImageList& images = *OmegaImageList1;
@@ -97,7 +97,7 @@ void TForm1::MainMenuFrame() {
   }
   // This screen draws even in the frame it was left in.
   BeginMenuFrame(*OmegaImageList1, "mainback", kBackgroundTile);
-  OmegaSprite1->UpdateAll(0);
+  UpdateSprites(0);
   OmegaSprite1->DrawAll();
   if (engine::TImageListItem* logo = OmegaImageList1->ImageList().Find("logo_qtrm")) {
     logo->Draw(kLogoCentreX - logo->ImageWidth() / 2, kLogoCentreY - logo->ImageHeight() / 2, kLogoTile);

@@ -37,6 +37,8 @@ TCursor::TCursor(engine::TOmegaSprite* engine, engine::TImageListItem* image,
   // Nothing tests contacts with the pointer; the flags only mark it as touchable.
   Collide = true;
   PixelCheck = true;
+  // The pointer is where the hand put it, in every picture: blending it would only make it lag.
+  SmoothMotion = false;
   FollowPointer();
   SetZ(kZ);
   if (image != nullptr) {

@@ -1,6 +1,6 @@
-// The options screen (state 7): full screen and music switches, the sound level and the free text
-// sent with scores. Music and volume act at once; full screen waits for "apply"; "cancel" and Esc
-// restore what the screen was opened with.
+// The options screen (state 7): full screen, smooth motion and music switches, the sound level and
+// the free text sent with scores. Smooth motion, music and volume act at once; full screen waits for
+// "apply"; "cancel" and Esc restore what the screen was opened with.
 
 #include "app/Form1.h"
 #include "app/MenuSprites.h"
@@ -20,8 +20,14 @@ enum TOptionButton {
   kFullScreenButton,
   kLevelDownButton,
   kLevelUpButton,
-  kMusicButton
+  kMusicButton,
+  kSmoothMotionButton
 };
+// The switches' column and rows (the panel picture labels them there).
+constexpr int32_t kSwitchX = 646;
+constexpr int32_t kFullScreenY = 171;
+constexpr int32_t kSmoothMotionY = 221;
+constexpr int32_t kMusicY = 271;
 constexpr int32_t kSwitchTile = 1;
 constexpr int32_t kSwitchHoverTile = 0;
 constexpr int32_t kMaxSoundLevel = 5;
@@ -32,9 +38,11 @@ constexpr int32_t kBarY = 323;
 constexpr int32_t kBarWidth = 168;
 constexpr int32_t kBarHeight = 28;
 constexpr int32_t kBarTile = 1;
-// Effects play at 75 % of full volume at level 0 and 100 % at level 5.
+// Effects play at 80 % of full volume at level 1 up to 100 % at level 5; level 0 is silence (the
+// effects switched off, as the music switch does for the songs).
 constexpr double kVolumeFloor = 75;
 constexpr double kVolumeSpan = 25;
+constexpr int32_t kMutedVolume = 0;
 
 const char* SwitchImage(bool on) {
   return on ? "b_on" : "b_off";
@@ -55,6 +63,7 @@ void ShowSwitch(engine::TOmegaButton* button, engine::TImageListItem* image) {
 }
 
 int32_t EffectVolume(int32_t soundLevel) {
+  if (soundLevel <= 0) return kMutedVolume;
   return static_cast<int32_t>(
       std::nearbyint(soundLevel / static_cast<double>(kMaxSoundLevel) * kVolumeSpan + kVolumeFloor));
 }
@@ -63,18 +72,23 @@ int32_t EffectVolume(int32_t soundLevel) {
 
 void TForm1::EnterOptions() {
   ClearKeysReleased();
-  ScreenState = ssOptions;
+  SetScreenState(ssOptions);
   NewPage();
   engine::TOmegaImageList& images = *OmegaImageList1;
   AddPageButton(images, "b_apply", 206, 435, [this] { ApplyOptions(); });
   AddPageButton(images, "b_cancel", 416, 435, [this] { CancelOptions(); });
-  ShowSwitch(
-      AddPageButton(images, SwitchImage(FullScreenMode), 646, 187, [this] { SwitchFullScreenOption(); }),
-      images.ImageList().Find(SwitchImage(FullScreenMode)));
+  ShowSwitch(AddPageButton(images, SwitchImage(FullScreenMode), kSwitchX, kFullScreenY,
+                           [this] { SwitchFullScreenOption(); }),
+             images.ImageList().Find(SwitchImage(FullScreenMode)));
   AddPageButton(images, "b_menuleft", 453, 323, [this] { SoundLevelDown(); });
   AddPageButton(images, "b_menuright", 653, 323, [this] { SoundLevelUp(); });
-  ShowSwitch(AddPageButton(images, SwitchImage(MusicEnabled), 646, 245, [this] { SwitchMusicOption(); }),
-             images.ImageList().Find(SwitchImage(MusicEnabled)));
+  ShowSwitch(
+      AddPageButton(images, SwitchImage(MusicEnabled), kSwitchX, kMusicY, [this] { SwitchMusicOption(); }),
+      images.ImageList().Find(SwitchImage(MusicEnabled)));
+  const bool smooth = OmegaScreen1->SmoothMotion();
+  ShowSwitch(AddPageButton(images, SwitchImage(smooth), kSwitchX, kSmoothMotionY,
+                           [this] { SwitchSmoothMotionOption(); }),
+             images.ImageList().Find(SwitchImage(smooth)));
   BuildEditFont(kTextFontSize, kTextShade, kTextShade, kTextShade);
   AddEditBox("Edit", 466, 377);
   // The box shows the stored text from the start: leaving the screen takes the box's text as the
@@ -96,14 +110,18 @@ void TForm1::EnterOptions() {
   LevelBar->Max = kMaxSoundLevel;
   LevelBar->Position = SoundLevel;
   MenuPicture = MakeMenuPicture(60, 90, 20, "scr_opt", "scrOptions");
-  RememberedOptions = {SoundLevel, MusicEnabled, FullScreenMode, AddText};
+  RememberedOptions = {SoundLevel, MusicEnabled, FullScreenMode, AddText, smooth};
   EditActive = false;
+}
+
+void TForm1::ApplySoundLevel() {
+  const int32_t volume = EffectVolume(SoundLevel);
+  for (int i = 0; i < Sound3D->SoundList.Count(); ++i) Sound3D->SoundList.Items(i)->Volume = volume;
 }
 
 void TForm1::OptionsFrame() {
   if (LevelBar != nullptr) SoundLevel = LevelBar->Position;
-  const int32_t volume = EffectVolume(SoundLevel);
-  for (int i = 0; i < Sound3D->SoundList.Count(); ++i) Sound3D->SoundList.Items(i)->Volume = volume;
+  ApplySoundLevel();
   if (EditActive) CaretBlink();
   StepEditFlash();
   if (KeysReleased[platform::vk::kBack]) {
@@ -129,7 +147,7 @@ void TForm1::OptionsFrame() {
   BeginMenuFrame(*OmegaImageList1, "undermenu", 0);
   OmegaSprite1->DrawAll();
   OmegaSprite1->FreeDead();
-  OmegaSprite1->UpdateAll(0);
+  UpdateSprites(0);
   OmegaGUI1->Draw();
   DrawCursor();
   OmegaScreen1->EndScene();
@@ -152,6 +170,47 @@ void TForm1::SwitchFullScreenOption() {
   ShowSwitch(PageButtons[kFullScreenButton], OmegaImageList1->ImageList().Find(SwitchImage(FullScreenMode)));
 }
 
+void TForm1::KeepOptionsAsOpened() {
+  const bool open = ScreenState == ssOptions || (Suspended.Active && Suspended.State == ssOptions);
+  if (!open) return;
+  // Half-made changes are not kept: what is saved is what "cancel" would keep (the full-screen
+  // mode as it is on the screen).
+  FullScreenMode = AppliedFullScreen;
+  SoundLevel = RememberedOptions.SoundLevel;
+  MusicEnabled = RememberedOptions.MusicEnabled;
+  AddText = RememberedOptions.AddText;
+  if (EditBox != nullptr) EditBox->Text = AddText;
+  if (Suspended.Active && Suspended.EditBox != nullptr) Suspended.EditBox->Text = AddText;
+}
+
+bool TForm1::FullScreenKey(int key, bool down) {
+  using namespace platform::vk;
+  constexpr int kF11 = platform::vk::kF1 + 10;
+  bool* held = key == kF11 ? &fullScreenF11Held_ : key == kReturn ? &fullScreenEnterHeld_ : nullptr;
+  if (held == nullptr) return false;
+  if (!down) {
+    if (!*held) return false;
+    *held = false;
+    return true;
+  }
+  if (key == kReturn && !KeysDown[kMenu] && !*held) return false;
+  // A key held down repeats: one switch per press.
+  if (!*held) SwitchFullScreenNow();
+  *held = true;
+  return true;
+}
+
+void TForm1::SwitchFullScreenNow() {
+  FullScreenMode = !FullScreenMode;
+  AppliedFullScreen = FullScreenMode;
+  OmegaScreen1->ToggleFullScreen();
+  // The options screen's switch shows it; cancelling there keeps what is on the screen now.
+  RememberedOptions.FullScreenMode = FullScreenMode;
+  if (ScreenState == ssOptions && PageButtons[kFullScreenButton] != nullptr) {
+    ShowSwitch(PageButtons[kFullScreenButton], OmegaImageList1->ImageList().Find(SwitchImage(FullScreenMode)));
+  }
+}
+
 void TForm1::SwitchMusicOption() {
   MusicEnabled = !MusicEnabled;
   if (MusicEnabled) {
@@ -161,6 +220,13 @@ void TForm1::SwitchMusicOption() {
   }
   PlaySound("check");
   ShowSwitch(PageButtons[kMusicButton], OmegaImageList1->ImageList().Find(SwitchImage(MusicEnabled)));
+}
+
+void TForm1::SwitchSmoothMotionOption() {
+  const bool smooth = !OmegaScreen1->SmoothMotion();
+  OmegaScreen1->SetSmoothMotion(smooth);
+  PlaySound("check");
+  ShowSwitch(PageButtons[kSmoothMotionButton], OmegaImageList1->ImageList().Find(SwitchImage(smooth)));
 }
 
 void TForm1::SoundLevelDown() {
@@ -206,6 +272,9 @@ void TForm1::CancelOptions(bool escape) {
   }
   MusicEnabled = RememberedOptions.MusicEnabled;
   AddText = RememberedOptions.AddText;
+  OmegaScreen1->SetSmoothMotion(RememberedOptions.SmoothMotion);
+  // The effects sound as the level kept says (level 0 stays silent).
+  ApplySoundLevel();
 }
 
 }  // namespace app

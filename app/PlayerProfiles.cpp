@@ -19,6 +19,8 @@ std::string TPlayerTable::CurrentName() const {
 bool TPlayerTable::Add(const std::string& name) {
   if (Full() || !HasNonSpace(name)) return false;
   Players[PlayerCount].Name = TrimSpaces(name);
+  // A new player starts with the first truck, whatever the slot held before.
+  Players[PlayerCount].Value = 0;
   ++PlayerCount;
   PlayerIndex = PlayerCount - 1;
   return true;

@@ -10,7 +10,8 @@ namespace app {
 
 struct TGamePlayer {
   std::string Name;
-  // Stored and reloaded with the profile; nothing else reads it.
+  // Stored and reloaded with the profile: the truck (catalogue index) the player last started a
+  // game with.
   int32_t Value = 0;
 };
 
@@ -26,7 +27,7 @@ struct TPlayerTable {
   // The current profile's name (empty when there is none).
   std::string CurrentName() const;
 
-  // Adds a profile and makes it current; the slot keeps its old Value. False when the table is full
+  // Adds a profile and makes it current, with Value 0 (the first truck). False when the table is full
   // or the name has no character other than a space. The name is stored without surrounding spaces.
   bool Add(const std::string& name);
   // Removes the highlighted profile; the current one follows its row as the rows shift.

@@ -37,7 +37,7 @@ constexpr int32_t kDeleteNameY = 280;
 
 void TForm1::EnterFirstPlayer() {
   ClearKeysReleased();
-  ScreenState = ssFirstPlayer;
+  SetScreenState(ssFirstPlayer);
   NewPage();
   AddPageButton(*OmegaImageList1, "b_add", kAddX, kAddY, [this] { CreateFirstPlayer(); });
   BuildEditFont(kNameFontSize, kNameRed, kNameGreen, kNameBlue);
@@ -48,7 +48,7 @@ void TForm1::EnterFirstPlayer() {
   // Clicked by the program, so that typing goes into it at once.
   EditBox->Click();
   MenuPicture = MakeMenuPicture(kPanelX, kPanelY, kPanelZ, "scr_add", "scr_add");
-  OmegaSprite1->UpdateAll(0.00001f);
+  UpdateSprites(0.00001f);
   MenuSlideFrame = 0;
 }
 
@@ -56,7 +56,7 @@ void TForm1::FirstPlayerFrame() {
   if (MenuSlideFrame < kSlideFrames) ++MenuSlideFrame;
   BeginMenuFrame(*OmegaImageList1, "undermenu", 1);
   OmegaSprite1->FreeDead();
-  OmegaSprite1->UpdateAll(0);
+  UpdateSprites(0);
   OmegaSprite1->DrawAll();
   if (MenuPicture != nullptr) MenuPicture->Draw();
   OmegaGUI1->Draw();
@@ -99,7 +99,7 @@ void TForm1::CreateFirstPlayer() {
 
 void TForm1::EnterAddPlayer() {
   ClearKeysReleased();
-  ScreenState = ssAddPlayer;
+  SetScreenState(ssAddPlayer);
   OmegaFont1->SetFont("Arial", 17, engine::fsBold);
   SetFontColor(*OmegaFont1, 250, 250, 250);
   NewPage();
@@ -111,7 +111,7 @@ void TForm1::EnterAddPlayer() {
   EditBox->Click();
   SetButtonAvailable(PageButtons[0], NameEntered());
   MenuPicture = MakeMenuPicture(kPanelX, kPanelY, kPanelZ, "scr_add", "scr_Add");
-  OmegaSprite1->UpdateAll(0.00001f);
+  UpdateSprites(0.00001f);
   MenuSlideFrame = 0;
 }
 
@@ -134,7 +134,7 @@ void TForm1::AddPlayerFrame() {
   }
   if (EscapeTo(ssAddPlayer, ssPlayers)) return;
   BeginMenuFrame(*OmegaImageList1, "undermenu", 0);
-  OmegaSprite1->UpdateAll(0);
+  UpdateSprites(0);
   OmegaSprite1->DrawAll();
   SetButtonAvailable(PageButtons[0], NameEntered());
   OmegaGUI1->Draw();
@@ -169,7 +169,7 @@ void TForm1::AddPlayer() {
 
 void TForm1::EnterPlayers() {
   ClearKeysReleased();
-  ScreenState = ssPlayers;
+  SetScreenState(ssPlayers);
   OmegaFont1->SetFont("Arial", 12, engine::fsBold);
   SetFontColor(*OmegaFont1, 250, 250, 250);
   NewPage();
@@ -200,7 +200,7 @@ void TForm1::EnterPlayers() {
   Profiles.PlayerCursor = Profiles.PlayerIndex;
   UpdatePlayerButtons();
   MenuPicture = MakeMenuPicture(kPanelX, kPanelY, kPanelZ, "scr_change", "scr_change");
-  OmegaSprite1->UpdateAll(0.00001f);
+  UpdateSprites(0.00001f);
   MenuSlideFrame = 0;
 }
 
@@ -238,7 +238,7 @@ void TForm1::PlayersFrame() {
   }
   BeginMenuFrame(*OmegaImageList1, "undermenu", 0);
   OmegaSprite1->FreeDead();
-  OmegaSprite1->UpdateAll(0);
+  UpdateSprites(0);
   OmegaSprite1->DrawAll();
   UpdatePlayerButtons();
   OmegaGUI1->Draw();
@@ -296,7 +296,7 @@ void TForm1::HighlightDown() {
 
 void TForm1::EnterDeletePlayer() {
   ClearKeysReleased();
-  ScreenState = ssDeletePlayer;
+  SetScreenState(ssDeletePlayer);
   BuildEditFont(kNameFontSize, kNameRed, kNameGreen, kNameBlue);
   OmegaFont1->SetFont("Gungsuh", 28, engine::fsBold);
   SetFontColor(*OmegaFont1, kNameRed, kNameGreen, kNameBlue);
@@ -308,7 +308,7 @@ void TForm1::EnterDeletePlayer() {
     EnterState(ssPlayers);
   });
   MenuPicture = MakeMenuPicture(kPanelX, kPanelY, kPanelZ, "scr_delete", "scr_Delete");
-  OmegaSprite1->UpdateAll(0.00001f);
+  UpdateSprites(0.00001f);
   MenuSlideFrame = 0;
 }
 
@@ -318,7 +318,7 @@ void TForm1::DeletePlayerFrame() {
   if (PageKeys(PageButtons[kKeepButton]) && ScreenState != ssDeletePlayer) return;
   BeginMenuFrame(*OmegaImageList1, "undermenu", 0);
   OmegaSprite1->FreeDead();
-  OmegaSprite1->UpdateAll(0);
+  UpdateSprites(0);
   OmegaSprite1->DrawAll();
   OmegaGUI1->Draw();
   const int32_t h = Profiles.PlayerCursor;

@@ -34,7 +34,7 @@ std::string TwoDigits(int32_t v) {
 void TForm1::EnterRaceOver() {
   ClearKeysReleased();
   ClearKeysDown();
-  ScreenState = ssRaceOver;
+  SetScreenState(ssRaceOver);
   OmegaFont1->SetFont("Gungsuh", 15, engine::fsBold);
   SetFontColor(*OmegaFont1, 21, 16, 137);
   if (Race->Player) Race->Player->Visible = true;
@@ -48,6 +48,7 @@ void TForm1::EnterRaceOver() {
   GamePicture = MakeGamePicture("scr_raceover", "raceover");
   game::OpenResults(*Race);
   MenuSlideFrame = 0;
+  ResultsClicksSeen = OmegaGUI1->ButtonPresses;
   ShowCursor(true);
   // The race's best time and the score so far are kept from the moment the results show.
   Race->RecordBestTime();
@@ -55,19 +56,33 @@ void TForm1::EnterRaceOver() {
 }
 
 void TForm1::RaceOverFrame() {
-  // Enter goes on to the next race once its button is there; pressed earlier, it is not kept.
+  // Before the button shows, Enter, Space (the pad's A) or a click skips the count; once it is
+  // there Enter goes on to the next race.
+  const bool counting = !NextRaceButton->Visible;
+  const bool clicked = OmegaGUI1->ButtonPresses != ResultsClicksSeen;
+  ResultsClicksSeen = OmegaGUI1->ButtonPresses;
+  bool skip = false;
+  if (counting) {
+    for (const int key : {platform::vk::kReturn, platform::vk::kSpace}) {
+      skip = KeysReleased[key] || skip;
+      KeysReleased[key] = false;
+    }
+    skip = skip || clicked;
+  }
   if (PageKeys(NextRaceButton)) return;
   KeysReleased[platform::vk::kReturn] = false;
   game::TRace& race = *Race;
   // The race stays frozen: no update, no freeing.
   DrawInGameScene();
   // The lines appear one by one, the bonus is counted into the score, then the button shows.
-  const game::TResultsFrame r = game::StepResults(race, MenuSlideFrame, ResultsStep);
+  const game::TResultsFrame r = skip ? game::SkipResults(race, MenuSlideFrame)
+                                     : game::StepResults(race, MenuSlideFrame, ResultsStep);
   ResultsStep = r.ResultsStep;
   if (r.ButtonShown) {
     SetButtonAvailable(NextRaceButton, true);
-    // The bonus is counted in and any unlock applied: save them.
-    WriteProgress();
+    // The bonus is counted in and any unlock applied: saved once then, and again only when another
+    // unlock applies while the screen waits (not on every frame it waits).
+    if (counting || r.Unlocked) WriteProgress();
   }
   // The result lines shown so far.
   const std::string lines[kResultLines] = {
@@ -108,12 +123,12 @@ void TForm1::EnterTimeUp() {
   ClearKeysReleased();
   PlaySound("timesup");
   StripPadding(PlayerName);
-  ScreenState = ssTimeUp;
+  SetScreenState(ssTimeUp);
   RaceTimer->SetEnabled(false);
   CaretFrame = 0;
   MenuSlideFrame = 0;
   GamePicture = MakeGamePicture("scr_timesup", "yourscoreis");
-  game::UpdateRaceWorld(*Race);
+  RunRaceWorld();
   if (Race->Player) Race->Player->Visible = true;
 }
 

@@ -4,6 +4,7 @@
 #include "app/Form1.h"
 #include "app/JsonWriter.h"
 #include "app/MenuSprites.h"
+#include "engine/Random.h"
 #include "platform/Backend.h"
 #include "race/Career.h"
 #include "race/EnemyCar.h"
@@ -20,7 +21,6 @@ namespace app {
 
 namespace {
 
-constexpr int kKeyH = 'H';
 constexpr int kKeyP = 'P';
 
 // Start lights.
@@ -110,7 +110,8 @@ void TForm1::EnterRace() {
   Apply(*OmegaFont1, kRaceTitleFont);
   Apply(*OmegaFont2, kRaceHudFont);
   Apply(*OmegaFont3, kRaceMessageFont);
-  ScreenState = ssRace;
+  SetScreenState(ssRace);
+  if (OnRaceStart) OnRaceStart(*Race, engine::RandState());
   game::BeginRace(*Race);
   MenuSlideFrame = 0;
   ShowCursor(false);
@@ -136,15 +137,6 @@ void TForm1::DrawStartLights(int32_t f) {
   }
 }
 
-void TForm1::CountFinishRunOn() {
-  if (!Race->RaceFinished) return;
-  if (Race->EndFrame == game::kFinishRunOnFrames) {
-    RaceTimer->SetEnabled(false);
-    EnterState(ssRaceOver);
-  } else {
-    ++Race->EndFrame;
-  }
-}
 
 bool TForm1::RaceMenuKeys() {
   if (KeysReleased[platform::vk::kEscape]) {
@@ -162,50 +154,52 @@ bool TForm1::RaceMenuKeys() {
   return false;
 }
 
-void TForm1::BeginRaceWorldFrame() {
+void TForm1::DrawRaceWorld() {
   // What is shown is the state after the previous frame: draw, then update.
   OmegaScreen1->Clear(0, 0, 0, 0);
   OmegaSprite1->FreeDead();
   OmegaScreen1->BeginScene();
   OmegaSprite1->DrawAll();
-  game::UpdateRaceWorld(*Race);
 }
 
-void TForm1::EndRaceWorldFrame() {
+void TForm1::EndRaceWorldFrame(game::TRaceStep step) {
   // The dashboard goes over the sprites and the texts drawn between the two halves.
   DrawRaceHud();
-  // The checkpoints follow the scroll the player's truck published in the sprites' pass.
-  game::ScrollCheckpoints(*Race);
-  CountFinishRunOn();
+  if (step == game::TRaceStep::RunOnOver) EnterState(ssRaceOver);
   OmegaScreen1->EndScene();
 }
 
 void TForm1::RaceFrame() {
   game::TRace& race = *Race;
-  BeginRaceWorldFrame();
-  // The start lights, then the start sequence moves on a frame.
+  DrawRaceWorld();
   const int32_t f = MenuSlideFrame;
+  FeedRaceInput();
+  if (OnRaceInput) OnRaceInput(Race->Input[0]);
+  const game::TRaceStep step = game::StepRace(race, MenuSlideFrame);
+  TakeBackRaceInput();
   DrawStartLights(f);
-  MenuSlideFrame = game::StepStartSequence(race, f);
   game::TPlayer* player = race.Player;
   if (player && player->WrongWay < game::kWrongWayWarning && player->BackwardSpeed > 0) {
     DrawCentredText(*OmegaFont3, kTitleCentreX, kMessageY, "Wrong way!");
   }
-  EndRaceWorldFrame();
-  // Released keys, each consumed when acted on.
-  RaceMenuKeys();
-  if (KeysReleased[kKeyH]) {
-    KeysReleased[kKeyH] = false;
-    PlaySound("horn");
-  }
+  EndRaceWorldFrame(step);
+  // Released keys, each consumed when acted on. A pause or the menu asked for now comes first: a
+  // wreck of the same frame waits for the race to go on.
+  if (RaceMenuKeys()) return;
+  FeedRaceInput();
+  game::SoundHorn(race);
+  TakeBackRaceInput();
   if (KeysReleased[platform::vk::kReturn]) {
     KeysReleased[platform::vk::kReturn] = false;
-    RaceTimer->SetEnabled(false);
-    race.FinishPlace = 1;
-    EnterState(ssRaceOver);
+    // First place at once: only behind the developer switch.
+    if (options_.enterWinsRace) {
+      RaceTimer->SetEnabled(false);
+      race.FinishPlace = 1;
+      EnterState(ssRaceOver);
+    }
   }
   // The truck far off the wrong way is set back on the road; a wreck takes the screen.
-  if (player && player->WrongWay < game::kWrongWayLimit) game::PutPlayerBackOnRoad(race);
+  game::KeepPlayerOnRoad(race);
   if (race.CrashPending) EnterState(ssTruckWrecked);
 }
 
@@ -213,11 +207,41 @@ void TForm1::LeaveRace() {
   game::ClearRace(*Race);
 }
 
+void TForm1::PauseRaceWhenAway() {
+  if (!PauseWhenAway) return;
+  if (ScreenState == ssRace && !closed_) {
+    PauseWhenAway = false;
+    PlaySound("check2");
+    EnterState(ssPause);
+  } else if (ScreenState != ssTruckWrecked) {
+    // Away from a race nothing runs on: nothing to hold for later.
+    PauseWhenAway = false;
+  }
+}
+
 // --- State 20: pause ---
+
+void TForm1::HoldRaceScreen() {
+  // As the pause or the in-race menu opens over the race or the wreck.
+  HeldRaceState = ScreenState == ssTruckWrecked ? ssTruckWrecked : ssRace;
+  HeldRaceClock = RaceTimer->Enabled();
+}
+
+void TForm1::ReturnToHeldRaceScreen() {
+  SetScreenState(HeldRaceState);
+  if (HeldRaceState == ssTruckWrecked) {
+    // The wreck runs its course: its frames go on where they stopped and the life is still lost.
+    RaceTimer->SetEnabled(HeldRaceClock);
+  } else if (Race->Player && Race->Player->ControlEnabled) {
+    // Before the start signal the clock stays stopped until it comes.
+    RaceTimer->SetEnabled(true);
+  }
+}
 
 void TForm1::EnterPause() {
   ClearKeysReleased();
-  ScreenState = ssPause;
+  HoldRaceScreen();
+  SetScreenState(ssPause);
   RaceTimer->SetEnabled(false);
   ShowCursor(true);
   if (Race->Player) Race->Player->Visible = true;
@@ -230,10 +254,8 @@ void TForm1::PauseFrame() {
     PlaySound("check2");
     KeysReleased[platform::vk::kEscape] = false;
     KeysReleased[kKeyP] = false;
-    // Before the start signal the clock stays stopped until it comes.
-    if (Race->Player && Race->Player->ControlEnabled) RaceTimer->SetEnabled(true);
     LeaveState(ssPause);
-    ScreenState = ssRace;
+    ReturnToHeldRaceScreen();
     return;
   }
   OmegaScreen1->Clear(0, 0, 0, 0);
@@ -254,7 +276,7 @@ void TForm1::LeavePause() {
 // --- State 27: the player's truck wrecked ---
 
 void TForm1::EnterWreck() {
-  ScreenState = ssTruckWrecked;
+  SetScreenState(ssTruckWrecked);
   if (Race->Player) {
     Race->Player->ControlEnabled = false;
     Race->Player->Health = kWreckHealth;
@@ -267,9 +289,12 @@ void TForm1::EnterWreck() {
 void TForm1::WreckFrame() {
   game::TRace& race = *Race;
   // The opponents drive on.
-  BeginRaceWorldFrame();
+  DrawRaceWorld();
+  RunRaceWorld();
   if (MenuSlideFrame >= 0 && MenuSlideFrame <= game::kWreckFrames) ++MenuSlideFrame;
-  EndRaceWorldFrame();
+  // The checkpoints follow the scroll the player's truck published in the sprites' pass.
+  game::ScrollCheckpoints(race);
+  EndRaceWorldFrame(game::CountFinishRunOn(race) ? game::TRaceStep::RunOnOver : game::TRaceStep::Racing);
   if (RaceMenuKeys()) return;
   // The explosion has had its frames: the next life, or the end of the game with the last one.
   if (MenuSlideFrame != game::kWreckFrames || ScreenState != ssTruckWrecked) return;
@@ -279,14 +304,17 @@ void TForm1::WreckFrame() {
   }
   game::RestartAfterWreck(race);
   MenuSlideFrame = game::kAfterStartFrame;
-  ScreenState = ssRace;
+  SetScreenState(ssRace);
 }
 
 // --- Dump ---
 
 void TForm1::DumpRace(JsonWriter& json) const {
-  const game::TRace& race = *Race;
   json.Value("lastEnteredState", static_cast<int64_t>(LastEnteredState));
+  DumpRaceState(json, *Race, {RaceTimer->Enabled(), ResultsStep, OmegaSprite1->Count()});
+}
+
+void DumpRaceState(JsonWriter& json, const game::TRace& race, const TRaceScreenValues& screen) {
   json.BeginObject("race");
   json.Value("lives", static_cast<int64_t>(race.Lives));
   json.Value("opponentCount", static_cast<int64_t>(race.OpponentCount));
@@ -295,20 +323,20 @@ void TForm1::DumpRace(JsonWriter& json) const {
   json.Value("raceBonus", static_cast<int64_t>(race.RaceBonus));
   json.Value("clock", std::to_string(race.ClockMinutes) + ":" + TwoDigits(race.ClockSeconds) + ":" +
                           TwoDigits(race.ClockHundredths));
-  json.Value("raceTimer", RaceTimer->Enabled());
+  json.Value("raceTimer", screen.RaceTimerEnabled);
   json.Value("raceFinished", race.RaceFinished);
   json.Value("crashPending", race.CrashPending);
   json.Value("endFrame", static_cast<int64_t>(race.EndFrame));
   json.Value("finishPlace", static_cast<int64_t>(race.FinishPlace));
   json.Value("finishClock", std::to_string(race.FinishMinutes) + ":" + TwoDigits(race.FinishSeconds) + ":" +
                                 TwoDigits(race.FinishHundredths));
-  json.Value("resultsStep", static_cast<int64_t>(ResultsStep));
+  json.Value("resultsStep", static_cast<int64_t>(screen.ResultsStep));
   json.Value("enemyCount", static_cast<int64_t>(race.EnemyCount));
   json.Value("nextFinishSlot", static_cast<int64_t>(race.NextFinishSlot));
   json.Value("pieceIndex", static_cast<int64_t>(race.PieceIndex));
   json.Value("pieceTotal", static_cast<int64_t>(race.Road.PieceTotal));
   json.Value("checkpointCount", static_cast<int64_t>(race.CheckpointCount));
-  json.Value("sprites", static_cast<int64_t>(OmegaSprite1->Count()));
+  json.Value("sprites", static_cast<int64_t>(screen.Sprites));
   if (const game::TPlayer* p = race.Player) {
     json.BeginObject("player");
     json.Value("place", static_cast<int64_t>(p->Place));

@@ -1,5 +1,9 @@
 #pragma once
-// Screen-state codes. They only need to be distinct: no file stores them and nothing sends them.
+// Screen-state codes: the identity of each screen. No file stores them and nothing sends them, but
+// the headless dump shows them ("screenState", "lastEnteredState") and tests and scripts look for
+// them, so a code never changes.
+
+#include "race/Race.h"
 
 #include <cstdint>
 
@@ -29,6 +33,24 @@ enum TScreenState : uint8_t {
   ssTruckWrecked = 27,
   ssExitScreen = 28,       // closing screen with links
 };
+
+// What the race does while a screen shows: it runs on the race screen, the opponents drive on
+// over a wreck, it waits under the pause, the in-race menu and the exit question, and it is over
+// everywhere else.
+constexpr game::TRacePhase RacePhaseOf(uint8_t state) {
+  switch (state) {
+    case ssRace:
+      return game::TRacePhase::Running;
+    case ssTruckWrecked:
+      return game::TRacePhase::Wrecked;
+    case ssPause:
+    case ssQuitRace:
+    case ssExitConfirm:
+      return game::TRacePhase::Paused;
+    default:
+      return game::TRacePhase::Finished;
+  }
+}
 
 // The handler tables are indexed by code modulo this.
 constexpr int kStateTableSize = 128;

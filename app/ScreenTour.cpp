@@ -169,7 +169,7 @@ int PlayScreenTour(GameHarness& game, const std::function<void(const std::string
   shooter.Shot("17f_time_up");
   game.RunUntil([&] { return form.ScreenState == ssYourScore; }, 300);
   form.LeaveState(ssYourScore);
-  form.ScreenState = ssRace;
+  form.SetScreenState(ssRace);
 
   form.EnterState(ssQuitRace);
   Park(game);

@@ -14,7 +14,7 @@ constexpr int kSendButton = 1;
 void TForm1::EnterSendScore() {
   ClearKeysReleased();
   ClearKeysDown();
-  ScreenState = ssSendScore;
+  SetScreenState(ssSendScore);
   OmegaFont1->SetFont("Arial", 20, engine::fsBold);
   SetFontColor(*OmegaFont1, 30, 30, 30);
   NewPage();

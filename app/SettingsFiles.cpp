@@ -17,6 +17,11 @@ constexpr char kTrue[] = "true";
 constexpr char kFalse[] = "false";
 constexpr int32_t kMaxSoundLevel = 5;
 constexpr char kLineEnd[] = "\r\n";
+// Names and the free text are typed into boxes of 12 characters; a score is a number.
+constexpr size_t kMaxTypedText = 12;
+constexpr size_t kMaxScoreText = 20;
+constexpr unsigned char kFirstPrintable = 0x20;
+constexpr unsigned char kDelete = 0x7F;
 
 class LineWriter {
  public:
@@ -56,9 +61,31 @@ class LineReader {
       return false;
     }
     const std::string& line = lines_[next_++];
-    if (line.find_first_not_of(protocol::CodecAlphabet) != std::string::npos) damaged_ = true;
+    // Not the writer's: the value keeps its start value rather than take decoded junk.
+    if (line.find_first_not_of(protocol::CodecAlphabet) != std::string::npos) {
+      damaged_ = true;
+      return false;
+    }
     value = protocol::DecodeValue(line, strip);
     return true;
+  }
+
+  // The next line as a text the game typed (a name, the free text, a score): at most maxLength
+  // characters, none of them a control character; otherwise it keeps its start value as damage.
+  // Empty lines are taken unless keepEmpty says the start value stays then.
+  void Text(std::string& target, size_t maxLength, bool keepEmpty = false) {
+    std::string value;
+    if (!Next(value)) return;
+    const bool control = std::any_of(value.begin(), value.end(), [](char c) {
+      const auto byte = static_cast<unsigned char>(c);
+      return byte < kFirstPrintable || byte == kDelete;
+    });
+    if (control || value.size() > maxLength) {
+      damaged_ = true;
+      return;
+    }
+    if (keepEmpty && value.empty()) return;
+    target = value;
   }
 
   // The next line as written for a flag: "false", or "true" with the zero byte its encoding adds in
@@ -147,11 +174,11 @@ bool ParseSettings(const std::string& text, TSettingsData& data) {
   } else {
     in.MarkDamaged();
   }
-  if (in.Next(value)) data.AddText = value;
-  if (in.Next(value)) data.PlayerName = value;
+  in.Text(data.AddText, kMaxTypedText);
+  in.Text(data.PlayerName, kMaxTypedText);
   for (THighScoreRow& row : data.HighScores.Rows) {
-    if (in.Next(value) && !value.empty()) row.NameText = value;
-    if (in.Next(value) && !value.empty()) row.ScoreText = value;
+    in.Text(row.NameText, kMaxTypedText, true);
+    in.Text(row.ScoreText, kMaxScoreText, true);
   }
   TPlayerTable& profiles = data.Profiles;
   int32_t count = profiles.PlayerCount;
@@ -163,7 +190,7 @@ bool ParseSettings(const std::string& text, TSettingsData& data) {
   if (clamped != count) in.MarkDamaged();
   count = clamped;
   for (int32_t i = 0; i < count; ++i) {
-    if (in.Next(value)) profiles.Players[i].Name = value;
+    in.Text(profiles.Players[i].Name, kMaxTypedText);
     in.Number(profiles.Players[i].Value);
   }
   profiles.PlayerCount = count;

@@ -36,7 +36,7 @@ std::array<float, TForm1::kTruckBarCount> BarScales(const game::TCarType& truck)
 }  // namespace
 
 void TForm1::EnterChooseTruck() {
-  ScreenState = ssChooseTruck;
+  SetScreenState(ssChooseTruck);
   OmegaFont1->SetFont("Arial", 13, engine::fsBold);
   SetFontColor(*OmegaFont1, 30, 30, 30);
   NewPage();
@@ -50,6 +50,7 @@ void TForm1::EnterChooseTruck() {
   });
   AddPageButton(images, "bc_race", 407, 436, [this] { StartGame(); });
   MenuPicture = MakeMenuPicture(60, 90, kPanelZ, "scr_choosecar", "choosetrack");
+  ShowRememberedTruck();
   TruckPicture =
       MakeMenuPicture(kTruckX, kTruckY, kTruckZ,
                       Race->Catalogues.CarTypes[Race->Catalogues.CarIndex].ImageName.c_str(), "carimage");
@@ -90,7 +91,7 @@ void TForm1::ChooseTruckFrame() {
     return;
   }
   BeginMenuFrame(*OmegaImageList1, "undermenu", 1);
-  OmegaSprite1->UpdateAll(0);
+  UpdateSprites(0);
   OmegaSprite1->DrawAll();
   OmegaGUI1->Draw();
   DrawCursor();
@@ -133,6 +134,7 @@ void TForm1::NextTruck() {
   PlaySound("check");
   game::TCatalogues& c = Race->Catalogues;
   c.CarIndex = c.CarIndex >= c.LastCarIndex ? 0 : c.CarIndex + 1;
+  RememberTruck(false);
   ShowTruck();
 }
 
@@ -140,6 +142,7 @@ void TForm1::PrevTruck() {
   PlaySound("check");
   game::TCatalogues& c = Race->Catalogues;
   c.CarIndex = c.CarIndex <= 0 ? c.LastCarIndex : c.CarIndex - 1;
+  RememberTruck(false);
   ShowTruck();
 }
 
@@ -149,11 +152,15 @@ void TForm1::StartGame() {
     PlaySong("gamemusic");
   }
   PlaySound("check");
+  RememberTruck(true);
   LeaveState(ssChooseTruck);
   KillMenuLights();
   OmegaSprite1->FreeDead();
   if (GameImagesPending) {
-    // The race pictures load once; the loading picture stays up meanwhile.
+    // The race pictures load once; the loading picture stays up meanwhile, so it is shown even when
+    // this falls in a frame run only to catch up (the load then holds that picture for a while).
+    const bool drawing = OmegaScreen1->Drawing();
+    OmegaScreen1->SetDrawing(true);
     OmegaFont1->SetFont("Arial", kLoadingFontSize, engine::fsBold);
     SetFontColor(*OmegaFont1, kLoadingShade, kLoadingShade, kLoadingShade);
     OmegaScreen1->Clear(0, 0, 0, 0);
@@ -162,6 +169,7 @@ void TForm1::StartGame() {
       back->Draw(kLoadingX, 0, 0);
     DrawCentredText(*OmegaFont1, kLoadingCentreX, kLoadingY, "Loading");
     OmegaScreen1->EndScene();
+    OmegaScreen1->SetDrawing(drawing);
   }
   // The menus' textures are freed before the race's pictures are read and their textures made, which
   // then take their place; they are made again when the player is back in the menus.
@@ -174,6 +182,19 @@ void TForm1::StartGame() {
   }
   game::NewCareer(*Race);
   EnterState(ssRace);
+}
+
+void TForm1::ShowRememberedTruck() {
+  if (Profiles.PlayerCount <= 0) return;
+  game::TCatalogues& c = Race->Catalogues;
+  const int32_t remembered = Profiles.Players[Profiles.PlayerIndex].Value;
+  if (remembered >= 0 && remembered <= c.LastCarIndex && c.CarTypes[remembered].Available) c.CarIndex = remembered;
+}
+
+void TForm1::RememberTruck(bool save) {
+  if (Profiles.PlayerCount <= 0) return;
+  Profiles.Players[Profiles.PlayerIndex].Value = Race->Catalogues.CarIndex;
+  if (save) WriteSettings();
 }
 
 }  // namespace app

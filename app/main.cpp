@@ -40,6 +40,7 @@ struct CommandLine {
   std::optional<std::string> scoreHost;
   std::optional<std::string> scoreKey;
   std::optional<std::string> dataHome;
+  bool enterWinsRace = false;
   bool help = false;
   bool version = false;
 };
@@ -50,7 +51,7 @@ void Usage(FILE* out) {
       "usage: kartova [--data-home DIR] [--seed N] [--score-host HOST[:PORT]] [--score-key C]\n"
       "       kartova --headless --frames N [--data-home DIR] [--seed N] [--script FILE]\n"
       "               [--screenshot F1,F2,...] [--screenshot-dir DIR] [--dump FILE] [--draw-cost MS]\n"
-      "               [--score-host HOST[:PORT]] [--score-key C]\n"
+      "               [--score-host HOST[:PORT]] [--score-key C] [--dev-enter-wins]\n"
       "       kartova --help | --version\n");
 }
 
@@ -125,6 +126,8 @@ bool Parse(int argc, char** argv, CommandLine& cl, std::string& error) {
       if (!next()) return false;
       if (*value == '\0') return bad();
       cl.dataHome = value;
+    } else if (arg == "--dev-enter-wins") {
+      cl.enterWinsRace = true;
     } else if (arg == "--help" || arg == "-h") {
       cl.help = true;
     } else if (arg == "--version") {
@@ -143,6 +146,7 @@ app::TFormOptions FormOptions(const CommandLine& cl, const fs::path& userFolder)
   options.scoreServerHost = cl.scoreHost;
   options.scoreKeyMarker = cl.scoreKey;
   options.userFolder = userFolder;
+  options.enterWinsRace = cl.enterWinsRace;
   return options;
 }
 

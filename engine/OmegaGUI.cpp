@@ -12,7 +12,8 @@
 namespace engine {
 
 namespace {
-// Mouse positions arrive packed in two 16-bit halves, as the old window messages carried them.
+// Pointer coordinates are kept to 16 bits, as the old window messages carried them: a position left
+// of or above the window (negative) reads as a large one, past every widget.
 constexpr uint32_t kPositionMask = 0xFFFF;
 constexpr int32_t kWholePicture = -1;
 }  // namespace

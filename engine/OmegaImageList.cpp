@@ -16,6 +16,8 @@ namespace engine {
 namespace {
 
 constexpr int32_t kMinTextureSize = 2;
+// The largest tile side an archive may give: no picture is wider or taller.
+constexpr int64_t kMaxTileSide = 16384;
 constexpr uint8_t kOpaqueAlpha = 0xFF;
 constexpr uint32_t kTransparentBlack = 0;
 constexpr char kTextureErrorText[] = "Error creating texture ";
@@ -345,31 +347,35 @@ TImageListItem* TImageListCollection::Find(const std::string& name) const {
 
 bool TImageListCollection::LoadFromFile(const std::string& fileName) {
   const std::filesystem::path path(NativePath(fileName));
+  // Its full name keeps it the same file in messages whatever the working directory becomes.
   std::error_code error;
+  std::filesystem::path fullPath = std::filesystem::absolute(path, error);
+  if (error) fullPath = path;
+  std::string why;
+  const std::shared_ptr<const platform::OpenedFile> file = platform::OpenedFile::Open(fullPath.string(), &why);
   std::vector<uint8_t> bytes;
-  bool readable = std::filesystem::is_regular_file(path, error);
-  if (readable) {
-    std::ifstream in(path, std::ios::binary);
-    readable = static_cast<bool>(in);
-    if (readable) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    readable = readable && !in.bad();
+  bool readable = file != nullptr;
+  if (readable && file->Size() > kMaxArchiveBytes) {
+    why = "it is larger than " + std::to_string(kMaxArchiveBytes) + " bytes";
+    readable = false;
   }
+  readable = readable && file->ReadRange(0, static_cast<size_t>(file->Size()), bytes, &why);
   if (!readable) {
+    std::fprintf(stderr, "%s: %s\n", fullPath.c_str(), why.c_str());
     ShowMessage(kFileErrorText, DialogCaption(), platform::MessageBoxKind::Ok);
     return false;
   }
-  // The pictures read their bytes from the file again when they are decoded, so the file's bytes go
-  // once it is read. Its full name keeps it the same file whatever the working directory becomes.
-  std::filesystem::path fullPath = std::filesystem::absolute(path, error);
-  if (error) fullPath = path;
-  return Load(bytes.data(), bytes.size(), fullPath.string());
+  // The pictures read their bytes from the open file again when they are decoded, so these go once
+  // the file is read.
+  return Load(bytes.data(), bytes.size(), file);
 }
 
 bool TImageListCollection::LoadFromStream(const uint8_t* data, size_t size) {
-  return Load(data, size, std::string());
+  return Load(data, size, nullptr);
 }
 
-bool TImageListCollection::Load(const uint8_t* data, size_t size, const std::string& path) {
+bool TImageListCollection::Load(const uint8_t* data, size_t size,
+                               const std::shared_ptr<const platform::OpenedFile>& file) {
   Clear();
   fileErrorShown_ = false;
   const archive::ReadResult result = archive::ReadArchive(data, size, archive::PictureBytes::Located);
@@ -385,16 +391,23 @@ bool TImageListCollection::Load(const uint8_t* data, size_t size, const std::str
     if (decodable && span.size != 0) {
       // Checked now; the pixels are decoded when the texture is made.
       const uint8_t* bytes = data + span.offset;
-      const bool checked = path.empty() ? item->Picture().LoadEncoded(bytes, span.size)
-                                        : item->Picture().LoadEncodedAt(path, span.offset, bytes, span.size);
+      const bool checked = file == nullptr ? item->Picture().LoadEncoded(bytes, span.size)
+                                           : item->Picture().LoadEncodedAt(file, span.offset, bytes, span.size);
       if (!checked) {
         // Picture bytes the decoder refuses spoil the stream like any other bad value.
         ok = false;
         break;
       }
     }
-    if (entry.hasTileHeight) item->SetTileHeight(entry.tileHeight);
-    if (entry.hasTileWidth) item->SetTileWidth(entry.tileWidth);
+    // A tile size outside what a picture can hold is damage: the sizes go into pixel arithmetic.
+    const auto tileInRange = [](bool has, int64_t size) { return !has || (size >= 0 && size <= kMaxTileSide); };
+    if (!tileInRange(entry.hasTileWidth, entry.tileWidth) || !tileInRange(entry.hasTileHeight, entry.tileHeight)) {
+      items_.pop_back();
+      ok = false;
+      break;
+    }
+    if (entry.hasTileHeight) item->SetTileHeight(static_cast<int32_t>(entry.tileHeight));
+    if (entry.hasTileWidth) item->SetTileWidth(static_cast<int32_t>(entry.tileWidth));
     if (entry.hasTransparentColor) item->TransparentColor = entry.transparentColor;
     if (entry.hasTransparent) item->Transparent = entry.transparent;
     item->Filepath = entry.filepath;

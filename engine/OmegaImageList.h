@@ -159,8 +159,12 @@ class TImageListCollection {
 
   // Reads an archive file. A missing or unreadable file shows "Cannot be loaded - file error or
   // file crypted!" and leaves the collection as it was. Returns true when everything was read.
-  // The pictures keep no bytes: they read theirs from the file again when decoded, and when the file
-  // can no longer give them back unchanged, the same message is shown once and the application ends.
+  // The pictures keep no bytes: they read theirs again when decoded, from the file as it was opened
+  // (it stays open until the items go, so a file replaced or removed under its name meanwhile still
+  // gives them back); when it can no longer give them back unchanged (cut short or overwritten in
+  // place), the same message is shown once and the application ends. A file larger than
+  // kMaxArchiveBytes is refused as unreadable.
+  static constexpr uint64_t kMaxArchiveBytes = uint64_t{64} << 20;
   bool LoadFromFile(const std::string& fileName);
   // Replaces the items by those of an archive in memory. Malformed content shows "The stream could
   // not be loaded, either it is corrupt or encrypted!"; items read before the fault stay. Textures
@@ -170,8 +174,8 @@ class TImageListCollection {
 
  private:
   friend class TImageListItem;  // reports a lost archive file once
-  // path: the archive file data was read from, or empty for data in memory.
-  bool Load(const uint8_t* data, size_t size, const std::string& path);
+  // file: the open archive file data was read from, or null for data in memory.
+  bool Load(const uint8_t* data, size_t size, const std::shared_ptr<const platform::OpenedFile>& file);
 
   TOmegaImageList* owner_;
   std::vector<std::unique_ptr<TImageListItem>> items_;

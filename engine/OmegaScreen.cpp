@@ -1,11 +1,12 @@
 #include "engine/OmegaScreen.h"
 
+#include "engine/Application.h"
+#include "engine/Color.h"
+#include "engine/MotionRenderer.h"
+
 #include <algorithm>
 #include <clocale>
 #include <cmath>
-
-#include "engine/Application.h"
-#include "engine/Color.h"
 
 namespace engine {
 
@@ -13,6 +14,8 @@ namespace {
 constexpr double kDegreesToRadians = 0.017453292519943295769;
 constexpr int32_t kFallbackWidth = 800;
 constexpr int32_t kFallbackHeight = 600;
+// The display's rate when it does not say: the most common one.
+constexpr double kAssumedRefreshRate = 60;
 constexpr uint32_t kRefreshRates[] = {56, 60, 70, 72, 75, 85, 90, 100, 120, 140, 144, 150, 160, 170, 200, 240};
 }  // namespace
 
@@ -73,11 +76,13 @@ void TOmegaScreen::CreateDevice() {
   settings.width = backBufferWidth_;
   settings.height = backBufferHeight_;
   if (application_ != nullptr && !application_->Title.empty()) settings.title = application_->Title;
-  device_ = window_->OpenWindow(settings, error);
-  if (device_ == nullptr) {
+  platform::Renderer* window = window_->OpenWindow(settings, error);
+  if (window == nullptr) {
     if (application_ != nullptr) application_->FatalError(error);
     return;
   }
+  motion_ = std::make_unique<TMotionRenderer>(*window);
+  device_ = motion_.get();
   if (fullScreen_) device_->SetFullScreen(true);
   ApplyPresentInterval();
   active_ = true;
@@ -103,7 +108,8 @@ bool TOmegaScreen::ResetDevice() {
 void TOmegaScreen::ApplyPresentInterval() {
   // A window shows its pictures on the display's retrace, so drawing more often than the display
   // refreshes would only be thrown away; full screen waits only when VSYNC asks for it.
-  device_->SetVerticalSync(!fullScreen_ || VSYNC);
+  retraceWait_ = device_->SetVerticalSync(!fullScreen_ || VSYNC);
+  UpdateHolding();
 }
 
 void TOmegaScreen::ToggleFullScreen() {
@@ -118,9 +124,78 @@ void TOmegaScreen::Finalize() {
   active_ = false;
   deviceReady_ = false;
   if (device_ != nullptr) {
+    motion_->SetHolding(false);
     ReleaseComponents();
     device_ = nullptr;  // the window owns the device
+    motion_.reset();
   }
+}
+
+void TOmegaScreen::SetSmoothMotion(bool on) {
+  smoothMotion_ = on;
+  UpdateHolding();
+}
+
+bool TOmegaScreen::HoldsPictures() const {
+  return motion_ != nullptr && motion_->Holding();
+}
+
+void TOmegaScreen::UpdateHolding() {
+  if (motion_ == nullptr) return;
+  // A headless run shows every picture as drawn: its pictures are its results.
+  const bool window = window_ != nullptr && !window_->Headless();
+  motion_->SetHolding(smoothMotion_ && retraceWait_ && window);
+}
+
+void TOmegaScreen::SetQuadMotion(const TQuadMotion* motion) {
+  if (!HoldsPictures()) return;
+  if (motion == nullptr) {
+    motion_->SetMotion(nullptr);
+    return;
+  }
+  TQuadMotion onScreen = *motion;
+  LinearPart(onScreen.linear);
+  TransformPoint(onScreen.linear, onScreen.pivotX, onScreen.pivotY);
+  motion_->SetMotion(&onScreen);
+}
+
+void TOmegaScreen::LinearPart(float (&m)[4]) const {
+  if (Rotation == 0) {
+    m[0] = ScaleX;
+    m[1] = m[2] = 0;
+    m[3] = ScaleY;
+    return;
+  }
+  const double a = Rotation * kDegreesToRadians;
+  const double c = std::cos(a);
+  const double s = std::sin(a);
+  m[0] = static_cast<float>(ScaleX * c);
+  m[1] = static_cast<float>(-ScaleY * s);
+  m[2] = static_cast<float>(ScaleX * s);
+  m[3] = static_cast<float>(ScaleY * c);
+}
+
+void TOmegaScreen::TransformPoint(float& x, float& y) const {
+  float m[4];
+  LinearPart(m);
+  TransformPoint(m, x, y);
+}
+
+void TOmegaScreen::TransformPoint(const float (&m)[4], float& x, float& y) const {
+  const double dx = x - CenterX;
+  const double dy = y - CenterY;
+  x = static_cast<float>(CenterX + OffsetX + m[0] * dx + m[1] * dy);
+  y = static_cast<float>(CenterY + OffsetY + m[2] * dx + m[3] * dy);
+}
+
+double TOmegaScreen::PacingRate() const {
+  if (!HoldsPictures()) return 0;
+  const double rate = window_ != nullptr ? window_->DisplayRefreshRate() : 0;
+  return rate > 0 ? rate : kAssumedRefreshRate;
+}
+
+bool TOmegaScreen::PresentBetweenFrames(float fraction) {
+  return HoldsPictures() && motion_->ShowHeld(fraction);
 }
 
 void TOmegaScreen::Clear(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha) {
@@ -128,6 +203,7 @@ void TOmegaScreen::Clear(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha
 }
 
 void TOmegaScreen::BeginScene() {
+  ++sceneSerial_;
   if (device_ != nullptr && active_ && deviceReady_) inScene_ = true;
 }
 

@@ -3,16 +3,20 @@
 // full screen, clears, begins and ends each frame's scene, and applies one screen-wide transform and
 // colour to every quad drawn through it.
 
-#include <cstdint>
-#include <string>
-#include <vector>
-
+#include "engine/FramePresenter.h"
+#include "engine/MotionBlend.h"
 #include "platform/Backend.h"
 #include "platform/Renderer.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace engine {
 
 class TApplication;
+class TMotionRenderer;
 
 enum class TPoolType { plManaged, plDefault };
 enum class TRenderMode { rmHardware, rmReference, rmSoftware };
@@ -27,13 +31,13 @@ class TScreenClient {
   virtual void DeviceRelease() = 0;
 };
 
-class TOmegaScreen {
+class TOmegaScreen final : public TFramePresenter {
  public:
   // Sizes the back buffer may have in full screen; others fall back to 800 x 600 with a beep.
   static bool SupportedSize(int width, int height);
 
   explicit TOmegaScreen(TApplication* application);
-  ~TOmegaScreen();
+  ~TOmegaScreen() override;
   TOmegaScreen(const TOmegaScreen&) = delete;
   TOmegaScreen& operator=(const TOmegaScreen&) = delete;
 
@@ -49,8 +53,10 @@ class TOmegaScreen {
   void ToggleFullScreen();
 
   void Clear(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha);
+  // Each scene gets the next serial number (sprites tell a scene from the one before by it).
   void BeginScene();
   void EndScene();
+  uint64_t SceneSerial() const { return sceneSerial_; }
   // Drawing switched off (a game frame that is not shown): clearing, quads, text and presenting
   // submit nothing to the device, while the frame's code runs as usual.
   bool Drawing() const { return drawing_; }
@@ -86,6 +92,31 @@ class TOmegaScreen {
   void SetGreen(uint8_t v);
   void SetBlue(uint8_t v);
   void SetAlpha(uint8_t v);
+
+  // Smooth motion (on by default): in a window whose pictures wait for the display's retrace,
+  // pictures in which sprites move are shown at the display's pace, each with the sprites between
+  // the last two game frames. Off, or without a retrace wait, or headless, every picture is shown
+  // as drawn when its scene ends.
+  void SetSmoothMotion(bool on);
+  bool SmoothMotion() const { return smoothMotion_; }
+  // Whether pictures that move are held for the frame timer now.
+  bool HoldsPictures() const;
+  // Whether presents wait for the display's retrace (as the device said when asked).
+  bool RetraceWait() const { return retraceWait_; }
+  // The motion of the quads drawn next (a sprite's, from the frame before to this one, given in the
+  // sprite's own pixels); null ends it. Nothing is kept unless pictures are held.
+  void SetQuadMotion(const TQuadMotion* motion);
+  // The screen's transform of a point, and its linear part (scale and rotation, row-major).
+  void TransformPoint(float& x, float& y) const;
+  void LinearPart(float (&m)[4]) const;
+  // The same with its linear part given.
+  void TransformPoint(const float (&m)[4], float& x, float& y) const;
+  // The device in front of the window's (null until Initialize).
+  TMotionRenderer* Motion() const { return motion_.get(); }
+
+  // TFramePresenter: the display's refresh rate while pictures are held, else 0.
+  double PacingRate() const override;
+  bool PresentBetweenFrames(float fraction) override;
 
   TPoolType Pool = TPoolType::plManaged;
   float ScaleX = 1.0f;
@@ -134,6 +165,7 @@ class TOmegaScreen {
   void RestoreComponents();
   void ReleaseComponents();
   void RebuildScreenColor();
+  void UpdateHolding();
 
   struct Client {
     TScreenClient* client;
@@ -143,6 +175,10 @@ class TOmegaScreen {
   TApplication* application_;
   platform::Backend* window_ = nullptr;
   platform::Renderer* device_ = nullptr;
+  std::unique_ptr<TMotionRenderer> motion_;
+  bool smoothMotion_ = true;
+  bool retraceWait_ = false;
+  uint64_t sceneSerial_ = 0;
   std::vector<Client> clients_;
   bool showMouseCursor_ = true;
   int32_t bpp_ = 16;

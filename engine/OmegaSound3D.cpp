@@ -49,6 +49,8 @@ int VolumeToHundredthsDb(int volume) {
 }
 
 float HundredthsDbToGain(int hundredthsDb) {
+  // The bottom of the scale is silence, not a whisper at -100 dB.
+  if (hundredthsDb <= kSilenceHundredthsDb) return 0.0f;
   return static_cast<float>(std::pow(10.0, hundredthsDb / kHundredthsDbPerDecade));
 }
 

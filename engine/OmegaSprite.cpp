@@ -3,9 +3,12 @@
 #include "engine/Application.h"
 #include "engine/Color.h"
 #include "engine/OmegaImageList.h"
+#include "engine/OmegaRenderer.h"
+#include "engine/OmegaScreen.h"
 #include "engine/Rounding.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace engine {
 
@@ -35,13 +38,21 @@ TRect TSprite::GetPatternRect() {
   if (patternIndex_ < 0) patternIndex_ = 0;
   if (image_ == nullptr) return rect;
   const int32_t cols = image_->Cols();
-  const int32_t tiles = cols * image_->Rows();
-  if (tiles <= 0) return rect;
-  if (patternIndex_ >= tiles) patternIndex_ = tiles - 1;
-  rect.Left = (patternIndex_ % cols) * image_->TileWidth();
-  rect.Right = rect.Left + image_->TileWidth();
-  rect.Top = (patternIndex_ / cols) * image_->TileHeight();
-  rect.Bottom = rect.Top + image_->TileHeight();
+  const int32_t rows = image_->Rows();
+  // In 64 bits: a picture's tile counts and sizes come from a file.
+  const int64_t tiles = int64_t{cols} * rows;
+  if (tiles <= 0 || tiles > std::numeric_limits<int32_t>::max()) return rect;
+  if (patternIndex_ >= tiles) patternIndex_ = static_cast<int32_t>(tiles - 1);
+  const int64_t left = int64_t{patternIndex_ % cols} * image_->TileWidth();
+  const int64_t top = int64_t{patternIndex_ / cols} * image_->TileHeight();
+  const int64_t right = left + image_->TileWidth();
+  const int64_t bottom = top + image_->TileHeight();
+  constexpr int64_t kLimit = std::numeric_limits<int32_t>::max();
+  if (left < -kLimit || top < -kLimit || right > kLimit || bottom > kLimit) return TRect();
+  rect.Left = static_cast<int32_t>(left);
+  rect.Right = static_cast<int32_t>(right);
+  rect.Top = static_cast<int32_t>(top);
+  rect.Bottom = static_cast<int32_t>(bottom);
   return rect;
 }
 
@@ -73,11 +84,17 @@ void TSprite::SetPatternIndex(int32_t value) {
   patternIndex_ = value;
   if (image_ == nullptr) return;
   const int32_t cols = image_->Cols();
-  const int32_t tiles = cols * image_->Rows();
-  if (patternIndex_ > tiles - 1) patternIndex_ = tiles - 1;
-  if (cols <= 0) return;  // a picture narrower than its tile has no tiles to point at
-  PatternX = (patternIndex_ % cols) * image_->TileWidth();
-  PatternY = (patternIndex_ / cols) * image_->TileHeight();
+  const int32_t rows = image_->Rows();
+  const int64_t tiles = int64_t{cols} * rows;
+  constexpr int64_t kLimit = std::numeric_limits<int32_t>::max();
+  if (patternIndex_ > tiles - 1) patternIndex_ = static_cast<int32_t>(std::clamp<int64_t>(tiles - 1, -kLimit, kLimit));
+  // A picture narrower than its tile has no tiles to point at; a damaged one none that fit.
+  if (cols <= 0) return;
+  const int64_t x = int64_t{patternIndex_ % cols} * image_->TileWidth();
+  const int64_t y = int64_t{patternIndex_ / cols} * image_->TileHeight();
+  if (x < -kLimit || y < -kLimit || x > kLimit || y > kLimit) return;
+  PatternX = static_cast<int32_t>(x);
+  PatternY = static_cast<int32_t>(y);
 }
 
 void TSprite::SetX(float value) {
@@ -188,8 +205,41 @@ void TSprite::OnCollision(TSprite&, int32_t, int32_t) {}
 
 void TSprite::Update(float) {}
 
+TDrawnPlace TSprite::PlaceNow() const {
+  TDrawnPlace place;
+  place.x = static_cast<float>(static_cast<double>(x_) + DrawOffsetX);
+  place.y = static_cast<float>(static_cast<double>(y_) + DrawOffsetY);
+  if (!ScreenFixed && engine_ != nullptr) {
+    place.x = static_cast<float>(place.x - static_cast<double>(engine_->WorldX));
+    place.y = static_cast<float>(place.y - static_cast<double>(engine_->WorldY));
+  }
+  place.angle = Angle;
+  return place;
+}
+
+bool TSprite::FollowPlace(uint64_t scene, const TDrawnPlace& now) {
+  const uint64_t epoch = engine_ != nullptr ? engine_->MotionEpoch() : 0;
+  if (!placeKnown_ || lastScene_ != scene) {
+    beforeKnown_ = placeKnown_ && lastScene_ + 1 == scene && lastEpoch_ == epoch;
+    beforePlace_ = lastPlace_;
+    lastScene_ = scene;
+    placeKnown_ = true;
+  } else if (lastEpoch_ != epoch) {
+    beforeKnown_ = false;
+  }
+  // Drawn twice in one scene: the later place counts.
+  lastPlace_ = now;
+  lastEpoch_ = epoch;
+  return beforeKnown_;
+}
+
 void TSprite::Draw() {
-  if (!Visible || image_ == nullptr) return;
+  if (image_ == nullptr) return;
+  TOmegaScreen* screen = image_->Renderer() != nullptr ? image_->Renderer()->Screen() : nullptr;
+  // Followed while hidden too, so that a blinking sprite moves on smoothly when it shows again.
+  const TDrawnPlace now = PlaceNow();
+  const bool followed = screen != nullptr && FollowPlace(screen->SceneSerial(), now);
+  if (!Visible) return;
   if (image_->Renderer() == nullptr) {
     ShowMessage(kNoImageListText, kErrorCaption, platform::MessageBoxKind::OkCancel);
     return;
@@ -208,9 +258,24 @@ void TSprite::Draw() {
                         e.DrawAreaY1 <= static_cast<int64_t>(y) + height_ && y <= e.DrawAreaY2;
     if (culling && !inside) return;
   }
+  TQuadMotion motion;
+  bool moving = false;
+  if (followed && SmoothMotion && screen->HoldsPictures()) {
+    // The quads turn about the centre the quad core gives them: a fraction of the tile, or of the
+    // whole picture for pattern -1.
+    const bool whole = patternIndex_ == -1;
+    const double w = whole ? image_->ImageWidth() : image_->TileWidth();
+    const double h = whole ? image_->ImageHeight() : image_->TileHeight();
+    const auto pivotX = static_cast<float>(x + w * RotationCenterX);
+    const auto pivotY = static_cast<float>(y + h * RotationCenterY);
+    moving = MakeQuadMotion(beforePlace_, now, static_cast<float>(x), static_cast<float>(y), pivotX, pivotY,
+                            motion);
+  }
+  if (moving) screen->SetQuadMotion(&motion);
   image_->DrawSprite(x, y, Angle, RotationCenterX, RotationCenterY, ScaleX, ScaleY, VertexColors[0],
                      VertexColors[1], VertexColors[2], VertexColors[3], MirrorY, MirrorX, patternIndex_,
                      BlendMode);
+  if (moving) screen->SetQuadMotion(nullptr);
 }
 
 void TSprite::SetColor(uint32_t color) {

@@ -28,6 +28,7 @@
 // through accessors and written only through their setters, which keep bounds, centre, colours and
 // the list order right. The other fields are plain and may be written directly.
 
+#include "engine/MotionBlend.h"
 #include "engine/Rect.h"
 
 #include <array>
@@ -90,6 +91,9 @@ class TSprite {
 
   // The four corner colours := color.
   void SetColor(uint32_t color);
+  // The next picture shows the sprite where it is, not on its way there from where it was drawn
+  // before (a sprite put somewhere else rather than moved there).
+  void ResetMotion() { placeKnown_ = false; }
 
   TOmegaSprite* Engine() const { return engine_; }
   const std::string& Name() const { return name_; }
@@ -135,9 +139,17 @@ class TSprite {
   float DrawOffsetX = 0, DrawOffsetY = 0;
   // Left = Round(X), Top = Round(Y), Right = Left + Width, Bottom = Top + Height (exclusive).
   TRect BoundsRect;
+  // Pictures shown between game frames show the sprite between its places in the last two (smooth
+  // motion); false draws it where it is in every picture (the mouse pointer follows the hand).
+  bool SmoothMotion = true;
 
  private:
   friend class TOmegaSprite;
+  // The place the sprite is drawn at now, before rounding to pixels.
+  TDrawnPlace PlaceNow() const;
+  // Notes the place drawn in scene; true when the sprite was drawn in the scene before too (and
+  // nothing reset its motion since), so that `before` holds where.
+  bool FollowPlace(uint64_t scene, const TDrawnPlace& now);
 
   TOmegaSprite* engine_;
   std::string name_;
@@ -149,6 +161,13 @@ class TSprite {
   bool listed_ = false;  // in the manager's sprite list (owned by it)
   TImageListItem* image_ = nullptr;
   int32_t width_ = 10, height_ = 10;
+  // Where it was drawn in the last scene (lastScene_) and in the one before that.
+  TDrawnPlace lastPlace_;
+  TDrawnPlace beforePlace_;
+  uint64_t lastScene_ = 0;
+  uint64_t lastEpoch_ = 0;
+  bool placeKnown_ = false;
+  bool beforeKnown_ = false;
 };
 
 class TOmegaSprite {
@@ -192,6 +211,9 @@ class TOmegaSprite {
   void AddSorted(TSprite* sprite);
   // Killed sprites waiting for FreeDead, in order of killing.
   const std::vector<TSprite*>& DeadList() const { return deadList_; }
+  // The next picture shows every sprite where it is (the whole world was put somewhere else).
+  void ResetMotion() { ++motionEpoch_; }
+  uint64_t MotionEpoch() const { return motionEpoch_; }
 
  private:
   friend class TSprite;
@@ -199,6 +221,7 @@ class TOmegaSprite {
 
   std::vector<std::unique_ptr<TSprite>> spriteList_;
   std::vector<TSprite*> deadList_;
+  uint64_t motionEpoch_ = 0;
 };
 
 }  // namespace engine

@@ -12,6 +12,18 @@ namespace {
 constexpr int32_t kDefaultMinFPS = 10;
 constexpr int32_t kDefaultMaxFPS = 120;
 constexpr int32_t kDefaultWarningFrames = 10;
+// Waking this long before the display's retrace leaves time to run the frames due and draw: a
+// quarter of the refresh period, at least 1 ms and at most 4 ms to start with.
+constexpr double kLeadShare = 0.25;
+constexpr double kMinLeadSeconds = 0.001;
+constexpr double kMaxStartLeadSeconds = 0.004;
+// A picture that took longer than the lead and this much more missed its retrace: the next ones
+// start 1 ms earlier, up to three quarters of the period. Pictures on time win the time back very slowly (1
+// ms in a thousand pictures): a present that waits for the retrace does not tell how much it had to spare, so
+// trying for less lead costs a missed picture now and then.
+constexpr double kLateSeconds = 0.001;
+constexpr double kLeadStepSeconds = 0.001;
+constexpr double kLeadRecoverySeconds = 0.000001;
 }  // namespace
 
 TOmegaTimer::TOmegaTimer(TApplication* application, const platform::Clock& clock)
@@ -138,6 +150,7 @@ int32_t TOmegaTimer::RunGameFrames(int32_t count) {
 void TOmegaTimer::Tick(bool& done) {
   if (!enabled_) return;
   done = false;
+  const uint64_t framesBefore = gameFrames_;
   now_ = clock_.Counter();
   if (now_ - secondStart_ >= ticksPerSecond_) {
     frameRate_ = frameCount_;
@@ -192,7 +205,59 @@ void TOmegaTimer::Tick(bool& done) {
       }
     }
   }
-  if (application_ != nullptr && installed_) application_->IdleDue = NextFrameDue();
+  if (presenter_ != nullptr) PresentForDisplay(gameFrames_ != framesBefore);
+  if (application_ != nullptr && installed_) {
+    const int64_t frameDue = NextFrameDue();
+    application_->IdleDue = holding_ && nextPresent_ < frameDue ? nextPresent_ : frameDue;
+  }
+}
+
+void TOmegaTimer::PresentForDisplay(bool ranFrames) {
+  const double rate = enabled_ && !lossyMode_ ? presenter_->PacingRate() : 0;
+  if (rate <= 0) {
+    pacing_ = holding_ = false;
+    return;
+  }
+  const auto seconds = [this](double s) {
+    return static_cast<int64_t>(s * static_cast<double>(ticksPerSecond_));
+  };
+  const auto period = static_cast<int64_t>(static_cast<double>(ticksPerSecond_) / rate);
+  const int64_t minLead = std::clamp(static_cast<int64_t>(period * kLeadShare), seconds(kMinLeadSeconds),
+                                     std::max(seconds(kMinLeadSeconds), seconds(kMaxStartLeadSeconds)));
+  const int64_t maxLead = std::max(minLead, period * 3 / 4);
+  if (!pacing_) {
+    pacing_ = true;
+    lead_ = minLead;
+    nextPresent_ = now_;
+  }
+  // Only a game frame makes a picture to hold; woken for a game frame, not for the display, the
+  // picture waits for its refresh.
+  if (!holding_ && !ranFrames) return;
+  if (holding_ && now_ < nextPresent_) return;
+  // The picture's moment: when it was due, if the loop woke a little late for it (a game frame ran
+  // first), so that pictures keep an even pace; the retrace it goes out on is the same.
+  const int64_t moment = holding_ && now_ - nextPresent_ < period / 2 ? nextPresent_ : now_;
+  // The picture shows the world as it was one game frame before that moment: blended between the
+  // last two frames by how far the moment is past the last one's due time.
+  double fraction = 1;
+  if (targetTicks_ > 0) fraction = static_cast<double>(moment - lastTick_) / targetTicks_;
+  fraction = std::clamp(fraction, 0.0, 1.0);
+  holding_ = presenter_->PresentBetweenFrames(static_cast<float>(fraction));
+  if (!holding_) return;
+  ++presents_;
+  lastFraction_ = static_cast<float>(fraction);
+  const int64_t end = clock_.Counter();
+  // A present that waited for the retrace ended on it: the next picture is due a period later, a
+  // lead before that retrace. One that did not wait keeps to a grid of the period (started afresh
+  // when the loop fell a period behind it).
+  int64_t grid = moment + period;
+  if (grid <= now_) grid = now_ + period;
+  nextPresent_ = std::max(grid, end + period - lead_);
+  if (end - moment > lead_ + seconds(kLateSeconds)) {
+    lead_ = std::min(maxLead, lead_ + seconds(kLeadStepSeconds));
+  } else {
+    lead_ = std::max(minLead, lead_ - seconds(kLeadRecoverySeconds));
+  }
 }
 
 int64_t TOmegaTimer::NextFrameDue() const {

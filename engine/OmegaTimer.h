@@ -9,7 +9,15 @@
 // drawn (FrameDrawn), so the game keeps its speed while fewer pictures are shown. A gap counts as
 // at most 1/MinFPS second, so one drawn frame catches up at most MinFPS' worth of game frames
 // (9 at 90 and 10); beyond that the game slows down.
+//
+// With a presenter whose pictures are paced by the display (smooth motion in a window that waits
+// for the retrace), the loop also wakes for the display: shortly before each retrace it shows the
+// last game frame's picture blended by the fraction of a game frame that has passed since that frame
+// was due, and it sleeps between times (a present that waits for the retrace ends on it, which
+// keeps the wake-ups in step with the display). Game frames still run when due and stay exactly as
+// they are; without such a presenter every picture is shown by its game frame, as before.
 
+#include "engine/FramePresenter.h"
 #include "platform/Clock.h"
 
 #include <cstdint>
@@ -71,9 +79,22 @@ class TOmegaTimer {
   // Counter value at which the next frame may start (the loop rests until then).
   int64_t NextFrameDue() const;
 
+  // Shows pictures between game frames (the screen); null: none.
+  void SetPresenter(TFramePresenter* presenter) { presenter_ = presenter; }
+  // Pictures shown between game frames so far, and the fraction of a game frame the last one was
+  // blended by.
+  uint64_t PresentsBetweenFrames() const { return presents_; }
+  float LastPresentFraction() const { return lastFraction_; }
+  // While a picture is held: the counter value of the next one. -1 otherwise.
+  int64_t NextPresentDue() const { return holding_ ? nextPresent_ : -1; }
+  // How long before the display's retrace the loop wakes to show a picture, in counter ticks.
+  int64_t PresentLead() const { return lead_; }
+
  private:
   // Runs up to count game frames, only the last one drawn; returns how many ran.
   int32_t RunGameFrames(int32_t count);
+  // Shows the held picture when the display is due for one, and plans the next.
+  void PresentForDisplay(bool ranFrames);
 
   TApplication* application_;
   const platform::Clock& clock_;
@@ -103,6 +124,14 @@ class TOmegaTimer {
   int32_t minTicks_ = 0;
   int32_t maxTicks_ = 0;
   int32_t timerInterval_ = 0;
+
+  TFramePresenter* presenter_ = nullptr;
+  bool pacing_ = false;   // pictures are paced by the display
+  bool holding_ = false;  // the presenter holds a picture to show again at the next refresh
+  int64_t nextPresent_ = 0;
+  int64_t lead_ = 0;
+  uint64_t presents_ = 0;
+  float lastFraction_ = 1.0f;
 };
 
 }  // namespace engine

@@ -82,18 +82,20 @@ bool TPicture::LoadEncoded(const uint8_t* data, size_t size) {
   return true;
 }
 
-bool TPicture::LoadEncodedAt(const std::string& path, uint64_t offset, const uint8_t* data, size_t size) {
-  if (path.empty() || !CheckEncoded(data, size)) return false;
-  source_ = TFileSource{path, offset, size, Checksum(data, size)};
+bool TPicture::LoadEncodedAt(std::shared_ptr<const platform::OpenedFile> file, uint64_t offset,
+                             const uint8_t* data, size_t size) {
+  if (file == nullptr || !CheckEncoded(data, size)) return false;
+  source_ = TFileSource{std::move(file), offset, size, Checksum(data, size)};
   return true;
 }
 
 bool TPicture::LoadFromFile(const std::string& path) {
   Clear();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return LoadEncoded(bytes.data(), bytes.size());
+  // A regular file only, read without blocking and within a bound: whatever is planted under the
+  // name (a pipe, a giant) costs nothing.
+  std::string bytes;
+  if (platform::ReadFileBounded(path, kMaxPictureFileBytes, bytes) != platform::ReadStatus::Read) return false;
+  return LoadEncoded(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
 void TPicture::SetGraphic(platform::Image image) {
@@ -127,12 +129,12 @@ bool TPicture::RestorePixels(std::string* fileError) {
   std::vector<uint8_t> read;
   if (encoded_.empty()) {
     std::string error;
-    if (!platform::ReadFileRange(source_.path, source_.offset, source_.size, read, &error)) {
-      if (fileError != nullptr) *fileError = source_.path + ": " + error;
+    if (!source_.file->ReadRange(source_.offset, source_.size, read, &error)) {
+      if (fileError != nullptr) *fileError = source_.file->Path() + ": " + error;
       return false;
     }
     if (Checksum(read.data(), read.size()) != source_.checksum) {
-      if (fileError != nullptr) *fileError = source_.path + ": it has changed since it was loaded";
+      if (fileError != nullptr) *fileError = source_.file->Path() + ": it has changed since it was loaded";
       return false;
     }
   }

@@ -5,9 +5,11 @@
 // several times larger) and decode them again: from the bytes it keeps, or, for a picture read from
 // an archive file, from the file itself (it keeps only where the bytes are and their checksum).
 
+#include "platform/FileIo.h"
 #include "platform/Types.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,19 +39,21 @@ class TPicture {
   // Checks a BMP or PNG file held in memory as LoadFromData does but keeps only its bytes and size:
   // the pixels are decoded when first asked for (RestorePixels).
   bool LoadEncoded(const uint8_t* data, size_t size);
-  // Checks the bytes that lie at offset in the file at path (data holds them, read just now) as
-  // LoadEncoded does, but keeps only where they are and their checksum: they are read from the file
-  // again when the pixels are.
-  bool LoadEncodedAt(const std::string& path, uint64_t offset, const uint8_t* data, size_t size);
-  // Reads a picture file and checks it as LoadEncoded does. False, with the picture left empty, when
-  // that fails.
+  // Checks the bytes that lie at offset in the open file (data holds them, read just now) as
+  // LoadEncoded does, but keeps only where they are and their checksum: they are read from that
+  // open file again when the pixels are (so a file replaced under its name cannot reach them).
+  bool LoadEncodedAt(std::shared_ptr<const platform::OpenedFile> file, uint64_t offset, const uint8_t* data,
+                     size_t size);
+  // Reads a picture file (a regular file of at most kMaxPictureFileBytes) and checks it as
+  // LoadEncoded does. False, with the picture left empty, when that fails.
+  static constexpr size_t kMaxPictureFileBytes = size_t{16} << 20;
   bool LoadFromFile(const std::string& path);
   // Takes pixels made in memory (they count as a bitmap).
   void SetGraphic(platform::Image image);
   void Clear();
 
   // Whether the pixels can be decoded again from the bytes they came from.
-  bool Reloadable() const { return !encoded_.empty() || !source_.path.empty(); }
+  bool Reloadable() const { return !encoded_.empty() || source_.file != nullptr; }
   // Bytes held in memory to decode the pixels again (none for a picture that reads them from its file).
   size_t KeptBytes() const { return encoded_.size(); }
   // Frees the pixels of a reloadable picture (size and class stay); false for one made in memory.
@@ -62,7 +66,7 @@ class TPicture {
  private:
   // Where the bytes of a picture read from a file lie in it.
   struct TFileSource {
-    std::string path;
+    std::shared_ptr<const platform::OpenedFile> file;
     uint64_t offset = 0;
     size_t size = 0;
     uint64_t checksum = 0;

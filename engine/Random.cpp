@@ -26,6 +26,10 @@ void RandSeed(uint64_t seed) {
   Next();
 }
 
+uint64_t RandState() { return g_state; }
+
+void SetRandState(uint64_t state) { g_state = state; }
+
 void Randomize() {
   RandSeed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
            static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));

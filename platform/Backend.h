@@ -58,6 +58,8 @@ struct Event {
     PadButtonDown,  // pad, padButton
     PadButtonUp,
     PadAxisMotion,  // pad, padAxis, value (kPadAxisMin..kPadAxisMax)
+    FocusLost,      // the window lost the keyboard focus, or was minimised or hidden
+    FocusGained,    // it has the focus again
   };
   Type type = Type::None;
   int key = 0;
@@ -91,6 +93,8 @@ class Backend : public Clock {
   virtual void SetTitle(const std::string& title) = 0;
   // Client size of the window in back-buffer pixels (the picture is scaled to the real window).
   virtual void ClientSize(int& width, int& height) const = 0;
+  // Refresh rate of the display showing the window, in pictures a second; 0 when it is not known.
+  virtual double DisplayRefreshRate() const { return 0; }
 
   // Next pending event; false when there is none.
   virtual bool PollEvent(Event& event) = 0;

@@ -33,6 +33,8 @@ class FileDescriptor {
   FileDescriptor(const FileDescriptor&) = delete;
   FileDescriptor& operator=(const FileDescriptor&) = delete;
   int Get() const { return fd_; }
+  // Lets go of the descriptor without closing it (it has a new owner).
+  void Release() { fd_ = -1; }
   // Holds fd from now on, closing the one held before.
   void Reset(int fd) {
     if (fd_ >= 0) ::close(fd_);
@@ -161,14 +163,14 @@ ReadStatus ReadFileBounded(const std::string& path, size_t maxBytes, std::string
   return ReadStatus::Read;
 }
 
-bool ReadFileRange(const std::string& path, uint64_t offset, size_t size, std::vector<uint8_t>& bytes,
-                   std::string* error) {
+namespace {
+
+// size bytes from offset of the open regular file fd, whose size is now fileSize.
+bool ReadRangeOf(int fd, uint64_t fileSize, uint64_t offset, size_t size, std::vector<uint8_t>& bytes,
+                 std::string* error) {
   bytes.clear();
-  FileDescriptor fd;
-  struct stat st {};
-  if (OpenRegularFile(path, fd, st, error) != ReadStatus::Read) return false;
   const std::string tooShort = "it ends before byte " + std::to_string(offset + size);
-  if (offset > static_cast<uintmax_t>(st.st_size) || size > static_cast<uintmax_t>(st.st_size) - offset) {
+  if (offset > fileSize || size > fileSize - offset) {
     SetError(error, tooShort);
     return false;
   }
@@ -176,8 +178,7 @@ bool ReadFileRange(const std::string& path, uint64_t offset, size_t size, std::v
   size_t total = 0;
   while (total < size) {
     // The file may shrink while it is read: a read that comes back empty ends it.
-    const ssize_t n =
-        ::pread(fd.Get(), data.data() + total, size - total, static_cast<off_t>(offset + total));
+    const ssize_t n = ::pread(fd, data.data() + total, size - total, static_cast<off_t>(offset + total));
     if (n < 0) {
       if (errno == EINTR) continue;
       SetError(error, std::strerror(errno));
@@ -193,8 +194,82 @@ bool ReadFileRange(const std::string& path, uint64_t offset, size_t size, std::v
   return true;
 }
 
+}  // namespace
+
+bool ReadFileRange(const std::string& path, uint64_t offset, size_t size, std::vector<uint8_t>& bytes,
+                   std::string* error) {
+  bytes.clear();
+  FileDescriptor fd;
+  struct stat st {};
+  if (OpenRegularFile(path, fd, st, error) != ReadStatus::Read) return false;
+  return ReadRangeOf(fd.Get(), static_cast<uint64_t>(st.st_size), offset, size, bytes, error);
+}
+
+std::shared_ptr<const OpenedFile> OpenedFile::Open(const std::string& path, std::string* error) {
+  FileDescriptor fd;
+  struct stat st {};
+  if (OpenRegularFile(path, fd, st, error) != ReadStatus::Read) return nullptr;
+  const int held = fd.Get();
+  std::shared_ptr<const OpenedFile> file(new OpenedFile(held, path, static_cast<uint64_t>(st.st_size)));
+  fd.Release();
+  return file;
+}
+
+OpenedFile::~OpenedFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool OpenedFile::ReadRange(uint64_t offset, size_t size, std::vector<uint8_t>& bytes, std::string* error) const {
+  // The size as it is now: a file cut short in place must not be read past its end.
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) {
+    bytes.clear();
+    SetError(error, std::strerror(errno));
+    return false;
+  }
+  return ReadRangeOf(fd_, static_cast<uint64_t>(st.st_size), offset, size, bytes, error);
+}
+
+namespace {
+
+// Links followed at most, as the system does: a loop of links ends here.
+constexpr int kMaxLinkDepth = 40;
+
+// Where a save to path must go: path itself, or, when path is a symbolic link (a player keeping the
+// file in a dotfiles folder), the file the links end at, so that the link stays and the file it
+// names is the one replaced. False, with error set, for a link that leads nowhere: the save must not
+// replace the player's link with a plain file.
+bool SaveTarget(const std::string& path, std::filesystem::path& target, std::string& error) {
+  namespace fs = std::filesystem;
+  target = path;
+  for (int depth = 0;; ++depth) {
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(target, ec);
+    if (!fs::is_symlink(status)) return true;
+    if (depth == kMaxLinkDepth) {
+      error = path + " is a symbolic link in a loop";
+      return false;
+    }
+    const fs::path next = fs::read_symlink(target, ec);
+    if (ec) {
+      error = ec.message();
+      return false;
+    }
+    const fs::path resolved = next.is_absolute() ? next : target.parent_path() / next;
+    const fs::file_status further = fs::symlink_status(resolved, ec);
+    if (further.type() == fs::file_type::not_found) {
+      error = path + " is a symbolic link to " + resolved.string() + ", which does not exist";
+      return false;
+    }
+    target = resolved;
+  }
+}
+
+}  // namespace
+
 bool WriteFileAtomically(const std::string& path, const std::string& contents, std::string& error) {
-  const std::filesystem::path target(path);
+  std::filesystem::path target;
+  if (!SaveTarget(path, target, error)) return false;
   const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
   const std::string name = target.filename().string();
   FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -2,10 +2,13 @@
 
 #include "platform/FileIo.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -139,12 +142,15 @@ std::vector<std::string> CopyOldFilesOnce(const fs::path& oldFolder, const fs::p
   std::error_code ec;
   if (oldFolder.empty() || newFolder.empty()) return copied;
   if (fs::equivalent(oldFolder, newFolder, ec)) return copied;
+  const fs::path mark = newFolder / kOldFilesCopiedMark;
+  if (fs::symlink_status(mark, ec).type() != fs::file_type::not_found) return copied;
+  bool fresh = true;
   for (const std::string& name : names) {
-    if (fs::exists(newFolder / name, ec)) return copied;
+    if (fs::symlink_status(newFolder / name, ec).type() != fs::file_type::not_found) fresh = false;
   }
   for (const std::string& name : names) {
     const fs::path from = oldFolder / name;
-    if (!fs::is_regular_file(from, ec)) continue;
+    if (!fresh || !fs::is_regular_file(from, ec)) continue;
     std::string contents;
     std::string why;
     if (ReadFileBounded(from.string(), kLargestOldFile, contents, &why) != ReadStatus::Read) {
@@ -158,7 +164,64 @@ std::vector<std::string> CopyOldFilesOnce(const fs::path& oldFolder, const fs::p
     }
     copied.push_back(name);
   }
+  // Looked at once and for good, unless something failed (the next start tries again).
+  std::string why;
+  if (error.empty() && MakePrivateFolder(newFolder, why) &&
+      !WriteFileAtomically(mark.string(), "Files of an earlier game in " + oldFolder.string() +
+                                              " were looked for once; delete this file to look again.\n",
+                           why)) {
+    error = mark.string() + ": " + why;
+  } else if (error.empty() && !why.empty()) {
+    error = newFolder.string() + ": " + why;
+  }
   return copied;
+}
+
+FolderLock::~FolderLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+FolderLock::Status FolderLock::Take(const fs::path& folder, std::string& error) {
+  if (fd_ >= 0) return Status::Held;
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    error = folder.string() + ": " + std::strerror(errno);
+    return Status::Failed;
+  }
+  // flock, not fcntl locks: it belongs to this open folder, so a second game (or a second lock in
+  // the same process) sees it, and it goes with the last descriptor when the process ends.
+  int result;
+  do {
+    result = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  if (result != 0) {
+    const int code = errno;
+    ::close(fd);
+    if (code == EWOULDBLOCK) return Status::HeldElsewhere;
+    error = folder.string() + ": " + std::strerror(code);
+    return Status::Failed;
+  }
+  fd_ = fd;
+  return Status::Held;
+}
+
+std::vector<std::string> RemoveStaleTemporaryFiles(const fs::path& folder, const std::vector<std::string>& names) {
+  std::vector<std::string> removed;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string file = it->path().filename().string();
+    const bool stale = std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+      const std::string prefix = name + ".tmp-";
+      return file.size() > prefix.size() && file.compare(0, prefix.size(), prefix) == 0;
+    });
+    // Only what the game itself writes there: a plain file (or a link, removed as the link).
+    std::error_code kind;
+    const fs::file_type type = it->symlink_status(kind).type();
+    if (!stale || (type != fs::file_type::regular && type != fs::file_type::symlink)) continue;
+    std::error_code gone;
+    if (fs::remove(it->path(), gone)) removed.push_back(file);
+  }
+  return removed;
 }
 
 }  // namespace platform

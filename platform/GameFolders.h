@@ -64,9 +64,39 @@ bool MakePrivateFolder(const fs::path& folder, std::string& error);
 
 // The settings files of an earlier game kept them in its game folder. When newFolder holds none of
 // names yet, those found in oldFolder are copied there (private, like every file the game writes);
-// the old files are only read, and one larger than any settings file (1 MiB) is not copied. Returns
-// the names copied; error tells what failed, if anything.
+// the old files are only read, and one larger than any settings file (1 MiB) is not copied. This is
+// looked at once: a mark file (kOldFilesCopiedMark) in newFolder remembers it, so a player who
+// empties the folder to start afresh does not get the old files back. Returns the names copied;
+// error tells what failed, if anything (then the mark is not made and the next start tries again).
+inline constexpr char kOldFilesCopiedMark[] = "old-files-copied";
 std::vector<std::string> CopyOldFilesOnce(const fs::path& oldFolder, const fs::path& newFolder,
                                           const std::vector<std::string>& names, std::string& error);
+
+// One game at a time on a player's folder: a lock on the folder itself (not a file in it), held
+// from Take until the object goes. The system drops it when the process ends in any way, so a lock
+// left by a crash or kill -9 never blocks the next start.
+class FolderLock {
+ public:
+  enum class Status {
+    Held,           // this game holds it
+    HeldElsewhere,  // another running game holds it
+    Failed,         // the folder cannot be opened or locked (error says why)
+  };
+  FolderLock() = default;
+  ~FolderLock();
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  // Takes the lock on an existing folder without waiting.
+  Status Take(const fs::path& folder, std::string& error);
+  bool Held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+// Removes the temporary files ("<name>.tmp-<suffix>", see WriteFileAtomically) that a save cut
+// short by a crash left in folder for any of names. Only call it while holding the folder's lock:
+// another game's save in progress would lose its file. Returns the names removed.
+std::vector<std::string> RemoveStaleTemporaryFiles(const fs::path& folder, const std::vector<std::string>& names);
 
 }  // namespace platform

@@ -12,6 +12,8 @@
 //   <frame> mousedown <x> <y> [left|right|middle]
 //   <frame> mouseup <x> <y> [left|right|middle]
 //   <frame> close                the window's close box
+//   <frame> focus out            the window loses the focus (another window, minimised)
+//   <frame> focus in             and gets it back
 //   <frame> pad connect          a gamepad is plugged in (pad 0)
 //   <frame> pad disconnect       and pulled out
 //   <frame> pad <button>         press and release a button (the next frame sees the release)

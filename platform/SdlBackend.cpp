@@ -210,6 +210,15 @@ void SdlBackend::ClientSize(int& width, int& height) const {
   height = settings_.height;
 }
 
+double SdlBackend::DisplayRefreshRate() const {
+  if (window_ == nullptr) return 0;
+  // The display the window is on now: it may have been moved to another.
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  SDL_DisplayMode mode{};
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
 bool SdlBackend::PollEvent(Event& event) {
   if (TakeQuitSignal()) {
     event = Event{};
@@ -266,6 +275,20 @@ bool SdlBackend::PollEvent(Event& event) {
       case SDL_WINDOWEVENT:
         // The window's picture may be gone: draw the next frame even if it is unchanged.
         if (renderer_ != nullptr) renderer_->Invalidate();
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN:
+            out.type = Event::Type::FocusLost;
+            event = out;
+            return true;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            out.type = Event::Type::FocusGained;
+            event = out;
+            return true;
+          default:
+            break;
+        }
         break;
       case SDL_MOUSEMOTION:
         out.type = Event::Type::MouseMove;

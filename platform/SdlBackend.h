@@ -23,6 +23,7 @@ class SdlBackend final : public Backend {
   Renderer* GetRenderer() override;
   void SetTitle(const std::string& title) override;
   void ClientSize(int& width, int& height) const override;
+  double DisplayRefreshRate() const override;
   bool PollEvent(Event& event) override;
   void MousePosition(int& x, int& y) const override;
   void ShowSystemCursor(bool show) override;

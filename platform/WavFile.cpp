@@ -1,5 +1,7 @@
 #include "platform/WavFile.h"
 
+#include "platform/FileIo.h"
+
 #include <SDL.h>
 #include <cstring>
 
@@ -9,6 +11,8 @@ namespace {
 constexpr SDL_AudioFormat kMixFormat = AUDIO_S16SYS;
 // Far beyond any effect; keeps the converter's int lengths from overflowing.
 constexpr Uint32 kMaxWavBytes = 64u << 20;
+// The file itself: its samples and a header.
+constexpr size_t kMaxWavFileBytes = size_t{kMaxWavBytes} + (1u << 20);
 
 void SetError(std::string* error, const char* text) {
   if (error) *error = text != nullptr ? text : "";
@@ -20,7 +24,16 @@ std::shared_ptr<const SoundBuffer> LoadWavFile(const std::string& path, int rate
   SDL_AudioSpec source{};
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (SDL_LoadWAV(path.c_str(), &source, &data, &length) == nullptr) {
+  // Read here, not opened by SDL: a regular file only, without blocking (a pipe planted under the
+  // name would hold the game for ever) and within the bound.
+  std::string bytes;
+  std::string why;
+  if (ReadFileBounded(path, kMaxWavFileBytes, bytes, &why) != ReadStatus::Read) {
+    if (error) *error = path + ": " + why;
+    return nullptr;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (rw == nullptr || SDL_LoadWAV_RW(rw, 1, &source, &data, &length) == nullptr) {
     SetError(error, SDL_GetError());
     return nullptr;
   }

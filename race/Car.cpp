@@ -1,6 +1,7 @@
 #include "race/Car.h"
 
 #include "engine/OmegaImageList.h"
+#include "engine/Random.h"
 #include "race/EnemyCar.h"
 #include "race/Race.h"
 #include "world/Arrow.h"
@@ -55,8 +56,13 @@ constexpr double kSkidEndSpeed = 0.1;
 constexpr double kSkidEndGap = 0.1;
 constexpr double kSpinSpeedKeep = 0.9;
 constexpr double kSpinEndRate = 1;
+// Bonus effects.
 constexpr double kPlayerSlowGripFactor = 3;
 constexpr double kNitroHandling = 0.1;
+constexpr int32_t kSpinSideRolls = 10;
+constexpr int32_t kSpinLeftUpTo = 5;
+constexpr double kSpinBase = 10;
+constexpr int32_t kSpinSpread = 5;
 constexpr double kArrowLift = 5;
 // Contacts between trucks.
 constexpr double kPushBase = 0.5;
@@ -263,6 +269,53 @@ void TCar::DecaySpin() {
   }
 }
 
+void TCar::StartSpin() {
+  SetPivot(kSpinPivot, kSpinPivot);
+  const int32_t q = engine::Random(kSpinSideRolls);
+  const double rate = kSpinBase + engine::Random(kSpinSpread);
+  SpinRate = q <= kSpinLeftUpTo ? -rate : rate;
+  Spinning = true;
+}
+
+void TCar::StartNitro() {
+  SpeedEffect = TSpeedEffect::Nitro;
+  EffectFrames = kNitroFrames;
+  MaxSpeed *= 2;
+  Acceleration *= 2;
+  Steering += kNitroHandling;
+  Traction += kNitroHandling;
+}
+
+void TCar::StartSlowdown(TDriverKind driver) {
+  SpeedEffect = TSpeedEffect::Slowdown;
+  EffectFrames = kSlowFrames;
+  Speed /= 2;
+  MaxSpeed /= 2;
+  Acceleration /= 2;
+  if (driver == TDriverKind::Player) Grip /= kPlayerSlowGripFactor;
+}
+
+void TCar::EndSpeedEffect(TDriverKind driver) {
+  switch (SpeedEffect) {
+    case TSpeedEffect::Nitro:
+      MaxSpeed /= 2;
+      Acceleration /= 2;
+      Speed /= 2;
+      Steering -= kNitroHandling;
+      Traction -= kNitroHandling;
+      break;
+    case TSpeedEffect::Slowdown:
+      MaxSpeed *= 2;
+      Acceleration *= 2;
+      if (driver == TDriverKind::Player) Grip *= kPlayerSlowGripFactor;
+      break;
+    case TSpeedEffect::None:
+      break;
+  }
+  SpeedEffect = TSpeedEffect::None;
+  EffectFrames = 0;
+}
+
 void TCar::MotionStep(TDriverKind driver) {
   const bool player = driver == TDriverKind::Player;
   // Propulsion, by the ground's traction (an opponent's a fifth stronger).
@@ -324,29 +377,12 @@ void TCar::MotionStep(TDriverKind driver) {
       MoveAngle = BodyAngle;
     }
   }
-  // The ends of the slowing and nitro bonuses undo what they did.
-  if (Slowed) {
-    if (SlowFrames > 1) {
-      --SlowFrames;
+  // A bonus's speed effect runs out.
+  if (SpeedEffect != TSpeedEffect::None) {
+    if (EffectFrames > 1) {
+      --EffectFrames;
     } else {
-      MaxSpeed *= 2;
-      Acceleration *= 2;
-      if (player) Grip *= kPlayerSlowGripFactor;
-      Slowed = false;
-      SlowFrames = 0;
-    }
-  }
-  if (NitroOn) {
-    if (NitroFrames > 1) {
-      --NitroFrames;
-    } else {
-      MaxSpeed /= 2;
-      Acceleration /= 2;
-      Speed /= 2;
-      Steering -= kNitroHandling;
-      Traction -= kNitroHandling;
-      NitroOn = false;
-      NitroFrames = 0;
+      EndSpeedEffect(driver);
     }
   }
   // The hidden direction arrows follow the truck.

@@ -125,12 +125,30 @@ class TCar : public TRaceSprite {
   double SmokeAngleRight = 0;
   bool UseMenuImages = false;
   TCarTen* Shadow = nullptr;
-  bool Spinning = false;
-  bool Slowed = false;
-  bool NitroOn = false;
-  int32_t SlowFrames = 0;
-  int32_t NitroFrames = 0;
   TRadarCar* RadarMarker = nullptr;
+
+  // Effects that last. A spin turns the body about its middle at 10 to 14 degrees a frame, either
+  // way, until the rate has decayed below 1 (the motion step ends it). A bonus's speed effect lasts
+  // its frames: nitro doubles the limits and sharpens the handling, a slow-down halves the speed and
+  // the limits (and the player's grip); each undoes itself when its frames run out. The two never
+  // overlap: either ends the other.
+  enum class TSpeedEffect : uint8_t { None, Nitro, Slowdown };
+  static constexpr int32_t kNitroFrames = 300;
+  static constexpr int32_t kMoreNitroFrames = 200;
+  static constexpr int32_t kSlowFrames = 400;
+  static constexpr int32_t kMoreSlowFrames = 300;
+  bool Spinning = false;
+  TSpeedEffect SpeedEffect = TSpeedEffect::None;
+  int32_t EffectFrames = 0;  // frames the speed effect has left
+  bool NitroOn() const { return SpeedEffect == TSpeedEffect::Nitro; }
+  bool Slowed() const { return SpeedEffect == TSpeedEffect::Slowdown; }
+  void StartSpin();
+  void StartNitro();
+  void StartSlowdown(TDriverKind driver);
+  // The effect's frames left grow by more.
+  void ExtendSpeedEffect(int32_t more) { EffectFrames += more; }
+  // Ends the speed effect at once, undoing it (the end of a nitro also halves the speed).
+  void EndSpeedEffect(TDriverKind driver);
 
   // The rotation centre as a fraction of the height, while driving and while spinning.
   static constexpr float kDrivingPivotY = 0.3f;

@@ -172,7 +172,7 @@ void TEnemyCar::Update(float) {
   }
   // Traction: in the race, full with a ground sensor on the road (or above the screen), else as
   // it was; half on every other screen.
-  if (Race.CurrentScreenState() == kStateRace) {
+  if (Race.Phase == TRacePhase::Running) {
     const bool onRoad = (GroundPoints[0] && GroundPoints[0]->OnRoad) ||
                         (GroundPoints[1] && GroundPoints[1]->OnRoad) || Y() < 0;
     if (onRoad) Traction = kOnRoadTraction;

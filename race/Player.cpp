@@ -1,6 +1,5 @@
 #include "race/Player.h"
 
-#include "platform/Backend.h"
 #include "race/EnemyCar.h"
 #include "race/Race.h"
 #include "world/CarTen.h"
@@ -42,13 +41,11 @@ TPlayer::TPlayer(engine::TOmegaSprite* sprites, TRace& race, double x, double y,
   Racing = true;
   Spinning = false;
   SpinDecay = kPlayerSpinDecay;
-  Slowed = false;
-  SlowFrames = 0;
   RadarMarker = sprites->Make<TRadarCar>(race, kRadarX, kRadarStartY, TRadarCar::kPlayerMarker);
 }
 
 bool TPlayer::Protected() const {
-  return Blinking || Race.CurrentScreenState() != kStateRace || Race.RaceFinished;
+  return Blinking || Race.Phase != TRacePhase::Running || Race.RaceFinished;
 }
 
 void TPlayer::Damage(int32_t amount) {
@@ -71,17 +68,6 @@ void TPlayer::StartBlinking() {
   Blinking = true;
 }
 
-bool TPlayer::KeyDown(int key) const {
-  return Race.KeysDown && (*Race.KeysDown)[static_cast<size_t>(key)];
-}
-
-bool TPlayer::TakeRelease(int key) {
-  if (!Race.KeysReleased || !(*Race.KeysReleased)[static_cast<size_t>(key)]) return false;
-  (*Race.KeysReleased)[static_cast<size_t>(key)] = false;
-  if (Race.KeysDown) (*Race.KeysDown)[static_cast<size_t>(key)] = false;
-  return true;
-}
-
 void TPlayer::Blink() {
   if (!Blinking) return;
   if (BlinkCounter % kBlinkToggleEvery == 0) {
@@ -98,19 +84,19 @@ void TPlayer::Blink() {
 }
 
 void TPlayer::ReadControls() {
-  namespace vk = platform::vk;
-  if (KeyDown(vk::kUp)) {
+  TDriverInput& input = Race.Input[static_cast<size_t>(Driver)];
+  if (input.IsHeld(TControl::Accelerate)) {
     Accelerate();
-  } else if (KeyDown(vk::kDown)) {
+  } else if (input.IsHeld(TControl::Brake)) {
     Brake();
   }
   const bool canSteer = std::abs(Speed) > kSteerMinSpeed;
-  if (KeyDown(vk::kRight) && canSteer) {
+  if (input.IsHeld(TControl::Right) && canSteer) {
     SteerRight();
-  } else if (KeyDown(vk::kLeft) && canSteer) {
+  } else if (input.IsHeld(TControl::Left) && canSteer) {
     SteerLeft();
   }
-  if (KeyDown(vk::kSpace) || KeyDown(vk::kControl)) {
+  if (input.IsHeld(TControl::Handbrake)) {
     Skidding = true;
     if (Speed > Braking) {
       Propulsion = -Braking;
@@ -118,10 +104,10 @@ void TPlayer::ReadControls() {
       Propulsion = Braking;
     }
   }
-  for (const int key : {vk::kUp, vk::kDown}) {
-    if (TakeRelease(key)) Propulsion = 0;
+  for (const TControl c : {TControl::Accelerate, TControl::Brake}) {
+    if (input.TakeRelease(c)) Propulsion = 0;
   }
-  for (const int key : {vk::kLeft, vk::kRight, vk::kSpace, vk::kControl}) TakeRelease(key);
+  for (const TControl c : {TControl::Left, TControl::Right, TControl::Handbrake}) input.TakeRelease(c);
 }
 
 void TPlayer::UpdatePlace() {

@@ -32,8 +32,8 @@ class TPlayer : public TCar {
   void Repair(int32_t amount);
   void StartBlinking();
 
-  // The controls from the race's key flags: throttle or brake, steering (right wins), handbrake,
-  // and the releases, each consumed.
+  // The controls from this driver's input of the frame: throttle or brake, steering (right wins),
+  // handbrake, and the releases, each taken.
   void ReadControls();
   // Marks the opponents whose quads overlap this truck's (centres less than 200 pixels apart) and,
   // unless blinking, answers each contact: a push away, a little speed lost, a turn and, at a
@@ -44,6 +44,7 @@ class TPlayer : public TCar {
   // Adds this frame's movement down the screen to WrongWay (never above 0).
   void TrackWrongWay();
 
+  int32_t Driver = 0;  // whose input drives this truck (an index into the race's Input)
   bool ControlEnabled = false;  // false until the start signal, during a wreck and after the finish
   int32_t NextCheckpoint = 1;
   bool PlaceTracking = true;  // Place is recomputed each frame until the finish
@@ -56,9 +57,6 @@ class TPlayer : public TCar {
 
  private:
   bool Protected() const;
-  bool KeyDown(int key) const;
-  // True (and the release consumed) when the key was released since the controls were last read.
-  bool TakeRelease(int key);
   void Blink();
   void UpdatePlace();
 };

@@ -2,11 +2,15 @@
 // The race context: everything a race shares between the objects it is made of.
 //
 // Design. The main form owns one TRace for the whole run and hands every race object a reference
-// to it; there is no mutable global, so several games can live in one process (tests do that).
+// to it; the race keeps nothing in globals of its own, so several races can live in one process
+// (tests do that). The one shared thing is the engine's random generator: races built one after
+// the other draw from it in turn.
 // TRace holds
 //   - plain pointers to the form's engine components (sprite manager, the two image lists, the
-//     sound component, the race clock's timer, the form's screen state and key flags); the form
-//     owns them and sets these pointers once;
+//     sound component, the race clock's timer); the form owns them and sets these pointers once;
+//   - the race's phase and each driver's controls for the frame, which the screen running the race
+//     fills in before the race's objects update (from keys, a pad or a recording): the race never
+//     looks at keys or at the screens themselves;
 //   - the catalogues and progress values (they live as long as the form);
 //   - the career values, the running race's clock and results, and the finishers table;
 //   - the world's movement of the current frame (ScrollX/ScrollY/PushX/PushY, written by the
@@ -21,8 +25,9 @@
 // line) derive from TWorldSprite, the set ShiftWorld moves. They are made through the manager:
 // race.OmegaSprite1->Make<TRoadPart>(race, x, y, kind, withBonus).
 //
-// race/ and world/ are one layer: world objects include this header and the truck headers, and
-// the race building includes the world objects. Keep the references between them plain fields.
+// race/ and world/ are one layer and one library (kartova_game): world objects include this header
+// and the truck headers, and the race building includes the world objects. Keep the references
+// between them plain fields.
 
 #include "race/Catalogues.h"
 #include "race/RoadPlan.h"
@@ -46,11 +51,46 @@ class TEnemyCar;
 class TRoadPart;
 class TBegArrows;
 
-// Screen states that the race objects look at (the form's codes).
-constexpr uint8_t kStateRace = 12;
-constexpr uint8_t kStateTruckWrecked = 27;
+// What the race is doing as a whole: its objects behave by this, not by the screen shown.
+enum class TRacePhase : uint8_t {
+  Running,   // the race runs (start sequence included)
+  Paused,    // the pause or the in-race menu holds it
+  Wrecked,   // the player's truck is wrecked: the opponents drive on
+  Finished,  // the results or the end of the game show; the race's objects still draw
+};
 
-constexpr int32_t kKeyCount = 256;
+// A driver's controls.
+enum class TControl : uint8_t { Accelerate, Brake, Left, Right, Handbrake, Horn };
+constexpr int32_t kControlCount = 6;
+
+// One driver's controls for a frame: which are held, and which were let go since the driver last
+// took them. A release the truck acts on is taken: the control then reads as let go until it is
+// pressed again, and Taken tells the input's source which releases were used.
+struct TDriverInput {
+  uint8_t Held = 0;
+  uint8_t Released = 0;
+  uint8_t Taken = 0;
+
+  static constexpr uint8_t Bit(TControl c) { return static_cast<uint8_t>(1u << static_cast<uint8_t>(c)); }
+  bool IsHeld(TControl c) const { return (Held & Bit(c)) != 0; }
+  bool WasReleased(TControl c) const { return (Released & Bit(c)) != 0; }
+  void Set(TControl c, bool held, bool released) {
+    Held = static_cast<uint8_t>(held ? Held | Bit(c) : Held & ~Bit(c));
+    Released = static_cast<uint8_t>(released ? Released | Bit(c) : Released & ~Bit(c));
+  }
+  // True (and the release taken) when the control was let go since it was last taken.
+  bool TakeRelease(TControl c) {
+    if (!WasReleased(c)) return false;
+    Released = static_cast<uint8_t>(Released & ~Bit(c));
+    Held = static_cast<uint8_t>(Held & ~Bit(c));
+    Taken = static_cast<uint8_t>(Taken | Bit(c));
+    return true;
+  }
+};
+
+// Drivers a race can take input for (the player's truck is driver 0).
+constexpr int32_t kMaxDrivers = 2;
+
 constexpr int32_t kEnemySlots = 11;
 // Bonuses and walls keep one contact flag per opponent slot.
 constexpr int32_t kHitFlagSlots = 18;
@@ -101,10 +141,10 @@ class TRace {
   engine::TOmegaImageList* OmegaImageList1 = nullptr;  // menu pictures
   engine::TOmegaSound3D* Sound3D = nullptr;            // may stay null: the race is then silent
   engine::TGameTimer* RaceTimer = nullptr;             // the race clock's 10 ms timer; may be null
-  const uint8_t* ScreenState = nullptr;                // the form's; null reads as kStateRace
-  // The player's truck clears the entries of keys it has seen released.
-  std::array<bool, kKeyCount>* KeysDown = nullptr;
-  std::array<bool, kKeyCount>* KeysReleased = nullptr;
+
+  // --- Set by the screen running the race, each frame before the objects update ---
+  TRacePhase Phase = TRacePhase::Running;
+  std::array<TDriverInput, kMaxDrivers> Input{};
 
   // --- Catalogues and progress ---
   TCatalogues Catalogues;
@@ -177,8 +217,6 @@ class TRace {
   double PlayerProgress = 0;
   std::array<double, kEnemySlots> EnemyProgress{};
 
-  // The form's screen state (kStateRace when none is attached).
-  uint8_t CurrentScreenState() const { return ScreenState ? *ScreenState : kStateRace; }
   // Opponent i, or null outside 0..EnemyCount-1.
   TEnemyCar* Enemy(int32_t i) const;
   // A race picture by name (null when the list or the picture is missing).

@@ -213,8 +213,7 @@ void BuildRace(TRace& race) {
 }
 
 void StreamRoad(TRace& race) {
-  const uint8_t state = race.CurrentScreenState();
-  if (state != kStateRace && state != kStateTruckWrecked) return;
+  if (race.Phase != TRacePhase::Running && race.Phase != TRacePhase::Wrecked) return;
   TRoadPart* last = race.LastPiece;
   if (!last || !race.OmegaSprite1) return;
   if (last->Y() < kStreamAheadY) return;

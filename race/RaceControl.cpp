@@ -43,6 +43,8 @@ void BringCheckpointToPlayer(TRace& race, int32_t k) {
   const TCheckpoint* c = race.Checkpoint(k);
   if (!c || !race.Player) return;
   ShiftWorld(race, race.Player->X() - c->X, race.Player->Y() - c->Y);
+  // The world was put there, not driven there: the next picture must not sweep it across.
+  if (race.OmegaSprite1) race.OmegaSprite1->ResetMotion();
 }
 
 }  // namespace
@@ -106,6 +108,27 @@ void UpdateRaceWorld(TRace& race) {
   StreamRoad(race);
 }
 
+void SoundHorn(TRace& race, int32_t driver) {
+  if (race.Input[static_cast<size_t>(driver)].TakeRelease(TControl::Horn)) race.PlaySound("horn");
+}
+
+bool CountFinishRunOn(TRace& race) {
+  if (!race.RaceFinished) return false;
+  if (race.EndFrame == kFinishRunOnFrames) {
+    race.SetRaceTimer(false);
+    return true;
+  }
+  ++race.EndFrame;
+  return false;
+}
+
+TRaceStep StepRace(TRace& race, int32_t& startFrame) {
+  UpdateRaceWorld(race);
+  startFrame = StepStartSequence(race, startFrame);
+  ScrollCheckpoints(race);
+  return CountFinishRunOn(race) ? TRaceStep::RunOnOver : TRaceStep::Racing;
+}
+
 int32_t StepStartSequence(TRace& race, int32_t f) {
   if (f == kFirstLampFrame || f == kSecondLampFrame) race.PlaySound("svet1");
   if (f == kStartSignalFrame) race.PlaySound("svet2");
@@ -130,6 +153,10 @@ int32_t StepStartSequence(TRace& race, int32_t f) {
     if (race.OmegaSprite1) race.OmegaSprite1->FreeDead();
   }
   return f >= 0 && f < kAfterStartFrame ? f + 1 : f;
+}
+
+void KeepPlayerOnRoad(TRace& race) {
+  if (race.Player && race.Player->WrongWay < kWrongWayLimit) PutPlayerBackOnRoad(race);
 }
 
 void PutPlayerBackOnRoad(TRace& race) {
@@ -205,6 +232,19 @@ TResultsFrame StepResults(TRace& race, int32_t& frame, int32_t resultsStep) {
     r.Unlocked = race.RunUnlockCheck();
   }
   ++frame;
+  return r;
+}
+
+TResultsFrame SkipResults(TRace& race, int32_t& frame) {
+  // Whatever is left of the bonus goes in at once: the same score as the count would reach.
+  if (race.EndFrame > kCounting || race.EndFrame < kButtonDelay) {
+    race.Score += race.RaceBonus;
+    race.RaceBonus = 0;
+    race.EndFrame = kButtonDelay;
+  }
+  frame = std::max(frame, kCountStartFrame + 1);
+  TResultsFrame r = StepResults(race, frame, kResultLines);
+  r.ResultsStep = kResultLines;
   return r;
 }
 

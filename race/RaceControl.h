@@ -40,10 +40,24 @@ void MakePendingSmoke(TRace& race);
 // The start sequence's logic for the race frame counter f (sounds, opponents held on the grid,
 // the start signal, the arrows fading and going). Returns the counter for the next frame.
 int32_t StepStartSequence(TRace& race, int32_t f);
+// The driver's horn sounds when its control was let go (the release is taken).
+void SoundHorn(TRace& race, int32_t driver = 0);
+// After the finish: counts the run-on's frames; true (and the clock stopped) when they are over.
+bool CountFinishRunOn(TRace& race);
+
+// How a running race's frame ended.
+enum class TRaceStep : uint8_t { Racing, RunOnOver };
+// A running race's own frame, fed the drivers' input of the frame: the objects' pass, the start
+// sequence on its counter startFrame, the checkpoints following the scroll, the run-on after the
+// finish. The race screen runs the same: it frees the dead sprites and draws the previous frame's
+// state first, and after the step its keys, KeepPlayerOnRoad and the wreck.
+TRaceStep StepRace(TRace& race, int32_t& startFrame);
 
 // The player's truck, far off the wrong way, is set back facing up the road at the checkpoint
 // before the one it was heading for (at least the first), protected for a while.
 void PutPlayerBackOnRoad(TRace& race);
+// Puts the player's truck back on the road when it has gone past the wrong-way limit.
+void KeepPlayerOnRoad(TRace& race);
 
 // The checkpoint nearest to (x, y), the lower number on a tie; 0 without checkpoints.
 int32_t NearestCheckpoint(const TRace& race, double x, double y);
@@ -64,5 +78,8 @@ struct TResultsFrame {
 // frames apart, the bonus goes into the score a point a frame from frame 351, and 101 frames after
 // the count the button shows and the unlock check runs (again every frame until the player leaves).
 TResultsFrame StepResults(TRace& race, int32_t& frame, int32_t resultsStep);
+// The player skips the count: every line shows, the rest of the bonus goes into the score at once
+// (the score the count would have reached), and the button shows in this step with the unlock check.
+TResultsFrame SkipResults(TRace& race, int32_t& frame);
 
 }  // namespace game

@@ -31,7 +31,7 @@ test_packages=(
   nginx openssl
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # Real windows under a virtual X display (scripts/window-check.sh and friends).
-  xvfb xauth xdotool wmctrl openbox imagemagick
+  xvfb xauth xdotool wmctrl openbox imagemagick x11-utils
   # The checks distributions run on the desktop entry, metainfo, manual pages and the package.
   desktop-file-utils appstream groff-base lintian
 )

@@ -42,16 +42,6 @@ constexpr int32_t kBombDamage = 40;
 constexpr int32_t kRepairAmount = 30;
 constexpr int32_t kBarrierDamage = 15;
 constexpr double kBarrierSlowdown = 0.8;
-constexpr int32_t kSlowFrames = 400;
-constexpr int32_t kMoreSlowFrames = 300;
-constexpr int32_t kNitroFrames = 300;
-constexpr int32_t kMoreNitroFrames = 200;
-constexpr double kNitroHandling = 0.1;
-constexpr double kSlowGripFactor = 3;
-constexpr int32_t kSpinSideRolls = 10;
-constexpr int32_t kSpinLeftUpTo = 5;
-constexpr double kSpinBase = 10;
-constexpr int32_t kSpinSpread = 5;
 constexpr int32_t kExplosionKind = 1;
 constexpr double kPlayerScreenX = 396;  // the player's truck as drawn
 constexpr double kPlayerScreenY = 450;
@@ -59,65 +49,29 @@ constexpr int32_t kPlayerOwner = -1;
 constexpr int32_t kSecondsPerExtraTime = 5;
 constexpr int32_t kLastSecondWithoutCarry = 55;
 
-const char* FixedPicture(uint32_t kind) {
+const char* FixedPicture(TBonusKind kind) {
   switch (kind) {
-    case kCoin10:
+    case TBonusKind::Coin10:
       return "bonus1";
-    case kCoin20:
+    case TBonusKind::Coin20:
       return "bonus2";
-    case kCoin30:
+    case TBonusKind::Coin30:
       return "bonus3";
-    case kBomb:
+    case TBonusKind::Bomb:
       return "bomb";
-    case kRepair:
+    case TBonusKind::Repair:
       return "repair";
-    case kExtraLife:
+    case TBonusKind::ExtraLife:
       return "life";
-    case kExtraTime:
+    case TBonusKind::ExtraTime:
       return "time";
-    case kSpikes:
+    case TBonusKind::Spikes:
       return "shipi";
-    case kNitro:
+    case TBonusKind::Nitro:
       return "speedup";
     default:
       return nullptr;
   }
-}
-
-// Nitro ends at once: the doubled limits are halved again.
-void EndNitro(TCar& truck) {
-  truck.MaxSpeed /= 2;
-  truck.Acceleration /= 2;
-  truck.Traction -= kNitroHandling;
-  truck.Speed /= 2;
-  truck.NitroOn = false;
-  truck.NitroFrames = 0;
-  truck.Steering -= kNitroHandling;
-}
-
-void StartNitro(TCar& truck) {
-  truck.NitroOn = true;
-  truck.NitroFrames = kNitroFrames;
-  truck.MaxSpeed *= 2;
-  truck.Acceleration *= 2;
-  truck.Steering += kNitroHandling;
-  truck.Traction += kNitroHandling;
-}
-
-void StartSlowdown(TCar& truck) {
-  truck.Slowed = true;
-  truck.SlowFrames = kSlowFrames;
-  truck.Speed /= 2;
-  truck.MaxSpeed /= 2;
-  truck.Acceleration /= 2;
-}
-
-void Spin(TCar& truck) {
-  truck.SetPivot(TCar::kSpinPivot, TCar::kSpinPivot);
-  const int32_t q = engine::Random(kSpinSideRolls);
-  const double rate = kSpinBase + engine::Random(kSpinSpread);
-  truck.SpinRate = q <= kSpinLeftUpTo ? -rate : rate;
-  truck.Spinning = true;
 }
 
 }  // namespace
@@ -128,22 +82,22 @@ int32_t BonusGroupRange(int32_t r, int32_t coinLimit, int32_t hazardLimit) {
   return kAidRange;
 }
 
-uint32_t BonusKindFor(int32_t r, int32_t q, int32_t coinLimit, int32_t hazardLimit) {
+TBonusKind BonusKindFor(int32_t r, int32_t q, int32_t coinLimit, int32_t hazardLimit) {
   if (r < coinLimit) {
-    if (q <= 100) return kCoin10;
-    if (q <= 270) return kCoin20;
-    return kCoin30;
+    if (q <= 100) return TBonusKind::Coin10;
+    if (q <= 270) return TBonusKind::Coin20;
+    return TBonusKind::Coin30;
   }
   if (r < hazardLimit) {
-    if (q <= 100) return kPuddle;
-    if (q <= 150) return kSpikes;
-    if (q <= 200) return kBomb;
-    return kBarrier;
+    if (q <= 100) return TBonusKind::Puddle;
+    if (q <= 150) return TBonusKind::Spikes;
+    if (q <= 200) return TBonusKind::Bomb;
+    return TBonusKind::Barrier;
   }
-  if (q <= 100) return kRepair;
-  if (q <= 170) return kNitro;
-  if (q <= 220) return kExtraTime;
-  return kExtraLife;
+  if (q <= 100) return TBonusKind::Repair;
+  if (q <= 170) return TBonusKind::Nitro;
+  if (q <= 220) return TBonusKind::ExtraTime;
+  return TBonusKind::ExtraLife;
 }
 
 void PlaceBonus(TRace& race, double x, double y) {
@@ -153,9 +107,8 @@ void PlaceBonus(TRace& race, double x, double y) {
   const double cy = y - kScatter + engine::Random(2 * kScatter);
   const int32_t r = engine::Random(kLotteryRange);
   const int32_t q = engine::Random(BonusGroupRange(r, race.CoinLimit, race.HazardLimit));
-  const uint32_t kind = BonusKindFor(r, q, race.CoinLimit, race.HazardLimit);
-  race.OmegaSprite1->Make<TBonus>(race, static_cast<float>(cx), static_cast<float>(cy),
-                                  static_cast<int32_t>(kind));
+  const TBonusKind kind = BonusKindFor(r, q, race.CoinLimit, race.HazardLimit);
+  race.OmegaSprite1->Make<TBonus>(race, static_cast<float>(cx), static_cast<float>(cy), kind);
 }
 
 void AddExtraTime(TRace& race) {
@@ -168,22 +121,22 @@ void AddExtraTime(TRace& race) {
   race.ClockBonusHundredths += kSecondsPerExtraTime * kHundredthsPerSecond;
 }
 
-TBonus::TBonus(engine::TOmegaSprite* sprites, TRace& race, float x, float y, int32_t kind)
+TBonus::TBonus(engine::TOmegaSprite* sprites, TRace& race, float x, float y, TBonusKind kind)
     : TWorldSprite(sprites, race) {
   SetName("bonus");
   SetPatternIndex(0);
-  Kind = static_cast<uint32_t>(kind);
+  Kind = kind;
   Angle = 0;
   const char* picture = FixedPicture(Kind);
-  if (Kind == kPuddle) {
+  if (Kind == TBonusKind::Puddle) {
     const int32_t r = engine::Random(kPuddleRolls);
     picture = r < kPuddleBelow ? "luga" : r < kSlickManholeBelow ? "kolodec2" : "kolodec1";
     Slick = r < kSlickManholeBelow;
-  } else if (Kind == kBarrier) {
+  } else if (Kind == TBonusKind::Barrier) {
     picture = engine::Random(kBarrierRolls) < kBarrierBelow ? "barier" : "boxes";
   }
   if (picture) UseImage(race.RaceImage(picture));
-  if (Kind == kBomb) Angle = static_cast<float>(engine::Random(kBombTiltRolls) - kBombTiltShift);
+  if (Kind == TBonusKind::Bomb) Angle = static_cast<float>(engine::Random(kBombTiltRolls) - kBombTiltShift);
   SetX(static_cast<float>(x - Width() / 2.0));
   SetY(static_cast<float>(y - Height() / 2.0));
   RotationCenterX = RotationCenterY = 0.5f;
@@ -233,7 +186,7 @@ void TBonus::Skid(TCar& truck) {
 
 void TBonus::Explode(TCar& truck, int32_t owner, double x, double y) {
   if (engine::TOmegaSprite* sprites = Engine()) sprites->Make<TExplose>(Race, x, y, kExplosionKind, owner);
-  Spin(truck);
+  truck.StartSpin();
 }
 
 void TBonus::KnockOver(TCar& truck) {
@@ -243,71 +196,66 @@ void TBonus::KnockOver(TCar& truck) {
 
 void TBonus::ApplyToPlayer(TPlayer& player) {
   switch (Kind) {
-    case kCoin10:
-    case kCoin20:
-    case kCoin30:
+    case TBonusKind::Coin10:
+    case TBonusKind::Coin20:
+    case TBonusKind::Coin30:
       Race.PlaySound("coin");
-      Race.Score += kCoinPoints[Kind];
+      Race.Score += kCoinPoints[static_cast<size_t>(Kind)];
       Kill();
       break;
-    case kPuddle:
+    case TBonusKind::Puddle:
       if (!Slick) break;
       if (!Race.SoundPlaying("skid")) Race.PlaySound("skid");
       Skid(player);
       break;
-    case kBomb:
+    case TBonusKind::Bomb:
       player.Damage(kBombDamage);
       if (engine::TOmegaSprite* sprites = Engine()) {
         sprites->Make<TExplose>(Race, kPlayerScreenX, kPlayerScreenY, kExplosionKind, kPlayerOwner);
       }
       Race.PlaySound("exp");
-      Spin(player);
+      player.StartSpin();
       Kill();
       break;
-    case kRepair:
+    case TBonusKind::Repair:
       Race.PlaySound("repair");
       player.Repair(kRepairAmount);
       Kill();
       break;
-    case kExtraLife:
+    case TBonusKind::ExtraLife:
       Race.PlaySound("up");
       Race.Lives += 1;
       Kill();
       break;
-    case kExtraTime:
+    case TBonusKind::ExtraTime:
       Race.PlaySound("addtime");
       AddExtraTime(Race);
       Kill();
       break;
-    case kSpikes:
-      if (player.NitroOn) {
-        EndNitro(player);
-      } else if (player.Slowed) {
-        player.SlowFrames += kMoreSlowFrames;
+    case TBonusKind::Spikes:
+      if (player.NitroOn()) {
+        player.EndSpeedEffect(TCar::TDriverKind::Player);
+      } else if (player.Slowed()) {
+        player.ExtendSpeedEffect(TCar::kMoreSlowFrames);
       } else {
-        StartSlowdown(player);
-        player.Grip /= kSlowGripFactor;
+        player.StartSlowdown(TCar::TDriverKind::Player);
         Race.PlaySound("sweep");
       }
       Kill();
       break;
-    case kNitro:
-      if (player.Slowed) {
-        player.MaxSpeed *= 2;
-        player.Acceleration *= 2;
-        player.Grip *= kSlowGripFactor;
-        player.Slowed = false;
-        player.SlowFrames = 0;
-      } else if (player.NitroOn) {
-        player.NitroFrames += kMoreNitroFrames;
+    case TBonusKind::Nitro:
+      if (player.Slowed()) {
+        player.EndSpeedEffect(TCar::TDriverKind::Player);
+      } else if (player.NitroOn()) {
+        player.ExtendSpeedEffect(TCar::kMoreNitroFrames);
         Kill();
       } else {
         Race.PlaySound("nitro");
-        StartNitro(player);
+        player.StartNitro();
         Kill();
       }
       break;
-    case kBarrier:
+    case TBonusKind::Barrier:
       if (PatternIndex() != 0) break;
       KnockOver(player);
       player.Damage(kBarrierDamage);
@@ -319,45 +267,42 @@ void TBonus::ApplyToPlayer(TPlayer& player) {
 
 void TBonus::ApplyToOpponent(TEnemyCar& enemy, int32_t slot) {
   switch (Kind) {
-    case kPuddle:
+    case TBonusKind::Puddle:
       if (!Slick) break;
       if (OnScreen()) Race.PlaySound("skid");
       Skid(enemy);
       break;
-    case kBomb: {
+    case TBonusKind::Bomb: {
       if (OnScreen()) Race.PlaySound("exp");
       const TPoint c = enemy.CornerCentre();
       Explode(enemy, slot, c.X, c.Y);
       Kill();
       break;
     }
-    case kSpikes:
-      if (enemy.NitroOn) {
-        EndNitro(enemy);
-      } else if (!enemy.Slowed) {
+    case TBonusKind::Spikes:
+      if (enemy.NitroOn()) {
+        enemy.EndSpeedEffect(TCar::TDriverKind::Opponent);
+      } else if (!enemy.Slowed()) {
         if (OnScreen()) Race.PlaySound("sweep");
-        StartSlowdown(enemy);
+        enemy.StartSlowdown(TCar::TDriverKind::Opponent);
       } else {
-        enemy.SlowFrames += kMoreSlowFrames;
+        enemy.ExtendSpeedEffect(TCar::kMoreSlowFrames);
       }
       Kill();
       break;
-    case kNitro:
-      if (enemy.Slowed) {
-        enemy.MaxSpeed *= 2;
-        enemy.Acceleration *= 2;
-        enemy.Slowed = false;
-        enemy.SlowFrames = 0;
-      } else if (enemy.NitroOn) {
-        enemy.NitroFrames += kMoreNitroFrames;
+    case TBonusKind::Nitro:
+      if (enemy.Slowed()) {
+        enemy.EndSpeedEffect(TCar::TDriverKind::Opponent);
+      } else if (enemy.NitroOn()) {
+        enemy.ExtendSpeedEffect(TCar::kMoreNitroFrames);
         Kill();
       } else {
         if (OnScreen()) Race.PlaySound("nitro");
-        StartNitro(enemy);
+        enemy.StartNitro();
         Kill();
       }
       break;
-    case kBarrier:
+    case TBonusKind::Barrier:
       if (PatternIndex() == 0) KnockOver(enemy);
       break;
     default:

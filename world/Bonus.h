@@ -16,24 +16,24 @@ class TCar;
 class TEnemyCar;
 class TPlayer;
 
-enum TBonusKind : uint32_t {
-  kCoin10 = 0,
-  kCoin20 = 1,
-  kCoin30 = 2,
-  kPuddle = 3,  // a puddle or a manhole; only the slick ones act
-  kBomb = 4,
-  kRepair = 5,
-  kExtraLife = 6,
-  kExtraTime = 7,
-  kSpikes = 8,
-  kNitro = 9,
-  kBarrier = 10,
-  kBonusKindCount = 11,
+enum class TBonusKind : uint32_t {
+  Coin10 = 0,
+  Coin20 = 1,
+  Coin30 = 2,
+  Puddle = 3,  // a puddle or a manhole; only the slick ones act
+  Bomb = 4,
+  Repair = 5,
+  ExtraLife = 6,
+  ExtraTime = 7,
+  Spikes = 8,
+  Nitro = 9,
+  Barrier = 10,
 };
+constexpr uint32_t kBonusKindCount = 11;
 
 // The kind lottery: r is 0..599 against the career's coin and hazard limits, q the kind draw of the
 // chosen group (coins 0..309, hazards 0..249, aids 0..224).
-uint32_t BonusKindFor(int32_t r, int32_t q, int32_t coinLimit, int32_t hazardLimit);
+TBonusKind BonusKindFor(int32_t r, int32_t q, int32_t coinLimit, int32_t hazardLimit);
 // The kind group's draw range for r: 310 for coins, 250 for hazards, 225 for aids.
 int32_t BonusGroupRange(int32_t r, int32_t coinLimit, int32_t hazardLimit);
 
@@ -48,14 +48,14 @@ class TBonus : public TWorldSprite {
  public:
   // (x, y) is the centre. Kinds 3 and 10 draw their picture here; a kind outside 0..10 gives an
   // inert bonus without a picture.
-  TBonus(engine::TOmegaSprite* sprites, TRace& race, float x, float y, int32_t kind);
+  TBonus(engine::TOmegaSprite* sprites, TRace& race, float x, float y, TBonusKind kind);
   // Contact square, contacts and effects, then the world's movement; removal below Y 2000.
   void Update(float moveCount) override;
 
   TQuad Corners{};
   std::array<bool, kHitFlagSlots> HitFlags{};
   bool PlayerHit = false;
-  uint32_t Kind = 0;
+  TBonusKind Kind = TBonusKind::Coin10;
   bool Slick = false;  // puddle and the slick manhole
 
   void ApplyToPlayer(TPlayer& player);

@@ -16,6 +16,7 @@
 #include <ostream>
 #include <string>
 #include <vector>
+#include <sys/stat.h>
 
 namespace {
 
@@ -64,6 +65,19 @@ std::vector<BrokenSounds> Cases() {
       // "check" plays check2.wav: the click of nearly every button.
       {"click sound damaged", [] { Replace("Sounds/check2.wav", std::string("RIFF\x04\0\0\0WAVE", 12)); },
        "Sounds/check2.wav"},
+      // A pipe would hold an open() for ever, and with it the game and its quit signals.
+      {"click sound a pipe",
+       [] {
+         fs::remove("Sounds/check2.wav");
+         ASSERT_EQ(::mkfifo("Sounds/check2.wav", 0600), 0);
+       },
+       "Sounds/check2.wav"},
+      {"menu song a pipe",
+       [] {
+         fs::remove("Sounds/1.xm");
+         ASSERT_EQ(::mkfifo("Sounds/1.xm", 0600), 0);
+       },
+       "Sounds/1.xm"},
       {"both click sounds missing",
        [] {
          fs::remove("Sounds/check1.wav");

@@ -4,12 +4,16 @@
 
 #include "tests/app/MenuFixture.h"
 #include "tests/support/Autopilot.h"
+#include "tests/support/GameFolder.h"
 
 #include "app/Form1.h"
 #include "app/SettingsFiles.h"
 #include "engine/OmegaEdit.h"
 #include "platform/Backend.h"
 #include "race/Player.h"
+
+#include <functional>
+#include <vector>
 
 namespace menu_test {
 namespace {
@@ -18,12 +22,6 @@ using namespace platform::vk;
 
 class CloseRequestTest : public MenuFixture {
  protected:
-  void CloseRequest() {
-    platform::Event close;
-    close.type = platform::Event::Type::CloseRequest;
-    game.Backend().AddEvent(game.Backend().Frame() + 1, close);
-    game.RunFrames(1);
-  }
   app::TSettingsData SavedSettings() {
     app::TSettingsData data;
     app::ParseSettings(folder.Read(app::kSettingsFile), data);
@@ -123,16 +121,94 @@ TEST_F(CloseRequestTest, OnTheFirstPlayerScreenTheNameWaitsUnderTheQuestion) {
 TEST_F(CloseRequestTest, OverAnotherMenuScreenNoReturnsToIt) {
   ToMainMenu();
   Click("b_opt");
-  Key(kRight);
+  Key(kLeft);
   CloseRequest();
   ASSERT_EQ(State(), app::ssExitConfirm);
   Key(kTab);
   Key(kTab);
   Key(kReturn);  // "no", chosen with the keys
   ASSERT_EQ(State(), app::ssOptions);
-  EXPECT_EQ(Form().SoundLevel, 1);
+  EXPECT_EQ(Form().SoundLevel, 4);
   Click("b_apply");
   EXPECT_EQ(State(), app::ssMainMenu);
+}
+
+// Leaving the game from over the options screen keeps the options it was opened with, as "cancel"
+// would: "yes" to the question, a second close request, or a quit signal alike.
+TEST(CloseRequestOverOptions, TheGameEndsWithTheOptionsAsTheyWereOpened) {
+  const auto close = [](app::GameHarness& game, platform::Event::Type type) {
+    platform::Event e;
+    e.type = type;
+    game.Backend().AddEvent(game.Backend().Frame() + 1, e);
+    game.RunFrames(1);
+  };
+  struct Way {
+    const char* name;
+    std::function<void(app::GameHarness&)> end;
+  };
+  const std::vector<Way> ways = {
+      {"yes", [&](app::GameHarness& game) {
+         close(game, platform::Event::Type::CloseRequest);
+         ASSERT_EQ(game.Form().ScreenState, app::ssExitConfirm);
+         app::PressKey(game, kReturn);
+         ASSERT_EQ(game.Form().ScreenState, app::ssExitScreen);
+       }},
+      {"a second close request", [&](app::GameHarness& game) {
+         close(game, platform::Event::Type::CloseRequest);
+         close(game, platform::Event::Type::CloseRequest);
+         ASSERT_TRUE(game.Finished());
+       }},
+      {"a quit signal", [&](app::GameHarness& game) {
+         close(game, platform::Event::Type::Quit);
+         ASSERT_TRUE(game.Finished());
+       }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    test_support::ScopedGameFolder folder;
+    app::GameHarness game;
+    ASSERT_TRUE(game.Start());
+    game.Form().Profiles.Add("Alex");
+    game.Form().LeaveState(app::ssIntro);
+    game.Form().EnterState(app::ssMainMenu);
+    game.RunFrames(1);
+    game.Form().WriteSettings();
+    app::TSettingsData before;
+    ASSERT_TRUE(app::ParseSettings(folder.Read(app::kSettingsFile), before));
+    ASSERT_TRUE(app::ClickPageButton(game, "b_opt"));
+    ASSERT_TRUE(app::ClickPageButton(game, "b_menuleft"));                // the level
+    game.Backend().Click(game.Backend().Frame() + 1, 666, 197);  // the full-screen switch, not applied
+    game.RunFrames(1);
+    ASSERT_TRUE(game.Form().FullScreenMode);
+    way.end(game);
+    app::TSettingsData saved;
+    ASSERT_TRUE(app::ParseSettings(folder.Read(app::kSettingsFile), saved));
+    EXPECT_EQ(saved.FullScreenMode, before.FullScreenMode);
+    EXPECT_EQ(saved.SoundLevel, before.SoundLevel);
+    EXPECT_EQ(saved.MusicEnabled, before.MusicEnabled);
+  }
+}
+
+// "No" on the question over the start-up logos brings the logos back, answered by a click or a key.
+TEST_F(CloseRequestTest, OverTheLogosNoResumesThemByClickOrKey) {
+  for (const bool click : {true, false}) {
+    SCOPED_TRACE(click ? "click" : "key");
+    Form().LeaveState(State());
+    Form().EnterState(app::ssIntro);
+    game.RunFrames(50);
+    CloseRequest();
+    ASSERT_EQ(State(), app::ssExitConfirm);
+    if (click) {
+      Click("b_no");
+    } else {
+      Key(kTab);
+      Key(kTab);
+      Key(kReturn);
+    }
+    ASSERT_EQ(State(), app::ssIntro);
+    game.RunFrames(5);
+    EXPECT_EQ(State(), app::ssIntro) << "the answer did not skip the logos";
+  }
 }
 
 TEST_F(CloseRequestTest, TheExitScreenStillWaitsForItsCountdown) {

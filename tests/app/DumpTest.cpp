@@ -65,7 +65,7 @@ TEST(JsonWriter, EveryTextComesOutAsUtf8) {
 
 TEST(Dump, TextsFromADamagedSettingsFileAndOddFileNamesStayValidUtf8) {
   test_support::ScopedGameFolder folder;
-  // A settings file as the game reads it whole, with names and score texts of hostile bytes.
+  // A settings file with names and score texts of hostile bytes.
   app::TSettingsData settings;
   const std::vector<std::string>& texts = HostileTexts();
   for (size_t i = 0; i < texts.size(); ++i) {
@@ -84,7 +84,11 @@ TEST(Dump, TextsFromADamagedSettingsFileAndOddFileNamesStayValidUtf8) {
   app::GameHarness game;
   ASSERT_TRUE(game.Start());
   game.RunFrames(3);
-  ASSERT_TRUE(game.Backend().MessageBoxes().empty());
+  // The texts with control characters (every byte, quotes and controls) are no name the game types:
+  // the file counts as damaged once and those keep their start values; the others come in.
+  ASSERT_EQ(game.Backend().MessageBoxes().size(), 1u);
+  EXPECT_EQ(game.Form().HighScores.Rows[0].NameText, app::THighScoreTable().Rows[0].NameText);
+  EXPECT_EQ(game.Form().HighScores.Rows[3].NameText, texts[3]);
   ASSERT_TRUE(online::OpenLink(oddName));
   const std::string dump = game.DumpJson();
   EXPECT_TRUE(IsUtf8(dump));

@@ -147,16 +147,26 @@ TEST_F(EndOfGameTest, InRaceMenuResumesOrQuits) {
 TEST_F(EndOfGameTest, HelpPagesStopAtTheFirstAndTheLast) {
   ToMainMenu();
   Click("b_help");
-  Click("b_prev");
+  // On the first page "previous" is greyed and does nothing, nor does Left.
+  int x = 0, y = 0;
+  EXPECT_FALSE(app::FindPageButton(Form(), "b_prev", x, y));
+  Key(kLeft);
   EXPECT_EQ(Form().HelpPage, 1);
   EXPECT_EQ(Form().MenuPicture->Image()->Name, "scr_help");
-  const char* pages[] = {"scr_help", "scr_help2", "scr_help3", "scr_help4", "scr_help4"};
-  for (int i = 1; i <= 4; ++i) {
+  const char* pages[] = {"scr_help", "scr_help2", "scr_help3", "scr_help4"};
+  for (int i = 1; i <= 3; ++i) {
     Click("b_next");
-    EXPECT_EQ(Form().HelpPage, std::min(i + 1, 4));
+    EXPECT_EQ(Form().HelpPage, i + 1);
     EXPECT_EQ(Form().MenuPicture->Image()->Name, pages[i]);
     EXPECT_EQ(Form().MenuPicture->Width(), Form().MenuPicture->Image()->ImageWidth());
   }
+  // On the last page "next" is greyed; Right and Enter stay there.
+  EXPECT_FALSE(app::FindPageButton(Form(), "b_next", x, y));
+  Key(kRight);
+  Key(kReturn);
+  EXPECT_EQ(Form().HelpPage, 4);
+  EXPECT_EQ(Form().MenuPicture->Image()->Name, "scr_help4");
+  EXPECT_TRUE(app::FindPageButton(Form(), "b_prev", x, y));
   Click("b_prev");
   EXPECT_EQ(Form().HelpPage, 3);
   EXPECT_EQ(Form().MenuPicture->Image()->Name, "scr_help3");

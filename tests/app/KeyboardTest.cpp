@@ -165,19 +165,22 @@ TEST_F(KeyboardTest, OptionsTakeTheScoreTagAndTheVolumeFromTheKeyboard) {
   ToMainMenu();
   Click("b_opt");
   // Left and Right turn the volume; Tab reaches the box, which then takes the typing (Space too).
+  Key(kLeft);
+  Key(kLeft);
+  Key(kLeft);
   Key(kRight);
-  Key(kRight);
-  EXPECT_EQ(Form().SoundLevel, 2);
-  for (int i = 0; i < 7; ++i) Key(kTab);
+  EXPECT_EQ(Form().SoundLevel, 3);
+  // Seven buttons (apply, cancel, the volume's two, three switches), then the box.
+  for (int i = 0; i < 8; ++i) Key(kTab);
   ASSERT_EQ(Form().Highlighted(), Form().EditBox);
   Type("Go Team");
   Key(kSpace);
-  Key(kRight);  // the box has the keys: the volume stays
-  EXPECT_EQ(Form().SoundLevel, 2);
+  Key(kLeft);  // the box has the keys: the volume stays
+  EXPECT_EQ(Form().SoundLevel, 3);
   Key(kReturn);  // Enter applies
   EXPECT_EQ(State(), app::ssMainMenu);
   EXPECT_EQ(Form().AddText, "Go Team");
-  EXPECT_EQ(Form().SoundLevel, 2);
+  EXPECT_EQ(Form().SoundLevel, 3);
 }
 
 TEST_F(KeyboardTest, TheLogosEndOnAnyKeyOrClick) {

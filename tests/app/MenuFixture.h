@@ -39,6 +39,13 @@ class MenuFixture : public ::testing::Test {
     ASSERT_TRUE(app::ClickPageButton(game, image)) << image << " on " << State();
   }
   void Key(int vk) { app::PressKey(game, vk); }
+  // The window's close request (the close box, Alt+F4), handled in the next frame.
+  void CloseRequest() {
+    platform::Event close;
+    close.type = platform::Event::Type::CloseRequest;
+    game.Backend().AddEvent(game.Backend().Frame() + 1, close);
+    game.RunFrames(1);
+  }
   void Type(const std::string& utf8) { app::TypeText(game, utf8); }
   // The texts drawn in the last frame, in UTF-8.
   std::string Texts() {

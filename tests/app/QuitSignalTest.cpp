@@ -158,7 +158,7 @@ TEST(QuitSignal, AScoreStillOnItsWayDoesNotHoldTheEndUp) {
 TEST(QuitSignal, ProgressShownOnTheResultsSurvivesAKill) {
   test_support::ScopedGameFolder folder;
   // A first start: the logos skipped, a name, the game started, and the race ended at once with the
-  // race screen's Enter (first place); then the game waits on the results.
+  // race screen's Enter (first place, behind the developer switch); then the game waits on the results.
   const std::string script = WriteScript(folder,
                                          "2 key Space\n"
                                          "5 text Alex\n"
@@ -167,7 +167,7 @@ TEST(QuitSignal, ProgressShownOnTheResultsSurvivesAKill) {
                                          "14 key Enter\n"
                                          "30 key Enter\n");
   const Child child = Spawn({KARTOVA_PATH, "--headless", "--frames", "2000000000", "--seed", "4", "--script",
-                             script, "--data-home", folder.Path().string()},
+                             script, "--data-home", folder.Path().string(), "--dev-enter-wins"},
                             false);
   ASSERT_GT(child.pid, 0);
   // The bonus is counted in on the results and saved there, with no exit confirmation.

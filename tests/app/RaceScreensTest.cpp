@@ -1,6 +1,6 @@
 // Whole races through the headless game: a career started as the truck screen starts it, the start
 // lights, the autopilot driving to the finish, the results and the next race; the clock running
-// out; every life lost; pause, the Enter key and the wrong way; and a race replayed bit for bit.
+// out; every life lost; pause, the Enter key (and its developer switch) and the wrong way; and a race replayed bit for bit.
 
 #include "tests/support/Autopilot.h"
 #include "tests/support/GameFolder.h"
@@ -216,15 +216,143 @@ TEST_F(RaceScreensTest, PauseFreezesTheRaceAndTheLights) {
   EXPECT_TRUE(Form().RaceTimer->Enabled());
 }
 
-TEST_F(RaceScreensTest, EnterWinsTheRaceAtOnce) {
-  game.RunFrames(10);
-  Press(vk::kReturn);
+// The pause and the in-race menu over a wreck hold the wreck: going on, it runs its course and the
+// life is lost as without them.
+TEST_F(RaceScreensTest, PauseAndTheRaceMenuOverAWreckGoBackToTheWreck) {
+  struct Case {
+    const char* what;
+    int open;
+    uint8_t held;
+    int close;
+  } cases[] = {{"pause", 'P', app::ssPause, 'P'}, {"in-race menu, then no", vk::kEscape, app::ssQuitRace, vk::kEscape}};
+  for (const Case& c : cases) {
+    if (Form().ScreenState != app::ssRace) {
+      Form().LeaveState(Form().ScreenState);
+      test_support::StartCareer(Form());
+    }
+    ASSERT_TRUE(DriveUntil([&] { return Form().MenuSlideFrame == game::kAfterStartFrame; }, 500)) << c.what;
+    pilot.ReleaseAll();
+    const int32_t lives = Race().Lives;
+    Race().CrashPending = true;
+    game.RunFrames(1);
+    ASSERT_EQ(Form().ScreenState, app::ssTruckWrecked) << c.what;
+    game.RunFrames(20);
+    const int32_t wreckFrame = Form().MenuSlideFrame;
+    const bool clock = Form().RaceTimer->Enabled();
+    Press(c.open);
+    game.RunFrames(1);
+    ASSERT_EQ(Form().ScreenState, c.held) << c.what;
+    game.RunFrames(50);
+    Press(c.close);
+    game.RunFrames(1);
+    ASSERT_EQ(Form().ScreenState, app::ssTruckWrecked) << c.what;
+    EXPECT_EQ(Form().RaceTimer->Enabled(), clock) << c.what;
+    EXPECT_FALSE(Race().Player->ControlEnabled) << c.what;
+    EXPECT_EQ(Form().MenuSlideFrame, wreckFrame + 1) << c.what;
+    ASSERT_TRUE(RunUntil([&] { return Form().ScreenState == app::ssRace; }, game::kWreckFrames + 10)) << c.what;
+    EXPECT_EQ(Race().Lives, lives - 1) << c.what;
+    EXPECT_EQ(Race().Player->Health, 100) << c.what;
+  }
+}
+
+TEST_F(RaceScreensTest, APauseInTheFrameOfAWreckComesFirst) {
+  ASSERT_TRUE(DriveUntil([&] { return Form().MenuSlideFrame == game::kAfterStartFrame; }, 500));
+  pilot.ReleaseAll();
+  Race().CrashPending = true;
+  Press('P');
   game.RunFrames(1);
-  ASSERT_EQ(Form().ScreenState, app::ssRaceOver);
-  EXPECT_EQ(Race().FinishPlace, 1);
-  EXPECT_EQ(Race().RaceBonus, 500);
-  EXPECT_EQ(Race().FinishMinutes, 0);  // no real finish: the finish clock is left as it was
-  EXPECT_FALSE(Form().NextRaceButton->Visible);
+  ASSERT_EQ(Form().ScreenState, app::ssPause);
+  EXPECT_FALSE(Form().RaceTimer->Enabled());
+  Press('P');
+  game.RunFrames(2);  // the race goes on, and the wreck takes the screen in its first frame
+  EXPECT_EQ(Form().ScreenState, app::ssTruckWrecked);
+}
+
+// Another window takes the focus (or the game is minimised): the race pauses and stays paused when
+// the focus comes back, until the player's key; a wreck plays out first; away from a race, nothing
+// is kept for later.
+TEST_F(RaceScreensTest, LosingTheFocusPausesTheRaceUntilThePlayersKey) {
+  const auto focus = [&](platform::Event::Type type) {
+    platform::Event e;
+    e.type = type;
+    game.Backend().AddEvent(game.Backend().Frame() + 1, e);
+    game.RunFrames(1);
+  };
+  ASSERT_TRUE(DriveUntil([&] { return Form().MenuSlideFrame == game::kAfterStartFrame; }, 500));
+  DriveUntil([] { return false; }, 60);
+  pilot.ReleaseAll();
+  ASSERT_TRUE(Form().RaceTimer->Enabled());
+  focus(platform::Event::Type::FocusLost);
+  ASSERT_EQ(Form().ScreenState, app::ssPause);
+  const std::string clock = Clock();
+  game.RunFrames(450);
+  focus(platform::Event::Type::FocusGained);
+  game.RunFrames(90);
+  EXPECT_EQ(Form().ScreenState, app::ssPause) << "not by itself";
+  EXPECT_EQ(Clock(), clock);
+  Press('P');
+  game.RunFrames(1);
+  EXPECT_EQ(Form().ScreenState, app::ssRace);
+  EXPECT_TRUE(Form().RaceTimer->Enabled());
+  game.RunFrames(100);
+  EXPECT_EQ(Form().ScreenState, app::ssRace) << "paused once per time away";
+
+  // Away during a wreck: the explosion plays out, then the race waits.
+  Race().CrashPending = true;
+  game.RunFrames(1);
+  ASSERT_EQ(Form().ScreenState, app::ssTruckWrecked);
+  focus(platform::Event::Type::FocusLost);
+  EXPECT_EQ(Form().ScreenState, app::ssTruckWrecked);
+  ASSERT_TRUE(RunUntil([&] { return Form().ScreenState != app::ssTruckWrecked; }, 400));
+  game.RunFrames(1);
+  EXPECT_EQ(Form().ScreenState, app::ssPause);
+  Press(vk::kEscape);
+  game.RunFrames(1);
+  EXPECT_EQ(Form().ScreenState, app::ssRace);
+
+  // Away on the in-race menu and back: no pause waits for the race afterwards.
+  Press(vk::kEscape);
+  game.RunFrames(1);
+  ASSERT_EQ(Form().ScreenState, app::ssQuitRace);
+  focus(platform::Event::Type::FocusLost);
+  Press(vk::kEscape);
+  game.RunFrames(2);
+  ASSERT_EQ(Form().ScreenState, app::ssRace);
+  game.RunFrames(20);
+  EXPECT_EQ(Form().ScreenState, app::ssRace);
+}
+
+// Enter ends a race in first place only behind the developer switch; for a player it does nothing.
+TEST(RaceEnterKeyTest, EnterWinsTheRaceOnlyBehindTheDeveloperSwitch) {
+  for (const bool enterWins : {false, true}) {
+    SCOPED_TRACE(enterWins ? "--dev-enter-wins" : "default");
+    test_support::ScopedGameFolder folder;
+    app::TFormOptions options;
+    options.seed = 4;
+    options.enterWinsRace = enterWins;
+    app::GameHarness game({}, options);
+    ASSERT_TRUE(game.Start());
+    test_support::StartCareer(game.Form());
+    TForm1& form = game.Form();
+    game.RunFrames(10);
+    form.FormKeyDown(vk::kReturn);
+    form.FormKeyUp(vk::kReturn);
+    game.RunFrames(1);
+    if (!enterWins) {
+      EXPECT_EQ(form.ScreenState, app::ssRace);
+      EXPECT_EQ(form.Race->FinishPlace, 0);
+      // Not kept for later either: the race goes on as if nothing was pressed.
+      EXPECT_FALSE(form.KeysReleased[vk::kReturn]);
+      game.RunFrames(300);
+      EXPECT_EQ(form.ScreenState, app::ssRace);
+      continue;
+    }
+    ASSERT_EQ(form.ScreenState, app::ssRaceOver);
+    EXPECT_EQ(form.Race->FinishPlace, 1);
+    EXPECT_EQ(form.Race->RaceBonus, 500);
+    EXPECT_EQ(form.Race->FinishMinutes, 0);  // no real finish: the finish clock is left as it was
+    EXPECT_FALSE(form.NextRaceButton->Visible);
+  }
 }
 
 TEST_F(RaceScreensTest, FarTheWrongWayTheTruckIsPutBackOnTheRoad) {

@@ -43,6 +43,7 @@ uint64_t RunWithScreenshots(bool everyFrame, const fs::path& dir) {
   options.rasterise = everyFrame;
   app::TFormOptions formOptions;
   formOptions.seed = kSeed;
+  formOptions.enterWinsRace = true;  // the tour wins its race with Enter
   app::GameHarness game(options, formOptions);
   EXPECT_TRUE(game.Start());
   // SDL unloads its OpenGL side with the window; kept loaded, the sanitizer's leak check can still

@@ -13,6 +13,7 @@ namespace {
 
 using app::TProgressData;
 using app::TSettingsData;
+using app::THighScoreTable;
 
 TSettingsData Sample() {
   TSettingsData d;
@@ -75,8 +76,9 @@ TEST(SettingsFile, PaddingRules) {
 }
 
 TEST(SettingsFile, DamagedFilesKeepTheStartValuesTheyCannotRead) {
-  // A damaged or empty first line reads as full screen; a line that is not a number keeps the start
-  // value; a file that ends early keeps the rest.
+  // A line of characters the writer never writes keeps the start value (no full screen from
+  // garbage); a line that is not a number keeps the start value; a file that ends early keeps the
+  // rest.
   std::string text = "garbage\r\n";
   text += protocol::EncodeValue("false", 0) + "\r\n";
   text += protocol::EncodeValue("abc", 10) + "\r\n";  // sound level: not a number
@@ -84,7 +86,7 @@ TEST(SettingsFile, DamagedFilesKeepTheStartValuesTheyCannotRead) {
   TSettingsData d;
   d.SoundLevel = 2;
   app::ParseSettings(text, d);
-  EXPECT_TRUE(d.FullScreenMode);
+  EXPECT_FALSE(d.FullScreenMode);
   EXPECT_FALSE(d.MusicEnabled);
   EXPECT_EQ(d.SoundLevel, 2);
   EXPECT_EQ(d.AddText, "note");
@@ -212,6 +214,10 @@ TEST(SettingsFile, DamageIsReportedAndTheReadableRestStillRead) {
       {"a sound level that is not a number", with(kSoundLevelLine, protocol::EncodeValue("abc", 10)), false},
       {"a sound level out of range", with(kSoundLevelLine, protocol::EncodeValue("9", 10)), false},
       {"a name with bytes the codec never writes", with(kNameLine, good[kNameLine] + "\x01z"), false},
+      {"a name with a control character", with(kNameLine, protocol::EncodeValue("Al\x07x", 10)), false},
+      {"a name longer than a name box takes", with(kNameLine, protocol::EncodeValue("ABCDEFGHIJKLMNO", 10)),
+       false},
+      {"a name of twelve characters", with(kNameLine, protocol::EncodeValue("ABCDEFGHIJKL", 10)), true},
       {"a profile count beyond the lines", with(kCountLine, protocol::EncodeValue("57", 10)), false},
       {"a negative profile count", with(kCountLine, protocol::EncodeValue("-1", 10)), false},
       {"a current profile that does not exist", with(kIndexLine, protocol::EncodeValue("5", 10)), false},
@@ -231,6 +237,27 @@ TEST(SettingsFile, DamageIsReportedAndTheReadableRestStillRead) {
   EXPECT_EQ(read.PlayerName, sample.PlayerName);
   EXPECT_EQ(read.Profiles.PlayerCount, 2);
   EXPECT_EQ(read.Profiles.Players[1].Name, "Petr 2");
+
+  // Junk lines (a file of random bytes, lines of another file) never become names: every text keeps
+  // its start value.
+  const size_t kFirstRowNameLine = 5, kFirstProfileNameLine = 27;
+  for (const size_t line : {kNameLine, kFirstRowNameLine, kFirstRowNameLine + 1, kFirstProfileNameLine}) {
+    for (const std::string& junk : {std::string("\x8f\x01\xff junk"), protocol::EncodeValue("\x1b[2J\x1b[31mred", 10),
+                                    protocol::EncodeValue(std::string(40, 'x'), 10)}) {
+      SCOPED_TRACE(line);
+      TSettingsData start;
+      start.PlayerName = "start";
+      start.Profiles.Players[0].Name = "start";
+      EXPECT_FALSE(app::ParseSettings(with(line, junk), start));
+      EXPECT_EQ(start.PlayerName, line == kNameLine ? "start" : sample.PlayerName);
+      EXPECT_EQ(start.HighScores.Rows[0].NameText,
+                line == kFirstRowNameLine ? THighScoreTable().Rows[0].NameText : sample.HighScores.Rows[0].NameText);
+      EXPECT_EQ(start.HighScores.Rows[0].ScoreText, line == kFirstRowNameLine + 1
+                                                        ? THighScoreTable().Rows[0].ScoreText
+                                                        : sample.HighScores.Rows[0].ScoreText);
+      EXPECT_EQ(start.Profiles.Players[0].Name, line == kFirstProfileNameLine ? "start" : sample.Profiles.Players[0].Name);
+    }
+  }
 }
 
 TEST(ProgressFile, DamageIsReportedAndTheReadableRestStillRead) {

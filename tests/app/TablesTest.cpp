@@ -65,12 +65,13 @@ TEST(PlayerTable, DeleteKeepsTheRightProfileCurrent) {
     EXPECT_EQ(t.PlayerCursor, c.cursorAfter) << c.what;
     EXPECT_EQ(t.PlayerCount, static_cast<int>(c.names.size()) - 1) << c.what;
   }
-  // A slot emptied from the last row is marked with value 1; a new profile there inherits it.
+  // A slot emptied from the last row is marked with value 1; a new profile there starts afresh with
+  // value 0 (its value is its truck).
   TPlayerTable t = Table({"A", "B"}, 0, 1);
   t.DeleteHighlighted();
   EXPECT_EQ(t.Players[1].Value, 1);
   t.Add("C");
-  EXPECT_EQ(t.Players[1].Value, 1);
+  EXPECT_EQ(t.Players[1].Value, 0);
 }
 
 TEST(PlayerTable, HighlightStaysInsideTheList) {

@@ -6,6 +6,8 @@
 #include "app/MenuSprites.h"
 #include "platform/Backend.h"
 #include "platform/RecordingRenderer.h"
+#include "platform/HeadlessBackend.h"
+#include "tests/support/GameFolder.h"
 
 namespace menu_test {
 namespace {
@@ -119,6 +121,87 @@ TEST_F(TruckScreenTest, LoadingIsShownOnTheFirstStartOnly) {
   const uint64_t second = startAndCountPictures();
   // The frame presents either way; the first start adds the loading picture.
   EXPECT_EQ(first, second + 1);
+}
+
+// Each profile keeps the truck it last started a game with, from one start of the program to the
+// next; a truck no longer available is not offered first.
+TEST_F(TruckScreenTest, EachProfileKeepsItsTruckBetweenStarts) {
+  Key(kRight);
+  Key(kRight);
+  ASSERT_EQ(Catalogues().CarIndex, 2);
+  Click("bc_race");
+  ASSERT_EQ(State(), app::ssRace);
+  // The settings were saved with it: a crash from here on keeps the choice.
+  {
+    app::GameHarness next({}, Options());
+    ASSERT_TRUE(next.Start());
+    next.Form().LeaveState(next.Form().ScreenState);
+    next.Form().EnterState(app::ssChooseTruck);
+    EXPECT_EQ(next.Form().Race->Catalogues.CarIndex, 2);
+    // Another profile has its own, the first truck to begin with.
+    ASSERT_TRUE(next.Form().Profiles.Add(Cp("Оля")));
+    next.Form().LeaveState(app::ssChooseTruck);
+    next.Form().EnterState(app::ssChooseTruck);
+    EXPECT_EQ(next.Form().Race->Catalogues.CarIndex, 0);
+    next.Form().Race->Catalogues.CarIndex = 4;
+    next.Form().StartGame();
+    next.Form().Profiles.PlayerIndex = 0;
+    next.Form().LeaveState(next.Form().ScreenState);
+    next.Form().EnterState(app::ssChooseTruck);
+    EXPECT_EQ(next.Form().Race->Catalogues.CarIndex, 2);
+    next.Form().Profiles.PlayerIndex = 1;
+    next.Form().LeaveState(app::ssChooseTruck);
+    next.Form().EnterState(app::ssChooseTruck);
+    EXPECT_EQ(next.Form().Race->Catalogues.CarIndex, 4);
+    // Not offered once it is no longer available.
+    next.Form().Race->Catalogues.CarTypes[4].Available = false;
+    next.Form().Race->Catalogues.CarIndex = 0;
+    next.Form().LeaveState(app::ssChooseTruck);
+    next.Form().EnterState(app::ssChooseTruck);
+    EXPECT_EQ(next.Form().Race->Catalogues.CarIndex, 0);
+  }
+}
+
+// The "Loading" picture shows even when the start falls in a frame run only to catch up with a
+// slow display (then nothing else is drawn in it, and the load holds the screen for a while).
+TEST(LoadingPicture, IsShownWhenTheGameStartsInACatchUpFrame) {
+  int catchUpStarts = 0;
+  for (int delay = 1; delay <= 4; ++delay) {
+    SCOPED_TRACE(delay);
+    test_support::ScopedGameFolder folder;
+    platform::HeadlessOptions backend;
+    backend.drawCostMs = 15;  // about one frame in two is drawn
+    app::TFormOptions options;
+    options.seed = 5;
+    app::GameHarness game(backend, options);
+    ASSERT_TRUE(game.Start());
+    game.Form().Profiles.Add("Вася");
+    game.Form().LeaveState(app::ssIntro);
+    game.Form().EnterState(app::ssMainMenu);
+    game.RunFrames(2);
+    ASSERT_TRUE(app::ClickPageButton(game, "b_stgame"));
+    ASSERT_EQ(game.Form().ScreenState, app::ssChooseTruck);
+    bool loadingShown = false;
+    game.Backend().Recorder()->beforePresent = [&] {
+      for (const auto& t : game.Form().ScreenTexts) {
+        if (t.Frame != game.Form().FrameCount || t.Text != "Loading") continue;
+        loadingShown = true;
+        if (!game.Form().OmegaTimer1->FrameDrawn()) ++catchUpStarts;
+      }
+    };
+    // Enter in a few frames' time, within a run of frames: some of them are only caught up.
+    platform::Event key;
+    key.key = kReturn;
+    for (const auto type : {platform::Event::Type::KeyDown, platform::Event::Type::KeyUp}) {
+      key.type = type;
+      game.Backend().AddEvent(game.Backend().Frame() + 1 + delay, key);
+    }
+    game.RunFrames(delay + 4);
+    game.Backend().Recorder()->beforePresent = nullptr;
+    ASSERT_EQ(game.Form().ScreenState, app::ssRace);
+    EXPECT_TRUE(loadingShown);
+  }
+  EXPECT_GT(catchUpStarts, 0) << "no start fell in a catch-up frame: the case was not tried";
 }
 
 }  // namespace

@@ -93,15 +93,15 @@ TEST_P(WholeGameTest, ACareerIsSentShownOnTheServerSavedAndBackOnTheNextStart) {
     app::PressKey(game, kReturn);
     ASSERT_EQ(State(game), app::ssMainMenu);
 
-    // Options: music off and the sound level one step up, applied.
+    // Options: music off and the sound level one step down, applied.
     ASSERT_TRUE(app::ClickPageButton(game, "b_opt"));
     ASSERT_EQ(State(game), app::ssOptions);
     ASSERT_TRUE(app::ClickPageButton(game, "b_on"));  // the music switch shows "on"
-    ASSERT_TRUE(app::ClickPageButton(game, "b_menuright"));
+    ASSERT_TRUE(app::ClickPageButton(game, "b_menuleft"));
     ASSERT_TRUE(app::ClickPageButton(game, "b_apply"));
     ASSERT_EQ(State(game), app::ssMainMenu);
     EXPECT_FALSE(game.Form().MusicEnabled);
-    EXPECT_EQ(game.Form().SoundLevel, 1);
+    EXPECT_EQ(game.Form().SoundLevel, 4);
 
     // A career: the first race driven to the finish, the second lost to the clock.
     ASSERT_TRUE(app::ClickPageButton(game, "b_stgame"));
@@ -182,7 +182,7 @@ TEST_P(WholeGameTest, ACareerIsSentShownOnTheServerSavedAndBackOnTheNextStart) {
   EXPECT_EQ(next.Form().PlayerName, name);
   EXPECT_EQ(next.Form().Profiles.PlayerCount, 1);
   EXPECT_FALSE(next.Form().MusicEnabled);
-  EXPECT_EQ(next.Form().SoundLevel, 1);
+  EXPECT_EQ(next.Form().SoundLevel, 4);
   EXPECT_GE(RowOf(next.Form().HighScores, name, finalScore), 0);
   EXPECT_EQ(next.Form().Race->Score, finalScore);
   ASSERT_TRUE(next.RunUntil([&] { return State(next) == app::ssMainMenu; }, 600));

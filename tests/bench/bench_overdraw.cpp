@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
   test_support::ScopedGameFolder folder;
   app::TFormOptions formOptions;
   formOptions.seed = 7;
+  formOptions.enterWinsRace = true;  // the tour wins its race with Enter
   platform::HeadlessOptions backendOptions;
   backendOptions.screenshots = true;
   app::GameHarness game(backendOptions, formOptions);

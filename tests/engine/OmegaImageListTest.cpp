@@ -4,6 +4,7 @@
 
 #include "engine/ImageArchive.h"
 #include "engine/OmegaImageList.h"
+#include "engine/OmegaSprite.h"
 
 #include <filesystem>
 #include <functional>
@@ -16,6 +17,8 @@ namespace {
 using engine::TImageListItem;
 using engine::TOmegaImageList;
 using engine::TPicture;
+using engine::TRect;
+using engine::TSprite;
 using test_support::SolidImage;
 
 constexpr uint32_t kMagenta = 0xFFFF00FF;
@@ -471,6 +474,63 @@ TEST_F(ImageListTest, MissingAndMalformedArchivesAreReported) {
 
 // Read from an archive file, pictures keep none of its bytes: they read theirs from the file again
 // whenever their texture is made. Read from memory, they keep their bytes.
+// Tile sizes go into pixel arithmetic: a damaged archive's sizes beyond any picture (or negative)
+// make that item damaged; the items before it stay, and nothing overflows drawing them.
+TEST_F(ImageListTest, TileSizesOutsideAnyPictureAreDamage) {
+  struct Case {
+    const char* name;
+    int32_t width, height;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"whole picture", 0, 0, true},          {"its own size", 40, 24, true},
+      {"the largest side", 16384, 1, true},   {"negative width", -5, 4, false},
+      {"negative height", 4, -1, false},      {"beyond any picture", 16385, 4, false},
+      {"near the integer limit", 2147483647, 2147483647, false},
+      {"the integer minimum", 4, -2147483647 - 1, false},
+  };
+  auto& items = list.ImageList();
+  size_t boxes = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<archive::ArchiveItem> entries = {PngEntry("before", SolidImage(40, 24, kWhite)),
+                                                 PngEntry("tiled", SolidImage(40, 24, kWhite))};
+    entries[1].hasTileWidth = entries[1].hasTileHeight = true;
+    entries[1].tileWidth = c.width;
+    entries[1].tileHeight = c.height;
+    EXPECT_EQ(items.LoadFromStream(archive::WriteArchive(entries)), c.ok);
+    if (!c.ok) ++boxes;
+    EXPECT_EQ(fx.Boxes().size(), boxes);
+    ASSERT_EQ(items.Count(), c.ok ? 2 : 1);
+    EXPECT_EQ(items.Items(0)->Name, "before");
+    list.BuildAll();
+    // A sprite on every tile index of what was kept.
+    for (int i = 0; i < items.Count(); ++i) {
+      TSprite sprite(nullptr);
+      sprite.SetImage(items.Items(i));
+      for (const int32_t pattern : {0, 1, 1000, 2147483647}) {
+        sprite.SetPatternIndex(pattern);
+        const TRect r = sprite.GetPatternRect();
+        EXPECT_LE(r.Left, r.Right);
+        EXPECT_LE(r.Top, r.Bottom);
+      }
+    }
+  }
+}
+
+// An archive beyond any the game ships is refused unread, as a file that cannot be read.
+TEST_F(ImageListTest, AnArchiveFileLargerThanTheBoundIsNotRead) {
+  namespace fs = std::filesystem;
+  const auto dir = archive_fixtures::MakeTempDir("huge");
+  const fs::path path = dir / "huge.oil";
+  archive_fixtures::WriteFileBytes(path, archive::WriteArchive({PngEntry("one", SolidImage(4, 4, kWhite))}));
+  fs::resize_file(path, engine::TImageListCollection::kMaxArchiveBytes + 1);  // sparse: costs no disk
+  EXPECT_FALSE(list.ImageList().LoadFromFile(path.string()));
+  ASSERT_EQ(fx.Boxes().size(), 1u);
+  EXPECT_EQ(fx.Boxes()[0].text, "Cannot be loaded - file error or file crypted!");
+  fs::remove_all(dir);
+}
+
 TEST_F(ImageListTest, ArchiveFilePicturesReadTheirBytesAgainInsteadOfKeepingThem) {
   const auto dir = archive_fixtures::MakeTempDir("reread");
   platform::Image png = SolidImage(6, 4, kWhite);
@@ -506,9 +566,10 @@ TEST_F(ImageListTest, ArchiveFilePicturesReadTheirBytesAgainInsteadOfKeepingThem
   std::filesystem::remove_all(dir);
 }
 
-// An archive file removed, cut short or changed after loading cannot give its pictures back: the
+// An archive file cut short or changed in place after loading cannot give its pictures back: the
 // player is told once that the file cannot be read, the game ends as it does for a texture that
-// cannot be made, and nothing is drawn in place of the pictures.
+// cannot be made, and nothing is drawn in place of the pictures. One removed or replaced under its
+// name (a package upgrade) cannot reach the game: the open file still gives the old pictures.
 TEST(ImageListArchiveFile, AFileSpoiledAfterLoadingIsReportedOnceAndDrawsNothing) {
   namespace fs = std::filesystem;
   const auto dir = archive_fixtures::MakeTempDir("spoiled");
@@ -528,9 +589,13 @@ TEST(ImageListArchiveFile, AFileSpoiledAfterLoadingIsReportedOnceAndDrawsNothing
     const char* label;
     std::function<void()> spoil;
   } cases[] = {
-      {"removed", [&] { fs::remove(path); }},
       {"cut short", [&] { fs::resize_file(path, firstPicture + 1); }},
       {"changed", [&] { archive_fixtures::WriteFileBytes(path, recoloured); }},
+      {"removed", [&] { fs::remove(path); }},
+      {"replaced", [&] {
+         archive_fixtures::WriteFileBytes(dir / "new.oil", recoloured);
+         fs::rename(dir / "new.oil", path);
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -550,6 +615,14 @@ TEST(ImageListArchiveFile, AFileSpoiledAfterLoadingIsReportedOnceAndDrawsNothing
     for (int frame = 0; frame < 3; ++frame) {
       a->Draw(0, 0, -1);
       b->Draw(0, 0, -1);
+    }
+    if (std::string(c.label) == "removed" || std::string(c.label) == "replaced") {
+      EXPECT_EQ(fixture.Recorder().TotalQuads(), quads + 6);
+      EXPECT_NE(a->Texture(), 0u);
+      EXPECT_EQ(a->Picture().Width(), 6);
+      EXPECT_TRUE(fixture.Boxes().empty());
+      EXPECT_FALSE(fixture.app.Terminated());
+      continue;
     }
     EXPECT_EQ(fixture.Recorder().TotalQuads(), quads);
     EXPECT_EQ(a->Texture(), 0u);

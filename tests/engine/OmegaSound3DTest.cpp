@@ -197,7 +197,9 @@ TEST_F(Sound3DTest, VolumeBecomesHundredthsOfADecibelAndAGain) {
   };
   const Case cases[] = {
       {100, 0, 1.0},     {95, -500, 0.562341}, {90, -1000, 0.316228}, {75, -2500, 0.056234},
-      {0, -10000, 1e-5}, {130, 0, 1.0},        {-20, -10000, 1e-5},
+      {1, -9900, 1.122e-5}, {130, 0, 1.0},     {-20, -10000, 0.0},
+      // The bottom of the scale is silence, not -100 dB.
+      {0, -10000, 0.0},
   };
   TSoundListItem& item = AddSound("level", 50000, 20000);
   for (const Case& c : cases) {

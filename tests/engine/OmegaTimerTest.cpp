@@ -1,11 +1,14 @@
 // The frame timer's cadence and slow-frame rules, and the interval timer, on a counter we move by hand.
 
+#include "tests/support/SimulatedDisplay.h"
+
 #include "engine/Application.h"
 #include "engine/GameTimer.h"
 #include "engine/OmegaTimer.h"
 #include "engine/Timer.h"
 #include "platform/HeadlessBackend.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -317,6 +320,120 @@ TEST(IntervalTimer, TicksFollowWallClockTimeWithABoundPerTurn) {
   late.SetEnabled(false);
   late.Service(10000, 1000);
   EXPECT_EQ(ticks, 3 + engine::TTimer::kMaxTicksPerTurn);
+}
+
+// ---- pictures paced by the display ----
+
+// The screen's side, reduced to what the timer sees: a picture held or not, shown with a fraction;
+// each present draws for a while and then waits for the simulated display's retrace.
+class FakePresenter final : public engine::TFramePresenter {
+ public:
+  FakePresenter(test_support::SimulatedClock& clock, double rate) : clock_(clock), rate_(rate) {}
+  double PacingRate() const override { return rate_; }
+  bool PresentBetweenFrames(float fraction) override {
+    ++asked;
+    if (!holds) return false;
+    shown.push_back(static_cast<double>(*frames) - 1 + fraction);
+    clock_.now += clock_.drawTicks;
+    clock_.WaitForRetrace();
+    return true;
+  }
+  bool holds = true;
+  const int* frames = nullptr;
+  int asked = 0;
+  // What each picture showed, in game frames (the last one run minus one, plus the fraction).
+  std::vector<double> shown;
+
+ private:
+  test_support::SimulatedClock& clock_;
+  double rate_;
+};
+
+struct PacedLoop {
+  PacedLoop(double rate, double drawMs, double reportedRate)
+      : window(clock, reportedRate), app(window), timer(&app, window), presenter(clock, reportedRate) {
+    clock.period = static_cast<int64_t>(std::llround(test_support::SimulatedClock::kFrequency / rate));
+    clock.drawTicks = test_support::SimulatedClock::Ticks(drawMs);
+    timer.SetTargetFPS(90);
+    timer.SetMinFPS(10);
+    timer.SetMaxFPS(120);
+    timer.OnTimer = [this] { ++frames; };
+    timer.UpdateMode();
+    presenter.frames = &frames;
+    timer.SetPresenter(&presenter);
+    timer.SetEnabled(true);
+  }
+  // Turns the loop for that long on the simulated clock. A turn that neither ran a game frame nor
+  // showed a picture, woken before the loop's 10 ms look at its events was due, is a spin.
+  void RunFor(double seconds) {
+    const int64_t end = clock.now + test_support::SimulatedClock::Ticks(seconds * 1000);
+    while (clock.now < end) {
+      const int64_t rest = window.LastRest();
+      const int framesBefore = frames;
+      const size_t shownBefore = presenter.shown.size();
+      app.ProcessTurn();
+      const bool work = frames != framesBefore || presenter.shown.size() != shownBefore;
+      if (!work && rest < test_support::SimulatedClock::Ticks(10) && app.Turns() > 1) ++spins;
+    }
+  }
+  int spins = 0;
+  test_support::SimulatedClock clock;
+  test_support::SimulatedWindow window;
+  engine::TApplication app;
+  engine::TOmegaTimer timer;
+  FakePresenter presenter;
+  int frames = 0;
+};
+
+TEST(PacedPictures, OnePicturePerRefreshAnEvenStepEachAndTheLoopSleepsBetween) {
+  for (const double rate : {60.0, 75.0, 120.0, 144.0, 165.0}) {
+    SCOPED_TRACE(rate);
+    PacedLoop loop(rate, 1.0, rate);
+    loop.RunFor(1);
+    const int framesBefore = loop.frames;
+    const size_t shownBefore = loop.presenter.shown.size();
+    const uint64_t turnsBefore = loop.app.Turns();
+    loop.RunFor(2);
+    const int frames = loop.frames - framesBefore;
+    const auto pictures = static_cast<int>(loop.presenter.shown.size() - shownBefore);
+    EXPECT_NEAR(frames, 180, 1);
+    EXPECT_NEAR(pictures, 2 * rate, 1);
+    // Each turn ran a game frame, showed a picture or rested for the events' 10 ms: none spun.
+    EXPECT_EQ(loop.spins, 0);
+    EXPECT_LE(loop.app.Turns() - turnsBefore, static_cast<uint64_t>(frames + pictures + 2 * 100));
+    // Every picture moved the world on by the same part of a game frame.
+    const std::vector<double>& shown = loop.presenter.shown;
+    for (size_t i = shownBefore + 1; i < shown.size(); ++i) {
+      ASSERT_NEAR(shown[i] - shown[i - 1], 90.0 / rate, 1e-3) << "picture " << i;
+    }
+  }
+}
+
+TEST(PacedPictures, APictureThatMissesItsRetraceMakesTheLoopWakeEarlier) {
+  // Drawing takes 3 ms of a 6 ms refresh: more than the loop first leaves for it.
+  PacedLoop loop(165, 3.0, 165);
+  const int64_t firstLead = loop.timer.PresentLead();
+  loop.RunFor(1);
+  EXPECT_GE(loop.timer.PresentLead(), test_support::SimulatedClock::Ticks(3.0));
+  EXPECT_GT(loop.timer.PresentLead(), firstLead);
+  const size_t before = loop.presenter.shown.size();
+  loop.RunFor(1);
+  EXPECT_NEAR(static_cast<double>(loop.presenter.shown.size() - before), 165, 1);
+}
+
+TEST(PacedPictures, NothingHeldOrNoPacingTheGameFramesShowTheirOwnPictures) {
+  PacedLoop held(144, 1.0, 144);
+  held.presenter.holds = false;
+  held.RunFor(1);
+  EXPECT_TRUE(held.presenter.shown.empty());
+  // Asked once after each turn's game frames, never woken for the display.
+  EXPECT_LE(held.presenter.asked, held.frames);
+  EXPECT_EQ(held.spins, 0);
+
+  PacedLoop none(144, 1.0, 0);
+  none.RunFor(1);
+  EXPECT_EQ(none.presenter.asked, 0);
+  EXPECT_NEAR(none.frames, 90, 1);
 }
 
 }  // namespace

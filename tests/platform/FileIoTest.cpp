@@ -264,3 +264,74 @@ TEST_F(FileIoTest, DamagedFilesAreMovedAsideWithoutReplacingAnything) {
 }
 
 }  // namespace
+
+namespace {
+
+// A player keeps Config.cfg as a link into a dotfiles folder: a save writes the file the link leads
+// to, atomically in that file's folder, and the link stays a link. A link that leads nowhere is
+// reported and left alone.
+TEST_F(FileIoTest, ASaveThroughASymbolicLinkWritesItsTargetAndKeepsTheLink) {
+  struct Case {
+    const char* name;
+    std::function<fs::path()> plant;  // makes the link(s); returns the file that must get the text
+  };
+  const fs::path dotfiles = Outside() / "dotfiles";
+  fs::create_directories(dotfiles);
+  const std::vector<Case> cases = {
+      {"absolute link", [&] {
+         Write(dotfiles / "kartova.cfg", "old");
+         fs::create_symlink(dotfiles / "kartova.cfg", Config());
+         return dotfiles / "kartova.cfg";
+       }},
+      {"relative link", [&] {
+         Write(dotfiles / "kartova.cfg", "old");
+         fs::create_symlink("../outside/dotfiles/kartova.cfg", Config());
+         return dotfiles / "kartova.cfg";
+       }},
+      {"a link to a link", [&] {
+         Write(dotfiles / "real.cfg", "old");
+         fs::create_symlink("real.cfg", dotfiles / "kartova.cfg");
+         fs::create_symlink(dotfiles / "kartova.cfg", Config());
+         return dotfiles / "real.cfg";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path target = c.plant();
+    const fs::path link = fs::read_symlink(Config());
+    std::string error;
+    ASSERT_TRUE(platform::WriteFileAtomically(Config(), "new settings", error)) << error;
+    EXPECT_TRUE(fs::is_symlink(Config()));
+    EXPECT_EQ(fs::read_symlink(Config()), link);
+    EXPECT_EQ(Read(target), "new settings");
+    EXPECT_EQ(Read(Config()), "new settings");
+    // Nothing left beside either the link or the file.
+    EXPECT_EQ(Names(), std::set<std::string>{"Config.cfg"});
+    for (const auto& entry : fs::directory_iterator(dotfiles)) {
+      EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+    }
+    fs::remove_all(dotfiles);
+    fs::create_directories(dotfiles);
+    fs::remove(Config());
+  }
+
+  // A dangling link and a loop: refused with the reason, the link itself untouched.
+  for (const bool loop : {false, true}) {
+    SCOPED_TRACE(loop ? "loop" : "dangling");
+    if (loop) {
+      fs::create_symlink(Folder() / "Other.cfg", Config());
+      fs::create_symlink(Config(), Folder() / "Other.cfg");
+    } else {
+      fs::create_symlink(dotfiles / "gone.cfg", Config());
+    }
+    std::string error;
+    EXPECT_FALSE(platform::WriteFileAtomically(Config(), "new settings", error));
+    EXPECT_NE(error.find(loop ? "loop" : "does not exist"), std::string::npos) << error;
+    EXPECT_TRUE(fs::is_symlink(Config()));
+    EXPECT_FALSE(fs::exists(dotfiles / "gone.cfg"));
+    fs::remove(Config());
+    fs::remove(Folder() / "Other.cfg");
+  }
+}
+
+}  // namespace

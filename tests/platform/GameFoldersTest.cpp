@@ -12,6 +12,9 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <algorithm>
 
 namespace {
 
@@ -285,6 +288,89 @@ TEST_F(OldFiles, NothingIsCopiedIntoTheSameFolderOrWhenTheFolderCannotBeMade) {
   Put(root_.Path() / "home", "a file where the home folder should be");
   EXPECT_TRUE(Copy(error).empty());
   EXPECT_NE(error.find("Config"), std::string::npos) << error;
+}
+
+TEST_F(OldFiles, AreLookedForOnceEvenWhenThePlayerEmptiesTheFolderLater) {
+  std::string error;
+  EXPECT_EQ(Copy(error), names_);
+  // The player starts afresh: the files go, the copy is not made again.
+  fs::remove(user_ / "Config.cfg");
+  fs::remove(user_ / "Configdat.cfg");
+  EXPECT_TRUE(Copy(error).empty());
+  EXPECT_EQ(error, "");
+  EXPECT_FALSE(fs::exists(user_ / "Config.cfg"));
+  EXPECT_FALSE(fs::exists(user_ / "Configdat.cfg"));
+  // A folder that held its own files before is remembered the same way.
+  const fs::path user2 = root_.Path() / "user2";
+  Put(user2 / "Config.cfg", "played here");
+  EXPECT_TRUE(platform::CopyOldFilesOnce(game_, user2, names_, error).empty());
+  fs::remove(user2 / "Config.cfg");
+  EXPECT_TRUE(platform::CopyOldFilesOnce(game_, user2, names_, error).empty());
+  EXPECT_FALSE(fs::exists(user2 / "Configdat.cfg"));
+}
+
+TEST(UserFolder, OneGameHoldsTheLockAndACrashedOneNeverBlocks) {
+  TempFolder root;
+  const fs::path folder = root.Path();
+  std::string error;
+  {
+    platform::FolderLock first;
+    ASSERT_EQ(first.Take(folder, error), platform::FolderLock::Status::Held) << error;
+    platform::FolderLock second;
+    EXPECT_EQ(second.Take(folder, error), platform::FolderLock::Status::HeldElsewhere);
+    EXPECT_FALSE(second.Held());
+  }
+  // Released with its owner.
+  platform::FolderLock again;
+  EXPECT_EQ(again.Take(folder, error), platform::FolderLock::Status::Held);
+  EXPECT_TRUE(again.Held());
+
+  // A game killed while holding it: the lock goes with the process.
+  const fs::path other = root.Path() / "other";
+  fs::create_directory(other);
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    platform::FolderLock held;
+    std::string e;
+    const char ok = held.Take(other, e) == platform::FolderLock::Status::Held ? '1' : '0';
+    (void)!::write(ready[1], &ok, 1);
+    ::pause();
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  char ok = 0;
+  ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+  ::close(ready[0]);
+  ASSERT_EQ(ok, '1');
+  platform::FolderLock waiting;
+  EXPECT_EQ(waiting.Take(other, error), platform::FolderLock::Status::HeldElsewhere);
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  EXPECT_EQ(waiting.Take(other, error), platform::FolderLock::Status::Held);
+
+  EXPECT_EQ(platform::FolderLock().Take(root.Path() / "missing", error), platform::FolderLock::Status::Failed);
+  EXPECT_NE(error.find("missing"), std::string::npos) << error;
+}
+
+TEST(UserFolder, TemporaryFilesOfASaveCutShortAreRemovedAndNothingElse) {
+  TempFolder root;
+  const fs::path folder = root.Path();
+  const std::vector<std::string> left = {"Config.cfg.tmp-0123456789ab", "Configdat.cfg.tmp-zyxwvutsrqpo"};
+  for (const std::string& name : left) Put(folder / name, "half a file");
+  fs::create_symlink("/nonexistent", folder / "Config.cfg.tmp-link00000000");
+  const std::vector<std::string> kept = {"Config.cfg", "Configdat.cfg", "Config.cfg.tmp-",
+                                         "notes.tmp-1", "Config.cfg.damaged-2026-01-01-120000"};
+  for (const std::string& name : kept) Put(folder / name, "keep");
+  fs::create_directory(folder / "Configdat.cfg.tmp-folder000000");
+  auto removed = platform::RemoveStaleTemporaryFiles(folder, {"Config.cfg", "Configdat.cfg"});
+  std::sort(removed.begin(), removed.end());
+  EXPECT_EQ(removed, (std::vector<std::string>{"Config.cfg.tmp-0123456789ab", "Config.cfg.tmp-link00000000",
+                                                "Configdat.cfg.tmp-zyxwvutsrqpo"}));
+  for (const std::string& name : kept) EXPECT_EQ(Read(folder / name), "keep") << name;
+  EXPECT_TRUE(fs::is_directory(folder / "Configdat.cfg.tmp-folder000000"));
 }
 
 }  // namespace

@@ -156,10 +156,10 @@ TEST(StreamRoadTest, WaitsForTheNewestPieceAndRunsOnlyWhileRacing) {
   game::StreamRoad(f.race);  // the newest piece is far above the screen
   EXPECT_EQ(f.race.PieceIndex, index);
   PullRoadDown(f.race);
-  f.screenState = 20;  // paused
+  f.race.Phase = game::TRacePhase::Paused;
   game::StreamRoad(f.race);
   EXPECT_EQ(f.race.PieceIndex, index);
-  f.screenState = game::kStateTruckWrecked;
+  f.race.Phase = game::TRacePhase::Wrecked;
   game::StreamRoad(f.race);
   EXPECT_EQ(f.race.PieceIndex, index + 1);
 }
@@ -168,7 +168,7 @@ TEST(ShiftWorldTest, MovesOpponentsCheckpointsAndGroundObjectsOnly) {
   RaceFixture f;
   f.race.CoinLimit = 600;
   game::BuildRace(f.race);
-  f.sprites.Make<game::TBonus>(f.race, 100.0f, 100.0f, 0);
+  f.sprites.Make<game::TBonus>(f.race, 100.0f, 100.0f, game::TBonusKind::Coin10);
 
   std::vector<std::pair<engine::TSprite*, float>> before;
   for (int32_t i = 0; i < f.sprites.Count(); ++i)

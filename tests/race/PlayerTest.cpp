@@ -1,8 +1,7 @@
-// The player's truck: keys, contacts with opponents and their damage, blinking, the wrong-way
+// The player's truck: controls, contacts with opponents and their damage, blinking, the wrong-way
 // watch, place and checkpoints.
 #include "tests/support/RaceFixture.h"
 
-#include "platform/Backend.h"
 #include "race/EnemyCar.h"
 #include "race/Player.h"
 #include "world/CarTen.h"
@@ -13,7 +12,7 @@
 namespace {
 
 using test_support::RaceFixture;
-namespace vk = platform::vk;
+using game::TControl;
 
 game::TPlayer* MakePlayer(RaceFixture& f) {
   auto* p = f.sprites.Make<game::TPlayer>(f.race, 400, 300, 0, -90, false);
@@ -41,9 +40,10 @@ TEST(PlayerTest, SteeringKeysNeedSomeSpeedAndRightWins) {
     RaceFixture f;
     game::TPlayer* p = MakePlayer(f);
     p->Speed = r.speed;
-    f.keysDown[vk::kLeft] = r.left;
-    f.keysDown[vk::kRight] = r.right;
-    f.keysDown[vk::kSpace] = r.handbrake;
+    game::TDriverInput& input = f.race.Input[0];
+    input.Set(TControl::Left, r.left, false);
+    input.Set(TControl::Right, r.right, false);
+    input.Set(TControl::Handbrake, r.handbrake, false);
     p->ReadControls();
     EXPECT_DOUBLE_EQ(p->BodyAngle, r.bodyAfter) << r.what;
     EXPECT_EQ(p->Skidding, r.skidding) << r.what;
@@ -53,27 +53,32 @@ TEST(PlayerTest, SteeringKeysNeedSomeSpeedAndRightWins) {
 TEST(PlayerTest, ThrottleBrakeHandbrakeAndReleases) {
   RaceFixture f;
   game::TPlayer* p = MakePlayer(f);
-  f.keysDown[vk::kUp] = true;
-  f.keysDown[vk::kDown] = true;  // Up wins
+  game::TDriverInput& input = f.race.Input[0];
+  input.Set(TControl::Accelerate, true, false);
+  input.Set(TControl::Brake, true, false);  // accelerating wins
   p->ReadControls();
   EXPECT_DOUBLE_EQ(p->Propulsion, p->Acceleration);
-  f.keysDown[vk::kUp] = false;
+  input.Set(TControl::Accelerate, false, false);
   p->ReadControls();
   EXPECT_DOUBLE_EQ(p->Propulsion, -p->BrakeRate);
   // The handbrake works against the direction of travel.
-  f.keysDown[vk::kDown] = false;
-  f.keysDown[vk::kControl] = true;
+  input.Set(TControl::Brake, false, false);
+  input.Set(TControl::Handbrake, true, false);
   p->Speed = -1;
   p->ReadControls();
   EXPECT_DOUBLE_EQ(p->Propulsion, p->Braking);
-  // A released Up or Down cuts the propulsion; the release is consumed.
-  f.keysReleased[vk::kDown] = true;
-  f.keysReleased[vk::kControl] = true;
+  // A released throttle or brake cuts the propulsion; each release is taken once, and the horn's
+  // is left to whoever sounds it.
+  input.Set(TControl::Brake, false, true);
+  input.Set(TControl::Handbrake, true, true);
+  input.Set(TControl::Horn, false, true);
   p->ReadControls();
   EXPECT_DOUBLE_EQ(p->Propulsion, 0);
-  EXPECT_FALSE(f.keysReleased[vk::kDown]);
-  EXPECT_FALSE(f.keysReleased[vk::kControl]);
-  EXPECT_FALSE(f.keysDown[vk::kControl]);
+  EXPECT_FALSE(input.WasReleased(TControl::Brake));
+  EXPECT_FALSE(input.WasReleased(TControl::Handbrake));
+  EXPECT_FALSE(input.IsHeld(TControl::Handbrake));
+  EXPECT_EQ(input.Taken, game::TDriverInput::Bit(TControl::Brake) | game::TDriverInput::Bit(TControl::Handbrake));
+  EXPECT_TRUE(input.WasReleased(TControl::Horn));
 }
 
 TEST(PlayerTest, WithoutControlTheTruckCoastsAndKeysWait) {
@@ -82,12 +87,13 @@ TEST(PlayerTest, WithoutControlTheTruckCoastsAndKeysWait) {
   p->ControlEnabled = false;
   p->Speed = 1;
   p->Propulsion = 0.05;
-  f.keysDown[vk::kUp] = true;
-  f.keysReleased[vk::kLeft] = true;
+  f.race.Input[0].Set(TControl::Accelerate, true, false);
+  f.race.Input[0].Set(TControl::Left, false, true);
   p->Update(0);
   EXPECT_DOUBLE_EQ(p->Propulsion, 0);
   EXPECT_NEAR(p->Speed, (1 - 0.011) * 0.997, 1e-12);
-  EXPECT_TRUE(f.keysReleased[vk::kLeft]);  // read once the controls are
+  EXPECT_TRUE(f.race.Input[0].WasReleased(TControl::Left));  // taken once the controls are read
+  EXPECT_EQ(f.race.Input[0].Taken, 0);
 }
 
 // An opponent parked on the player, moving straight up at the given speed while the player
@@ -145,11 +151,11 @@ TEST(PlayerTest, HitsThatWouldDestroyWreckOnce) {
   p->Damage(1);  // the same frame: the truck is already lost
   EXPECT_EQ(p->Health, 1);
   // Nothing counts outside the race state or after the finish.
-  f.screenState = game::kStateTruckWrecked;
+  f.race.Phase = game::TRacePhase::Wrecked;
   p->Damage(5);
   p->Repair(5);
   EXPECT_EQ(p->Health, 1);
-  f.screenState = game::kStateRace;
+  f.race.Phase = game::TRacePhase::Running;
   f.race.RaceFinished = true;
   p->Damage(5);
   EXPECT_EQ(p->Health, 1);

@@ -193,3 +193,45 @@ TEST(TruckDrivingTest, ProgressAlongTheCheckpoints) {
 }
 
 }  // namespace
+
+namespace {
+
+// A bonus's speed effect lasts its frames and then undoes exactly what it did, for either driver.
+TEST(TruckDrivingTest, SpeedEffectsRunOutAndUndoThemselves) {
+  using Kind = game::TCar::TDriverKind;
+  struct Case {
+    const char* what;
+    Kind driver;
+    bool nitro;
+    int32_t frames;
+    double gripAfterStart;
+  } cases[] = {
+      {"player's nitro", Kind::Player, true, game::TCar::kNitroFrames, 0.5},
+      {"opponent's nitro", Kind::Opponent, true, game::TCar::kNitroFrames, 0.5},
+      {"player's slow-down", Kind::Player, false, game::TCar::kSlowFrames, 0.5 / 3},
+      {"opponent's slow-down", Kind::Opponent, false, game::TCar::kSlowFrames, 0.5},
+  };
+  for (const Case& c : cases) {
+    RaceFixture f;
+    game::TPlayer* t = MakeTruck(f);
+    t->Traction = 1;
+    c.nitro ? t->StartNitro() : t->StartSlowdown(c.driver);
+    EXPECT_DOUBLE_EQ(t->MaxSpeed, c.nitro ? 18 : 4.5) << c.what;
+    EXPECT_DOUBLE_EQ(t->Grip, c.gripAfterStart) << c.what;
+    for (int32_t i = 1; i < c.frames; ++i) t->MotionStep(c.driver);
+    EXPECT_NE(t->SpeedEffect, game::TCar::TSpeedEffect::None) << c.what << ": one frame is left";
+    t->Speed = 8;
+    t->MotionStep(c.driver);
+    EXPECT_EQ(t->SpeedEffect, game::TCar::TSpeedEffect::None) << c.what;
+    EXPECT_EQ(t->EffectFrames, 0) << c.what;
+    EXPECT_DOUBLE_EQ(t->MaxSpeed, 9) << c.what;
+    EXPECT_DOUBLE_EQ(t->Acceleration, 0.05) << c.what;
+    EXPECT_DOUBLE_EQ(t->Grip, 0.5) << c.what;
+    EXPECT_NEAR(t->Steering, 2, 1e-12) << c.what;
+    EXPECT_NEAR(t->Traction, 1, 1e-12) << c.what;
+    // The end of a nitro halves the speed as well.
+    EXPECT_LT(t->Speed, c.nitro ? 4.01 : 8.01) << c.what;
+  }
+}
+
+}  // namespace

@@ -127,13 +127,13 @@ double Autopilot::DodgeOffset(double cx, double cy, const game::TPoint& aim) con
   return offset;
 }
 
-bool Autopilot::Avoided(uint32_t kind) {
+bool Autopilot::Avoided(game::TBonusKind kind) {
   switch (kind) {
-    case game::kBomb:
-    case game::kBarrier:
-    case game::kSpikes:
-    case game::kPuddle:
-    case game::kNitro:
+    case game::TBonusKind::Bomb:
+    case game::TBonusKind::Barrier:
+    case game::TBonusKind::Spikes:
+    case game::TBonusKind::Puddle:
+    case game::TBonusKind::Nitro:
       return true;
     default:
       return false;

@@ -16,6 +16,9 @@
 namespace app {
 class TForm1;
 }
+namespace game {
+enum class TBonusKind : uint32_t;
+}
 
 namespace test_support {
 
@@ -66,7 +69,7 @@ class Autopilot {
   // The point `ahead` pixels along the line from the place on it nearest to (x, y).
   // The sideways shift of the aim point that passes the nearest hazard ahead, or 0.
   double DodgeOffset(double x, double y, const game::TPoint& aim) const;
-  static bool Avoided(uint32_t bonusKind);
+  static bool Avoided(game::TBonusKind bonusKind);
   static game::TPoint PointAhead(const std::vector<game::TPoint>& line, double x, double y, double ahead);
 
   app::TForm1& form_;

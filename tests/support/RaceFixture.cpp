@@ -96,9 +96,6 @@ RaceFixture::RaceFixture() {
   race.OmegaSprite1 = &sprites;
   race.GameImageList = &gameImages;
   race.OmegaImageList1 = &menuImages;
-  race.ScreenState = &screenState;
-  race.KeysDown = &keysDown;
-  race.KeysReleased = &keysReleased;
 }
 
 RaceFixture::~RaceFixture() = default;

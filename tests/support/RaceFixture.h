@@ -26,9 +26,6 @@ class RaceFixture {
 
   engine::TImageListItem* Picture(const char* name) { return gameImages.ImageList().Find(name); }
 
-  uint8_t screenState = game::kStateRace;
-  std::array<bool, game::kKeyCount> keysDown{};
-  std::array<bool, game::kKeyCount> keysReleased{};
   engine::TOmegaImageList gameImages;
   engine::TOmegaImageList menuImages;
   // Declared last of the engine parts so that the sprites go before the pictures they point at.

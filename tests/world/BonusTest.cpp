@@ -15,9 +15,9 @@ using test_support::RaceFixture;
 
 // A bonus at (400, 300) with the player's truck parked on it and, when wanted, an opponent too.
 struct BonusFixture : RaceFixture {
-  explicit BonusFixture(uint32_t kind, bool playerOnIt = true) {
+  explicit BonusFixture(game::TBonusKind kind, bool playerOnIt = true) {
     race.Player = sprites.Make<game::TPlayer>(race, playerOnIt ? 400 : -2000, 300, 0, -90, false);
-    bonus = sprites.Make<TBonus>(race, 400.0f, 300.0f, static_cast<int32_t>(kind));
+    bonus = sprites.Make<TBonus>(race, 400.0f, 300.0f, kind);
   }
   game::TEnemyCar* AddOpponentOnIt() {
     const int32_t slot = race.EnemyCount;
@@ -31,23 +31,23 @@ struct BonusFixture : RaceFixture {
 
 TEST(BonusTest, PlayerPickups) {
   struct Case {
-    uint32_t kind;
+    game::TBonusKind kind;
     int32_t score;
     int32_t lives;
     int32_t health;
   } cases[] = {
-      {game::kCoin10, 10, 3, 50}, {game::kCoin20, 20, 3, 50},   {game::kCoin30, 30, 3, 50},
-      {game::kRepair, 0, 3, 80},  {game::kExtraLife, 0, 4, 50},
+      {game::TBonusKind::Coin10, 10, 3, 50}, {game::TBonusKind::Coin20, 20, 3, 50},   {game::TBonusKind::Coin30, 30, 3, 50},
+      {game::TBonusKind::Repair, 0, 3, 80},  {game::TBonusKind::ExtraLife, 0, 4, 50},
   };
   for (const Case& c : cases) {
     BonusFixture f(c.kind);
     f.Player().Health = 50;
     f.bonus->Update(0);
-    EXPECT_TRUE(f.bonus->PlayerHit) << c.kind;
-    EXPECT_EQ(f.race.Score, c.score) << c.kind;
-    EXPECT_EQ(f.race.Lives, c.lives) << c.kind;
-    EXPECT_EQ(f.Player().Health, c.health) << c.kind;
-    EXPECT_TRUE(f.bonus->Dead()) << c.kind;
+    EXPECT_TRUE(f.bonus->PlayerHit) << static_cast<int>(c.kind);
+    EXPECT_EQ(f.race.Score, c.score) << static_cast<int>(c.kind);
+    EXPECT_EQ(f.race.Lives, c.lives) << static_cast<int>(c.kind);
+    EXPECT_EQ(f.Player().Health, c.health) << static_cast<int>(c.kind);
+    EXPECT_TRUE(f.bonus->Dead()) << static_cast<int>(c.kind);
   }
 }
 
@@ -56,7 +56,7 @@ TEST(BonusTest, ExtraTimeAddsFiveSeconds) {
     int32_t minutes, seconds, minutesAfter, secondsAfter;
   } cases[] = {{1, 57, 2, 2}, {1, 54, 1, 59}, {1, 55, 2, 0}, {0, 0, 0, 5}};
   for (const Case& c : cases) {
-    BonusFixture f(game::kExtraTime);
+    BonusFixture f(game::TBonusKind::ExtraTime);
     f.race.ClockMinutes = c.minutes;
     f.race.ClockSeconds = c.seconds;
     f.race.ClockHundredths = 42;
@@ -69,89 +69,89 @@ TEST(BonusTest, ExtraTimeAddsFiveSeconds) {
 }
 
 TEST(BonusTest, BlinkingPlayerIsUnaffectedAndTheBonusStays) {
-  for (uint32_t kind : {game::kCoin10, game::kBomb, game::kSpikes, game::kNitro, game::kBarrier}) {
+  for (game::TBonusKind kind : {game::TBonusKind::Coin10, game::TBonusKind::Bomb, game::TBonusKind::Spikes, game::TBonusKind::Nitro, game::TBonusKind::Barrier}) {
     BonusFixture f(kind);
     f.Player().Blinking = true;
     f.bonus->Update(0);
-    EXPECT_TRUE(f.bonus->PlayerHit) << kind;
-    EXPECT_FALSE(f.bonus->Dead()) << kind;
+    EXPECT_TRUE(f.bonus->PlayerHit) << static_cast<int>(kind);
+    EXPECT_FALSE(f.bonus->Dead()) << static_cast<int>(kind);
     EXPECT_EQ(f.race.Score, 0);
     EXPECT_EQ(f.Player().Health, 100);
     EXPECT_FALSE(f.Player().Spinning);
-    EXPECT_FALSE(f.Player().Slowed);
-    EXPECT_FALSE(f.Player().NitroOn);
+    EXPECT_FALSE(f.Player().Slowed());
+    EXPECT_FALSE(f.Player().NitroOn());
     EXPECT_EQ(f.bonus->PatternIndex(), 0);
   }
 }
 
 TEST(BonusTest, NitroWhileSlowedFirstEndsTheSlowdownThenGivesNitro) {
-  BonusFixture f(game::kSpikes);
+  BonusFixture f(game::TBonusKind::Spikes);
   game::TPlayer& p = f.Player();
   const double maxSpeed = p.MaxSpeed, acceleration = p.Acceleration, grip = p.Grip;
   p.Speed = 8;
   f.bonus->Update(0);
-  EXPECT_TRUE(p.Slowed);
-  EXPECT_EQ(p.SlowFrames, 400);
+  EXPECT_TRUE(p.Slowed());
+  EXPECT_EQ(p.EffectFrames, 400);
   EXPECT_DOUBLE_EQ(p.Speed, 4);
   EXPECT_DOUBLE_EQ(p.MaxSpeed, maxSpeed / 2);
   EXPECT_DOUBLE_EQ(p.Grip, grip / 3);
   EXPECT_TRUE(f.bonus->Dead());
 
-  auto* nitro = f.sprites.Make<TBonus>(f.race, 400.0f, 300.0f, static_cast<int32_t>(game::kNitro));
+  auto* nitro = f.sprites.Make<TBonus>(f.race, 400.0f, 300.0f, game::TBonusKind::Nitro);
   nitro->Update(0);
-  EXPECT_FALSE(p.Slowed);
-  EXPECT_EQ(p.SlowFrames, 0);
+  EXPECT_FALSE(p.Slowed());
+  EXPECT_EQ(p.EffectFrames, 0);
   EXPECT_DOUBLE_EQ(p.MaxSpeed, maxSpeed);
   EXPECT_DOUBLE_EQ(p.Acceleration, acceleration);
   EXPECT_DOUBLE_EQ(p.Grip, grip);
-  EXPECT_FALSE(p.NitroOn);
+  EXPECT_FALSE(p.NitroOn());
   EXPECT_FALSE(nitro->Dead());  // it stays for the next frame
 
   nitro->Update(0);
-  EXPECT_TRUE(p.NitroOn);
-  EXPECT_EQ(p.NitroFrames, 300);
+  EXPECT_TRUE(p.NitroOn());
+  EXPECT_EQ(p.EffectFrames, 300);
   EXPECT_DOUBLE_EQ(p.MaxSpeed, maxSpeed * 2);
   EXPECT_TRUE(nitro->Dead());
 
   // More nitro while it runs lengthens it.
-  auto* more = f.sprites.Make<TBonus>(f.race, 400.0f, 300.0f, static_cast<int32_t>(game::kNitro));
+  auto* more = f.sprites.Make<TBonus>(f.race, 400.0f, 300.0f, game::TBonusKind::Nitro);
   more->Update(0);
-  EXPECT_EQ(p.NitroFrames, 500);
+  EXPECT_EQ(p.EffectFrames, 500);
   EXPECT_DOUBLE_EQ(p.MaxSpeed, maxSpeed * 2);
 }
 
 TEST(BonusTest, SpikesWhileNitroEndNitroAtOnce) {
-  BonusFixture f(game::kSpikes);
+  BonusFixture f(game::TBonusKind::Spikes);
   game::TPlayer& p = f.Player();
-  p.NitroOn = true;
-  p.NitroFrames = 120;
+  p.SpeedEffect = game::TCar::TSpeedEffect::Nitro;
+  p.EffectFrames = 120;
   p.MaxSpeed = 18;
   p.Acceleration = 0.1;
   p.Speed = 16;
   p.Steering = 0.6;
   p.Traction = 1.1;
   f.bonus->Update(0);
-  EXPECT_FALSE(p.NitroOn);
-  EXPECT_EQ(p.NitroFrames, 0);
+  EXPECT_FALSE(p.NitroOn());
+  EXPECT_EQ(p.EffectFrames, 0);
   EXPECT_DOUBLE_EQ(p.MaxSpeed, 9);
   EXPECT_DOUBLE_EQ(p.Acceleration, 0.05);
   EXPECT_DOUBLE_EQ(p.Speed, 8);
   EXPECT_NEAR(p.Steering, 0.5, 1e-12);
   EXPECT_NEAR(p.Traction, 1.0, 1e-12);
-  EXPECT_FALSE(p.Slowed);  // no slowdown on top
+  EXPECT_FALSE(p.Slowed());  // no slowdown on top
   EXPECT_TRUE(f.bonus->Dead());
 }
 
 TEST(BonusTest, SpikesOnASlowedTruckLengthenTheSlowdown) {
-  BonusFixture f(game::kSpikes);
-  f.Player().Slowed = true;
-  f.Player().SlowFrames = 10;
+  BonusFixture f(game::TBonusKind::Spikes);
+  f.Player().SpeedEffect = game::TCar::TSpeedEffect::Slowdown;
+  f.Player().EffectFrames = 10;
   f.bonus->Update(0);
-  EXPECT_EQ(f.Player().SlowFrames, 310);
+  EXPECT_EQ(f.Player().EffectFrames, 310);
 }
 
 TEST(BonusTest, BarrierKnockedOverByAnOpponentFirstSparesThePlayer) {
-  BonusFixture f(game::kBarrier);
+  BonusFixture f(game::TBonusKind::Barrier);
   game::TEnemyCar* enemy = f.AddOpponentOnIt();
   enemy->Speed = 5;
   f.Player().Speed = 5;
@@ -164,7 +164,7 @@ TEST(BonusTest, BarrierKnockedOverByAnOpponentFirstSparesThePlayer) {
   EXPECT_FALSE(f.bonus->Dead());
 
   // Upright, it hurts the player.
-  BonusFixture g(game::kBarrier);
+  BonusFixture g(game::TBonusKind::Barrier);
   g.Player().Speed = 5;
   g.bonus->Update(0);
   EXPECT_EQ(g.bonus->PatternIndex(), 1);
@@ -173,33 +173,33 @@ TEST(BonusTest, BarrierKnockedOverByAnOpponentFirstSparesThePlayer) {
 }
 
 TEST(BonusTest, OpponentsLeaveThePlayersPickupsAlone) {
-  for (uint32_t kind : {game::kCoin10, game::kCoin30, game::kRepair, game::kExtraLife, game::kExtraTime}) {
+  for (game::TBonusKind kind : {game::TBonusKind::Coin10, game::TBonusKind::Coin30, game::TBonusKind::Repair, game::TBonusKind::ExtraLife, game::TBonusKind::ExtraTime}) {
     BonusFixture f(kind, false);
     f.AddOpponentOnIt();
     f.bonus->Update(0);
-    EXPECT_TRUE(f.bonus->HitFlags[0]) << kind;
-    EXPECT_FALSE(f.bonus->Dead()) << kind;
+    EXPECT_TRUE(f.bonus->HitFlags[0]) << static_cast<int>(kind);
+    EXPECT_FALSE(f.bonus->Dead()) << static_cast<int>(kind);
     EXPECT_EQ(f.race.Score, 0);
     EXPECT_EQ(f.race.Lives, 3);
   }
 }
 
 TEST(BonusTest, TruckAndOpponentTouchingTogetherBothGetTheEffect) {
-  BonusFixture f(game::kSpikes);
+  BonusFixture f(game::TBonusKind::Spikes);
   game::TEnemyCar* enemy = f.AddOpponentOnIt();
   f.bonus->Update(0);
-  EXPECT_TRUE(enemy->Slowed);
+  EXPECT_TRUE(enemy->Slowed());
   EXPECT_DOUBLE_EQ(enemy->Grip, f.race.Catalogues.CarTypes[0].Grip);  // only the player's grip suffers
-  EXPECT_TRUE(f.Player().Slowed);
+  EXPECT_TRUE(f.Player().Slowed());
   EXPECT_TRUE(f.bonus->Dead());
   // A used-up bonus visited again in the same pass does nothing more.
-  f.Player().SlowFrames = 400;
+  f.Player().EffectFrames = 400;
   f.bonus->Update(0);
-  EXPECT_EQ(f.Player().SlowFrames, 400);
+  EXPECT_EQ(f.Player().EffectFrames, 400);
 }
 
 TEST(BonusTest, BombSpinsAndExplodes) {
-  BonusFixture f(game::kBomb);
+  BonusFixture f(game::TBonusKind::Bomb);
   game::TEnemyCar* enemy = f.AddOpponentOnIt();
   f.bonus->Update(0);
   EXPECT_EQ(f.Player().Health, 60);
@@ -226,7 +226,7 @@ TEST(BonusTest, PuddlesTurnTrucksOnlyWhenSlick) {
   engine::RandSeed(1);
   int slick = 0, dry = 0;
   for (int i = 0; i < 60; ++i) {
-    BonusFixture f(game::kPuddle);
+    BonusFixture f(game::TBonusKind::Puddle);
     f.Player().MoveAngle = -90;
     f.bonus->Update(0);
     f.bonus->Update(0);
@@ -250,7 +250,7 @@ TEST(BonusTest, PuddlesTurnTrucksOnlyWhenSlick) {
 }
 
 TEST(BonusTest, ContactSquareStaysUprightAndBonusLeavesPast2000) {
-  BonusFixture f(game::kBomb, false);
+  BonusFixture f(game::TBonusKind::Bomb, false);
   f.bonus->Angle = 20;
   f.bonus->Update(0);
   // A 30 x 30 picture: the contact square's corners lie on the picture's corners.
@@ -269,13 +269,13 @@ TEST(BonusTest, ContactSquareStaysUprightAndBonusLeavesPast2000) {
 TEST(BonusLotteryTest, GroupsAndKinds) {
   struct Case {
     int32_t r, q;
-    uint32_t kind;
+    game::TBonusKind kind;
   } cases[] = {
-      {0, 0, game::kCoin10},        {199, 100, game::kCoin10},    {199, 101, game::kCoin20},
-      {0, 270, game::kCoin20},      {0, 271, game::kCoin30},      {200, 100, game::kPuddle},
-      {399, 101, game::kSpikes},    {200, 150, game::kSpikes},    {200, 151, game::kBomb},
-      {200, 201, game::kBarrier},   {400, 100, game::kRepair},    {599, 101, game::kNitro},
-      {400, 171, game::kExtraTime}, {400, 221, game::kExtraLife}, {400, 224, game::kExtraLife},
+      {0, 0, game::TBonusKind::Coin10},        {199, 100, game::TBonusKind::Coin10},    {199, 101, game::TBonusKind::Coin20},
+      {0, 270, game::TBonusKind::Coin20},      {0, 271, game::TBonusKind::Coin30},      {200, 100, game::TBonusKind::Puddle},
+      {399, 101, game::TBonusKind::Spikes},    {200, 150, game::TBonusKind::Spikes},    {200, 151, game::TBonusKind::Bomb},
+      {200, 201, game::TBonusKind::Barrier},   {400, 100, game::TBonusKind::Repair},    {599, 101, game::TBonusKind::Nitro},
+      {400, 171, game::TBonusKind::ExtraTime}, {400, 221, game::TBonusKind::ExtraLife}, {400, 224, game::TBonusKind::ExtraLife},
   };
   for (const Case& c : cases) EXPECT_EQ(game::BonusKindFor(c.r, c.q, 200, 400), c.kind) << c.r << "/" << c.q;
   EXPECT_EQ(game::BonusGroupRange(199, 200, 400), 310);

@@ -98,19 +98,19 @@ TEST(RoadRockTest, PlayerHitAtSpeed10MovesTheWorldTurnsSlowsAndDamages) {
 TEST(RoadRockTest, DamageOnlyWhileRacingAndNotBlinking) {
   struct Case {
     const char* what;
-    uint8_t state;
+    game::TRacePhase phase;
     bool blinking;
     bool finished;
     int32_t health;
   } cases[] = {
-      {"racing", game::kStateRace, false, false, 70},
-      {"blinking", game::kStateRace, true, false, 100},
-      {"wreck screen", game::kStateTruckWrecked, false, false, 100},
-      {"after the finish", game::kStateRace, false, true, 100},
+      {"racing", game::TRacePhase::Running, false, false, 70},
+      {"blinking", game::TRacePhase::Running, true, false, 100},
+      {"wreck screen", game::TRacePhase::Wrecked, false, false, 100},
+      {"after the finish", game::TRacePhase::Running, false, true, 100},
   };
   for (const Case& c : cases) {
     WallFixture f;
-    f.screenState = c.state;
+    f.race.Phase = c.phase;
     f.race.Player->Blinking = c.blinking;
     f.race.RaceFinished = c.finished;
     f.race.Player->Speed = 10;

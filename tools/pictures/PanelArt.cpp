@@ -148,8 +148,9 @@ TPicture OptionsPanel() {
       double control;  // x where the control starts
     };
     const TRow rows[] = {
-        {"Full screen", "switches when you click Apply", 204, 646},
-        {"Music", "menu and race songs", 262, 646},
+        {"Full screen", "switches when you click Apply", 188, 646},
+        {"Smooth motion", "even scrolling on any display", 238, 646},
+        {"Music", "menu and race songs", 288, 646},
         {"Sound volume", "sound effects, 0 to 5", 337, 453},
         {"Score tag", "sent with online scores: 12 letters, digits, signs", 394, 466},
     };
@@ -170,8 +171,9 @@ TPicture OptionsPanel() {
       cairo_stroke(cr);
       cairo_set_dash(cr, nullptr, 0, 0);
     }
-    Well(cr, 646, 187, 80, 34);
-    Well(cr, 646, 245, 80, 34);
+    Well(cr, 646, 171, 80, 34);
+    Well(cr, 646, 221, 80, 34);
+    Well(cr, 646, 271, 80, 34);
     Well(cr, 453, 323, 228, 28);
     Well(cr, 466, 377, 220, 34);
   });

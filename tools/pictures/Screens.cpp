@@ -203,8 +203,9 @@ std::vector<std::pair<std::string, TScreenDraw>> Screens() {
                        s.M("scr_opt", 60, 90);
                        s.M("b_apply", 206, 435);
                        s.M("b_cancel", 416, 435);
-                       s.M("b_off", 646, 187, 1);
-                       s.M("b_on", 646, 245, 1);
+                       s.M("b_off", 646, 171, 1);
+                       s.M("b_on", 646, 221, 1);
+                       s.M("b_on", 646, 271, 1);
                        s.M("b_menuleft", 453, 323);
                        s.M("b_menuright", 653, 323);
                        const TPicture& bar = s.Menu("opt_bar");

@@ -104,11 +104,9 @@ int main(int argc, char** argv) {
   // Sprites go before the pictures they draw.
   engine::TOmegaSprite sprites;
   game::TRace race;
-  const uint8_t state = game::kStateRace;
   race.OmegaSprite1 = &sprites;
   race.GameImageList = &pictures;
   race.OmegaImageList1 = &pictures;
-  race.ScreenState = &state;
   race.OpponentCount = opponents;
   race.RoadLength = roadLength;
   engine::RandSeed(seed);

@@ -25,6 +25,7 @@ namespace {
 int Run(const fs::path& out) {
   app::TFormOptions formOptions;
   formOptions.seed = 7;
+  formOptions.enterWinsRace = true;  // the tour wins its race with Enter
   platform::HeadlessOptions backendOptions;
   backendOptions.screenshots = true;
   app::GameHarness game(backendOptions, formOptions);
