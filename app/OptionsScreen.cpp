@@ -179,6 +179,7 @@ void TForm1::KeepOptionsAsOpened() {
   SoundLevel = RememberedOptions.SoundLevel;
   MusicEnabled = RememberedOptions.MusicEnabled;
   AddText = RememberedOptions.AddText;
+  OmegaScreen1->SetSmoothMotion(RememberedOptions.SmoothMotion);
   if (EditBox != nullptr) EditBox->Text = AddText;
   if (Suspended.Active && Suspended.EditBox != nullptr) Suspended.EditBox->Text = AddText;
 }

@@ -7,6 +7,7 @@
 #include "tests/support/GameFolder.h"
 
 #include "app/Form1.h"
+#include "app/OptionsFile.h"
 #include "app/SettingsFiles.h"
 #include "engine/OmegaEdit.h"
 #include "platform/Backend.h"
@@ -180,12 +181,18 @@ TEST(CloseRequestOverOptions, TheGameEndsWithTheOptionsAsTheyWereOpened) {
     game.Backend().Click(game.Backend().Frame() + 1, 666, 197);  // the full-screen switch, not applied
     game.RunFrames(1);
     ASSERT_TRUE(game.Form().FullScreenMode);
+    game.Backend().Click(game.Backend().Frame() + 1, 666, 231);  // smooth motion (acts at once)
+    game.RunFrames(1);
+    ASSERT_FALSE(game.Form().OmegaScreen1->SmoothMotion());
     way.end(game);
     app::TSettingsData saved;
     ASSERT_TRUE(app::ParseSettings(folder.Read(app::kSettingsFile), saved));
     EXPECT_EQ(saved.FullScreenMode, before.FullScreenMode);
     EXPECT_EQ(saved.SoundLevel, before.SoundLevel);
     EXPECT_EQ(saved.MusicEnabled, before.MusicEnabled);
+    app::TOptionsData options;
+    ASSERT_TRUE(app::ParseOptions(folder.Read(app::kOptionsFile), options));
+    EXPECT_TRUE(options.SmoothMotion);
   }
 }
 
