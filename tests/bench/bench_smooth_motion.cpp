@@ -13,7 +13,8 @@
 //   - the delay from a game frame to the first picture that shows anything of it, and the lag of
 //     what a picture shows (the time since the world was where the picture shows it), averaged;
 //   - the processor time of a race frame, of a picture shown between game frames, and in all per
-//     second of play (this thread; the pictures are recorded, not rasterised).
+//     second of play (this thread, medians of five runs each, off and on back to back; the pictures
+//     are recorded, not rasterised).
 // Goals: coefficient of variation at most 2 % with smooth motion on, its lag at most one game frame
 // (11.1 ms) more than off, its race frame's processor time at most 10 % above off.
 //
@@ -21,9 +22,9 @@
 //   build/bench/bench_smooth_motion --window [seconds]
 //
 // With --window the empty road and then the full field run in a real window on the display $DISPLAY
-// names, smooth motion off and then on, and the benchmark prints what it took the display to be, pictures and game
-// frames per second, the processor share, and how even the pictures' intervals and the road's steps
-// were (under a virtual X display there is no real retrace: see the intervals).
+// names, smooth motion off and then on, and the benchmark prints what it took the display to be, pictures and
+// game frames per second, the processor share, and how even the pictures' intervals and the road's steps were
+// (under a virtual X display there is no real retrace: see the intervals).
 
 #include "tests/support/Autopilot.h"
 #include "tests/support/GameFolder.h"
@@ -151,7 +152,8 @@ void KeepTheRoadClear(app::TForm1& form) {
 
 // Where the road's pieces are drawn in a picture, modulo their height (-1: none drawn): the piece
 // nearest the middle of the screen (one made in this frame lies above the screen).
-double RoadPhase(const std::vector<platform::RecordedQuad>& quads, const std::vector<platform::TextureId>& road) {
+double RoadPhase(const std::vector<platform::RecordedQuad>& quads,
+                 const std::vector<platform::TextureId>& road) {
   double phase = -1, best = 1e9;
   for (const platform::RecordedQuad& q : quads) {
     if (std::find(road.begin(), road.end(), q.texture) == road.end()) continue;
@@ -440,16 +442,18 @@ void WindowRun(bool smooth, double seconds, Field field) {
     if (interval > 0) speeds.push_back(step / interval);
   }
   const auto cv = [](const std::vector<double>& v) { return Mean(v) > 0 ? StdDev(v) / Mean(v) * 100 : 0; };
-  std::printf("smooth %-3s  display %.0f Hz, retrace wait %s, pictures held %s, paced at %.0f Hz\n", smooth ? "on" : "off",
-              backend.DisplayRefreshRate(), form.OmegaScreen1->RetraceWait() ? "yes" : "no",
+  std::printf("smooth %-3s  display %.0f Hz, retrace wait %s, pictures held %s, paced at %.0f Hz\n",
+              smooth ? "on" : "off", backend.DisplayRefreshRate(),
+              form.OmegaScreen1->RetraceWait() ? "yes" : "no",
               form.OmegaScreen1->HoldsPictures() ? "yes" : "no", form.OmegaScreen1->PacingRate());
   std::printf("            %.1f game frames/s, %.1f pictures/s (%llu between frames), %.0f %% of a core\n",
               static_cast<double>(frames - framesStart) / wall, static_cast<double>(shown.size()) / wall,
               static_cast<unsigned long long>(form.OmegaTimer1->PresentsBetweenFrames()), cpu / wall * 100);
-  std::printf("            picture interval %.2f ms (CV %.1f %%), road step %.2f px (CV %.1f %%), "
-              "step over interval CV %.1f %%, lead %.2f ms\n",
-              Mean(intervals), cv(intervals), Mean(steps), cv(steps), cv(speeds),
-              form.OmegaTimer1->PresentLead() * 1000.0 / static_cast<double>(backend.CounterFrequency()));
+  std::printf(
+      "            picture interval %.2f ms (CV %.1f %%), road step %.2f px (CV %.1f %%), "
+      "step over interval CV %.1f %%, lead %.2f ms\n",
+      Mean(intervals), cv(intervals), Mean(steps), cv(steps), cv(speeds),
+      form.OmegaTimer1->PresentLead() * 1000.0 / static_cast<double>(backend.CounterFrequency()));
   const std::vector<double>& presentMs = backend.Watched().presentMs;
   std::printf("            a present took %.2f ms on average, %.2f ms at most\n", Mean(presentMs),
               presentMs.empty() ? 0.0 : *std::max_element(presentMs.begin(), presentMs.end()));
@@ -460,15 +464,25 @@ double Median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// Runs off and on alternately, repeats times each; the processor figures are the medians (the
-// others are the same in every run).
-std::pair<Figures, Figures> RunBoth(double rate, double seconds, Field field, int repeats) {
+struct Compared {
+  Figures off, on;
+  // On's race frame over off's, the median of the runs made back to back.
+  double frameRatio = 1;
+};
+
+// Runs off and on back to back, repeats times. The work is the same in every run, but a shared
+// machine's speed changes for whole runs at a time: the processor figures are the medians, and on's
+// extra cost is the median of the ratios within each pair, which such changes touch least. The
+// other figures are the same in every run.
+Compared RunBoth(double rate, double seconds, Field field, int repeats) {
   std::vector<Figures> off, on;
+  std::vector<double> ratios;
   for (int i = 0; i < repeats; ++i) {
     off.push_back(Run(rate, false, seconds, field));
     on.push_back(Run(rate, true, seconds, field));
+    ratios.push_back(on.back().frameCpuUs / off.back().frameCpuUs);
   }
-  auto median = [](std::vector<Figures>& runs) {
+  auto median = [](const std::vector<Figures>& runs) {
     Figures f = runs.front();
     std::vector<double> frame, picture, perSecond;
     for (const Figures& r : runs) {
@@ -481,7 +495,7 @@ std::pair<Figures, Figures> RunBoth(double rate, double seconds, Field field, in
     f.cpuPerSecondMs = Median(perSecond);
     return f;
   };
-  return {median(off), median(on)};
+  return {median(off), median(on), Median(ratios)};
 }
 
 void PrintRow(double rate, const char* name, const Figures& f) {
@@ -504,7 +518,8 @@ int main(int argc, char** argv) {
     // The race in a real window, smooth motion off then on: the empty road, then the full field.
     const double seconds = argc > 2 ? std::atof(argv[2]) : 10.0;
     for (const Field field : {Field::Empty, Field::Full}) {
-      std::printf("%s\n", field == Field::Empty ? "The empty road, the truck at top speed:" : "The full field:");
+      std::printf("%s\n",
+                  field == Field::Empty ? "The empty road, the truck at top speed:" : "The full field:");
       WindowRun(false, seconds, field);
       WindowRun(true, seconds, field);
     }
@@ -524,7 +539,7 @@ int main(int argc, char** argv) {
   bool goals = true;
   const double rates[] = {60.0, 75.0, 120.0, 144.0, 165.0};
   for (double rate : rates) {
-    const auto [off, on] = RunBoth(rate, seconds, Field::Empty, kRepeats);
+    const auto [off, on, ratio] = RunBoth(rate, seconds, Field::Empty, kRepeats);
     PrintRow(rate, "off", off);
     PrintRow(rate, "on", on);
     const bool cv = on.cv <= 0.02;
@@ -537,12 +552,12 @@ int main(int argc, char** argv) {
   std::printf("%-7s %-4s %8s %11s %11s %10s\n", "display", "", "pictures", "race frame", "per picture",
               "CPU per s");
   for (double rate : rates) {
-    const auto [off, on] = RunBoth(rate, seconds, Field::Full, kRepeats);
+    const auto [off, on, ratio] = RunBoth(rate, seconds, Field::Full, kRepeats);
     PrintCpuRow(rate, "off", off);
     PrintCpuRow(rate, "on", on);
-    const double more = on.frameCpuUs / off.frameCpuUs - 1;
+    const double more = ratio - 1;
     const bool cpu = more <= 0.10;
-    std::printf("        race frame %+.1f %% %s\n", more * 100, cpu ? "met" : "MISSED");
+    std::printf("        race frame %+.1f %% (median of the pairs) %s\n", more * 100, cpu ? "met" : "MISSED");
     goals = goals && cpu;
   }
   std::printf("\nall goals %s\n", goals ? "met" : "NOT met");
