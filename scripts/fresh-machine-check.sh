@@ -217,7 +217,7 @@ step package "scripts/package.sh && lintian --fail-on error,warning build/packag
   cd /tmp && /usr/games/kartova --headless --frames 300 --data-home /tmp/package-saves &&
   dpkg -L kartova | sort > /tmp/package-files && sudo dpkg -r kartova &&
   ! dpkg -s kartova 2>/dev/null | grep -q 'Status: install ok installed' &&
-  left=\$(while read -r f; do [ -f \"\$f\" ] && echo \"\$f\"; done < /tmp/package-files) &&
+  left=\$(while read -r f; do if [ -f \"\$f\" ]; then echo \"\$f\"; fi; done < /tmp/package-files) &&
   { [ -z \"\$left\" ] || { echo \"left after removal: \$left\"; false; }; }"
 
 echo
