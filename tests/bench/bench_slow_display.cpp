@@ -12,10 +12,10 @@
 //   build/bench/bench_slow_display [seconds per run]
 
 #include "tests/support/Autopilot.h"
+#include "tests/support/FrontedWindow.h"
 
 #include "app/Form1.h"
 #include "engine/Application.h"
-#include "platform/SdlBackend.h"
 #include "race/Race.h"
 #include "race/RaceControl.h"
 
@@ -113,38 +113,19 @@ class LoadedRenderer final : public platform::Renderer {
 };
 
 // The real window's backend with the loaded device in front of its own.
-class LoadedBackend final : public platform::Backend {
+class LoadedBackend final : public test_support::FrontedWindow {
  public:
   explicit LoadedBackend(Pacing pacing) : pacing_(pacing) {}
-  platform::Renderer* OpenWindow(const platform::WindowSettings& settings, std::string& error) override {
-    platform::Renderer* inner = real_.OpenWindow(settings, error);
-    if (inner == nullptr) return nullptr;
-    loaded_ = std::make_unique<LoadedRenderer>(*inner, pacing_);
-    return loaded_.get();
-  }
-  platform::Renderer* GetRenderer() override { return loaded_.get(); }
-  void SetTitle(const std::string& title) override { real_.SetTitle(title); }
-  void ClientSize(int& width, int& height) const override { real_.ClientSize(width, height); }
-  bool PollEvent(platform::Event& event) override { return real_.PollEvent(event); }
-  void MousePosition(int& x, int& y) const override { real_.MousePosition(x, y); }
-  void ShowSystemCursor(bool show) override { real_.ShowSystemCursor(show); }
-  int64_t Counter() const override { return real_.Counter(); }
-  int64_t CounterFrequency() const override { return real_.CounterFrequency(); }
-  uint32_t Milliseconds() const override { return real_.Milliseconds(); }
-  void WaitUntil(int64_t due) override { real_.WaitUntil(due); }
-  bool ShowMessageBox(const std::string& caption, const std::string& text,
-                      platform::MessageBoxKind kind) override {
-    return real_.ShowMessageBox(caption, text, kind);
-  }
-  bool OpenWithShell(const std::string& file) override { return real_.OpenWithShell(file); }
-  bool PollFailedOpener(std::string& file) override { return real_.PollFailedOpener(file); }
-  void Beep() override { real_.Beep(); }
-  bool Headless() const override { return false; }
   uint64_t Presents() const { return loaded_ ? loaded_->Presents() : 0; }
   uint64_t LongGaps() const { return loaded_ ? loaded_->LongGaps() : 0; }
 
+ protected:
+  platform::Renderer* Front(platform::Renderer& inner) override {
+    loaded_ = std::make_unique<LoadedRenderer>(inner, pacing_);
+    return loaded_.get();
+  }
+
  private:
-  platform::SdlBackend real_;
   Pacing pacing_;
   std::unique_ptr<LoadedRenderer> loaded_;
 };

@@ -27,6 +27,7 @@
 // (under a virtual X display there is no real retrace: see the intervals).
 
 #include "tests/support/Autopilot.h"
+#include "tests/support/FrontedWindow.h"
 #include "tests/support/GameFolder.h"
 #include "tests/support/SimulatedDisplay.h"
 
@@ -34,7 +35,6 @@
 #include "engine/Application.h"
 #include "engine/FramePresenter.h"
 #include "engine/MotionRenderer.h"
-#include "platform/SdlBackend.h"
 #include "race/Player.h"
 #include "race/Race.h"
 #include "race/RaceControl.h"
@@ -355,37 +355,17 @@ class WatchedRenderer final : public platform::Renderer {
   std::vector<platform::RecordedQuad> picture_;
 };
 
-class WatchedWindow final : public platform::Backend {
+class WatchedWindow final : public test_support::FrontedWindow {
  public:
-  platform::Renderer* OpenWindow(const platform::WindowSettings& settings, std::string& error) override {
-    platform::Renderer* inner = real_.OpenWindow(settings, error);
-    if (inner == nullptr) return nullptr;
-    watched_ = std::make_unique<WatchedRenderer>(*inner);
+  WatchedRenderer& Watched() { return *watched_; }
+
+ protected:
+  platform::Renderer* Front(platform::Renderer& inner) override {
+    watched_ = std::make_unique<WatchedRenderer>(inner);
     return watched_.get();
   }
-  WatchedRenderer& Watched() { return *watched_; }
-  platform::Renderer* GetRenderer() override { return watched_.get(); }
-  void SetTitle(const std::string& title) override { real_.SetTitle(title); }
-  void ClientSize(int& width, int& height) const override { real_.ClientSize(width, height); }
-  double DisplayRefreshRate() const override { return real_.DisplayRefreshRate(); }
-  bool PollEvent(platform::Event& event) override { return real_.PollEvent(event); }
-  void MousePosition(int& x, int& y) const override { real_.MousePosition(x, y); }
-  void ShowSystemCursor(bool show) override { real_.ShowSystemCursor(show); }
-  int64_t Counter() const override { return real_.Counter(); }
-  int64_t CounterFrequency() const override { return real_.CounterFrequency(); }
-  uint32_t Milliseconds() const override { return real_.Milliseconds(); }
-  void WaitUntil(int64_t due) override { real_.WaitUntil(due); }
-  bool ShowMessageBox(const std::string& caption, const std::string& text,
-                      platform::MessageBoxKind kind) override {
-    return real_.ShowMessageBox(caption, text, kind);
-  }
-  bool OpenWithShell(const std::string& file) override { return real_.OpenWithShell(file); }
-  bool PollFailedOpener(std::string& file) override { return real_.PollFailedOpener(file); }
-  void Beep() override { real_.Beep(); }
-  bool Headless() const override { return false; }
 
  private:
-  platform::SdlBackend real_;
   std::unique_ptr<WatchedRenderer> watched_;
 };
 
