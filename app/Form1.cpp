@@ -189,6 +189,7 @@ void TForm1::FormShow() {
 void TForm1::OmegaTimer1Timer() {
   // Every screen runs its logic in every game frame; a frame run only to catch up with the clock is
   // not shown, and its sounds wait for the frame that is.
+  leftScreens_.clear();
   const bool drawn = OmegaTimer1->FrameDrawn();
   OmegaScreen1->SetDrawing(drawn);
   Sound3D->HoldSounds(!drawn);

@@ -6,6 +6,7 @@
 #include "app/PadControls.h"
 #include "app/PlayerProfiles.h"
 #include "app/RaceInput.h"
+#include "app/Screen.h"
 #include "app/ScreenState.h"
 #include "engine/Application.h"
 #include "engine/GameTimer.h"
@@ -111,10 +112,17 @@ class TForm1 {
   void Close();
   bool Closed() const { return closed_; }
 
-  // The screen state machine: each takes the code modulo 128; codes without a handler do nothing.
+  // The screens, each by its state code taken modulo 128; codes that name no screen do nothing.
+  // Entering puts the screen on top of the stack; leaving takes it off with the screens that were
+  // opened over it and not left (a wreck under the results goes with the race). The frame runs the
+  // topmost screen of that code.
   void EnterState(int code);
   void LeaveState(int code);
   void StateFrame(int code);
+  // The screen on top, and the topmost screen of a code; null when there is none.
+  TScreen* TopScreen() const;
+  TScreen* FindScreen(uint8_t state) const;
+  size_t ScreenCount() const { return screens_.size(); }
 
   // The settings file (profiles, high scores, options): read at start-up when it exists, written
   // when the profile and option screens are left and when the game is left.
@@ -400,6 +408,7 @@ class TForm1 {
   // ===== end of race screens =====
 
  private:
+  friend class THandlerScreen;
   using Handler = void (TForm1::*)();
   struct HandlerTables {
     std::array<Handler, kStateTableSize> enter{};
@@ -407,6 +416,11 @@ class TForm1 {
     std::array<Handler, kStateTableSize> leave{};
   };
   static const HandlerTables& Tables();
+  // The screens shown, the current one last.
+  std::vector<std::unique_ptr<TScreen>> screens_;
+  // Screens left during this frame: freed at the start of the next one, as their own frame or
+  // button may still be running when they are left.
+  std::vector<std::unique_ptr<TScreen>> leftScreens_;
 
   // Stops the game with a message naming the first of names the list lacks: every screen looks its
   // pictures up by name and cannot work with holes.

@@ -304,6 +304,8 @@ void TForm1::WreckFrame() {
   }
   game::RestartAfterWreck(race);
   MenuSlideFrame = game::kAfterStartFrame;
+  // Back to the race beneath.
+  LeaveState(ssTruckWrecked);
   SetScreenState(ssRace);
 }
 
