@@ -66,6 +66,7 @@ void TReplayRecorder::RaceStarted(const game::TRace& race, uint64_t randState, i
   player_ = player;
   raceStartsCareer_ = !careerGoesOn && race.Level == 1;
   startFrame_ = frame;
+  steps_ = 0;
   race_.emplace();
   race_->Start = game::TReplayStart::Of(race, randState);
 }
@@ -80,11 +81,20 @@ void TReplayRecorder::Event(game::TReplayEventKind kind, const game::TDriverInpu
     e.Held = input.Held;
     e.Released = input.Released;
   }
+  // Now and then the race's fingerprint before a step, so that a replay that goes another way is
+  // caught where it parts.
+  if (kind == game::TReplayEventKind::Step && ++steps_ % game::kReplayCheckInterval == 0) {
+    race_->Events.push_back({game::TReplayEventKind::Check, e.Frame, 0, 0, game::RaceFingerprint(race)});
+  }
   race_->Events.push_back(e);
   switch (kind) {
     case game::TReplayEventKind::TimeUp:
     case game::TReplayEventKind::SpritesUpdate:
-      // The career is over, its score final.
+      // The career is over, its score final: the race as it ends (the clock's last tick falls before
+      // the next frame, and a replay makes that update in it).
+      race_->Events.push_back({game::TReplayEventKind::Check,
+                               e.Frame + (kind == game::TReplayEventKind::TimeUp ? 1 : 0), 0, 0,
+                               game::RaceFingerprint(race)});
       CloseRace(race, true);
       break;
     case game::TReplayEventKind::Quit:

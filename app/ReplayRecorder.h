@@ -62,6 +62,7 @@ class TReplayRecorder {
   std::string version_;
   std::string player_;
   int64_t startFrame_ = 0;
+  int64_t steps_ = 0;
   std::optional<game::TReplayRace> race_;
   bool raceStartsCareer_ = false;
   // The career under way: its races so far, and whether it started from a new career.

@@ -1,5 +1,8 @@
 #include "race/Replay.h"
 
+#include "race/EnemyCar.h"
+#include "race/Player.h"
+
 #include <array>
 #include <cstring>
 
@@ -136,6 +139,8 @@ void WriteEvents(Writer& w, const std::vector<TReplayEvent>& events) {
     } else if (CarriesInput(e.Kind)) {
       records.Byte(e.Held);
       records.Byte(e.Released);
+    } else if (e.Kind == TReplayEventKind::Check) {
+      records.Fixed(e.Value, 4);
     }
   }
   w.Varint(count);
@@ -167,6 +172,10 @@ bool ReadEvents(Reader& r, std::vector<TReplayEvent>& events) {
       if ((controls & kHasRun) != 0 && (!r.Varint(run) || run == 0)) return false;
     } else if (CarriesInput(e.Kind)) {
       if (!r.Byte(e.Held) || !r.Byte(e.Released)) return false;
+    } else if (e.Kind == TReplayEventKind::Check) {
+      uint64_t value = 0;
+      if (!r.Fixed(value, 4)) return false;
+      e.Value = static_cast<uint32_t>(value);
     }
     if (events.size() + run + 1 > static_cast<uint64_t>(kMaxReplayEvents)) return false;
     events.push_back(e);
@@ -193,6 +202,41 @@ const std::array<uint32_t, 256>& CrcTable() {
 
 }  // namespace
 
+uint32_t RaceFingerprint(const TRace& race) {
+  std::string bytes;
+  const auto add = [&bytes](auto value) { bytes.append(reinterpret_cast<const char*>(&value), sizeof value); };
+  for (const int32_t v : {race.Level, race.Lives, race.Score, race.ClockMinutes, race.ClockSeconds,
+                          race.ClockHundredths, race.EndFrame, race.FinishPlace, race.RaceBonus, race.PieceIndex,
+                          race.EnemyCount, race.NextFinishSlot}) {
+    add(v);
+  }
+  add(static_cast<uint8_t>(race.RaceFinished));
+  add(static_cast<uint8_t>(race.CrashPending));
+  add(race.PlayerProgress);
+  if (const TPlayer* p = race.Player) {
+    add(p->Health);
+    add(p->Speed);
+    add(p->BodyAngle);
+    add(p->MoveAngle);
+    add(p->Progress);
+    add(p->NextCheckpoint);
+    add(p->WrongWay);
+    add(static_cast<uint8_t>(p->ControlEnabled));
+    add(static_cast<uint8_t>(p->Blinking));
+  }
+  for (int32_t i = 0; i < race.EnemyCount; ++i) {
+    if (const TEnemyCar* e = race.Enemy(i)) {
+      add(static_cast<double>(e->X()));
+      add(static_cast<double>(e->Y()));
+      add(e->Speed);
+      add(race.EnemyProgress[static_cast<size_t>(i)]);
+      add(e->TargetCheckpoint);
+      add(e->FinishCount);
+    }
+  }
+  return Crc32(bytes);
+}
+
 uint32_t Crc32(std::string_view bytes) {
   uint32_t c = 0xFFFFFFFFu;
   for (const char ch : bytes) c = CrcTable()[(c ^ static_cast<uint8_t>(ch)) & 0xFF] ^ (c >> 8);
@@ -207,7 +251,7 @@ bool CarriesInput(TReplayEventKind kind) {
 const char* ReplayEventName(TReplayEventKind kind) {
   static constexpr const char* kNames[kReplayEventKinds] = {
       "step", "wreck step", "time up", "sprites update", "cut", "pause",
-      "menu", "resume", "suspend", "unsuspend", "developer win", "quit"};
+      "menu", "resume", "suspend", "unsuspend", "developer win", "quit", "check"};
   const auto i = static_cast<size_t>(kind);
   return i < std::size(kNames) ? kNames[i] : "?";
 }

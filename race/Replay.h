@@ -27,6 +27,7 @@
 //                              follows, bit 7: a varint follows, the number of further frames with
 //                              the same input, one frame apart
 //         TimeUp, SpritesUpdate: held byte, let-go byte
+//         Check:               u32 fingerprint
 //         others:              nothing more
 //   u32  CRC-32 of the body    a damaged file is refused
 // A minute of racing takes a few hundred bytes to a few kilobytes; a control changed in every frame
@@ -62,14 +63,19 @@ enum class TReplayEventKind : uint8_t {
   Unsuspend = 9,      // ... and was answered "no"
   DevWin = 10,        // the developer switch ended the race at once in first place
   Quit = 11,          // the player left the race, and with it the career
+  Check = 12,         // the race's fingerprint at this point (RaceFingerprint): about once a second
+                      // before the frame's step, and after the last update of a career
 };
-inline constexpr int kReplayEventKinds = 12;
+inline constexpr int kReplayEventKinds = 13;
+// Race frames between two fingerprints.
+inline constexpr int64_t kReplayCheckInterval = 90;
 
 struct TReplayEvent {
   TReplayEventKind Kind = TReplayEventKind::Step;
   int64_t Frame = 0;  // game frames since the race started (its first frame is 1)
   uint8_t Held = 0;   // TDriverInput::Held (the input kinds only)
   uint8_t Released = 0;
+  uint32_t Value = 0;  // Check: the fingerprint
 
   TDriverInput Input() const {
     TDriverInput input;
@@ -135,6 +141,10 @@ std::string EncodeReplay(const TReplay& replay);
 // replay, were cut short or damaged, or were recorded by another version of the format or of the
 // game (gameVersion: this game's; empty accepts any, for tools that only look).
 bool DecodeReplay(std::string_view bytes, const std::string& gameVersion, TReplay& out, std::string& error);
+
+// A checksum of what the race is at this moment: the career values, the clock, the player's truck
+// and the opponents. Two runs of a race that went apart anywhere differ here soon after.
+uint32_t RaceFingerprint(const TRace& race);
 
 // CRC-32 (the polynomial of zip and PNG).
 uint32_t Crc32(std::string_view bytes);

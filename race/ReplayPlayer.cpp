@@ -87,9 +87,12 @@ bool TReplayPlayer::Frame() {
   // The clock's last tick came before this frame and took the recorded update.
   if (timeUpInput_) Fail("the recording has the clock run out where it had not");
   steppedThisFrame_ = false;
+  const bool running = screen_ == TReplayScreen::Race || screen_ == TReplayScreen::Wreck;
   RunEvents();
   if (Failed()) return false;
-  if ((screen_ == TReplayScreen::Race || screen_ == TReplayScreen::Wreck) && !steppedThisFrame_) {
+  // A frame that began with the race running and ended so ran the race (one that went on from the
+  // pause ran the pause's frame).
+  if (running && (screen_ == TReplayScreen::Race || screen_ == TReplayScreen::Wreck) && !steppedThisFrame_) {
     Fail("the race ran in this frame, but the recording has no input for it");
   } else if (screen_ == TReplayScreen::GameOver) {
     Fail("game over without its last update");
@@ -102,7 +105,7 @@ void TReplayPlayer::RunEvents() {
   const std::vector<TReplayEvent>& events = replay_->Races[raceIndex_].Events;
   while (next_ < events.size() && events[next_].Frame <= frame_ && !Failed()) {
     const TReplayEvent e = events[next_++];
-    if (!Live() && e.Kind != TReplayEventKind::SpritesUpdate) {
+    if (!Live() && e.Kind != TReplayEventKind::SpritesUpdate && e.Kind != TReplayEventKind::Check) {
       Fail(std::string("a ") + ReplayEventName(e.Kind) + " after the race was over");
       return;
     }
@@ -182,6 +185,9 @@ void TReplayPlayer::RunEvents() {
         } else {
           screen_ = TReplayScreen::Over;
         }
+        break;
+      case TReplayEventKind::Check:
+        if (RaceFingerprint(race_) != e.Value) Fail("the race has gone another way than the recorded one");
         break;
       case TReplayEventKind::Cut:
       case TReplayEventKind::DevWin:
