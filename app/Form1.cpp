@@ -3,6 +3,7 @@
 #include "app/JsonWriter.h"
 #include "app/MenuSprites.h"
 #include "app/PictureNames.h"
+#include "app/ReplayRecorder.h"
 #include "engine/Random.h"
 #include "engine/SoundLists.h"
 #include "online/GoToLink.h"
@@ -168,6 +169,10 @@ void TForm1::FormCreate() {
   if (options_.scoreServerHost)
     online::SetScoreServerHost(ScoreSubmission->Settings, *options_.scoreServerHost);
   if (options_.scoreKeyMarker) online::SetScoreKeyMarker(ScoreSubmission->Settings, *options_.scoreKeyMarker);
+  // Replays go beside the other files, unless another game holds them.
+  if (options_.recordReplays && !progressFileHeld_) {
+    Replays = std::make_unique<TReplayRecorder>(options_.userFolder / kReplayFolder, KARTOVA_VERSION);
+  }
 }
 
 void TForm1::RequirePictures(engine::TOmegaImageList& list, const std::vector<std::string>& names,
@@ -233,14 +238,18 @@ void TForm1::TakeBackRaceInput() {
 void TForm1::UpdateSprites(float moveCount) {
   // The player's truck may be among them (under the exit question, at the end of a game).
   FeedRaceInput();
+  const game::TDriverInput input = Race->Input[0];
   OmegaSprite1->UpdateAll(moveCount);
   TakeBackRaceInput();
+  if (Race->Player != nullptr) ReportRace(game::TReplayEventKind::SpritesUpdate, input);
 }
 
 void TForm1::RunRaceWorld() {
   FeedRaceInput();
+  const game::TDriverInput input = Race->Input[0];
   game::UpdateRaceWorld(*Race);
   TakeBackRaceInput();
+  ReportRace(ScreenState == ssTimeUp ? game::TReplayEventKind::TimeUp : game::TReplayEventKind::WreckStep, input);
 }
 
 void TForm1::FormKeyDown(int key) {
@@ -312,6 +321,8 @@ void TForm1::Close() {
 void TForm1::FormDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
+  // A race cut short by the game's end is kept as far as it went.
+  if (Replays) Replays->Finish(*Race);
   OmegaTimer1->SetEnabled(false);
   RaceTimer->SetEnabled(false);
   // Each song ends released: loaded (if it never was) and unloaded again. A song that cannot load

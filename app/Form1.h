@@ -24,6 +24,7 @@
 #include "platform/GameFolders.h"
 #include "race/Race.h"
 #include "race/RaceControl.h"
+#include "race/Replay.h"
 
 #include <array>
 #include <cstdint>
@@ -50,6 +51,7 @@ namespace app {
 
 class JsonWriter;
 class TCursor;
+class TReplayRecorder;
 class TGameMenuScreen;
 class TMenuScreen;
 
@@ -74,6 +76,8 @@ struct TFormOptions {
   // Developer switch (--dev-enter-wins): Enter in a race ends it at once in first place with the
   // full bonus. Off for players: such a score would reach the public table for nothing.
   bool enterWinsRace = false;
+  // Every race is recorded into the "replays" folder of userFolder (app/ReplayRecorder.h).
+  bool recordReplays = false;
 };
 
 class TForm1 {
@@ -182,6 +186,13 @@ class TForm1 {
   // state then, and the player's input as it is fed to each of the race's frames.
   std::function<void(const game::TRace& race, uint64_t randState)> OnRaceStart;
   std::function<void(const game::TDriverInput& input)> OnRaceInput;
+  // Records every race for replays and checked scores; null when the options ask for none.
+  std::unique_ptr<TReplayRecorder> Replays;
+  // What the race screens did to the race in this frame, for the recording; input is the player's
+  // as fed to the race (the input kinds only).
+  void ReportRace(game::TReplayEventKind kind, const game::TDriverInput& input = {});
+  // A race is built: its values and the random state go to the recording.
+  void RecordRaceStart();
   // The keys that drive the player's truck.
   TKeyBindings PlayerKeys = TKeyBindings::FirstPlayer();
   // The player's controls for the race from the key flags, and back: releases the race took read

@@ -9,6 +9,7 @@
 #include "world/Bar.h"
 #include "world/BegArrows.h"
 #include "world/Dim.h"
+#include "world/Explose.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +30,12 @@ constexpr int32_t kRestartBack = 2;
 // Sprites the race's end leaves alone at first: the mouse pointer, and the health bar and the
 // player's truck, which go last.
 constexpr const char* kSparedNames[] = {"cursor", "gp", "healthbar", "player"};
+
+// The wreck: the explosion sits where the player's truck is drawn, above the dashboard's level.
+constexpr double kWreckX = 396;
+constexpr double kWreckY = 430;
+constexpr int32_t kWreckExplosionKind = 0;
+constexpr int32_t kWreckHealth = 1;
 
 // Results screen.
 constexpr int32_t kLineInterval = 70;
@@ -170,6 +177,16 @@ void PutPlayerBackOnRoad(TRace& race) {
   player->ControlEnabled = true;
   player->StartBlinking();
   player->WrongWay = 0;
+}
+
+void WreckPlayerTruck(TRace& race) {
+  if (race.Player) {
+    race.Player->ControlEnabled = false;
+    race.Player->Health = kWreckHealth;
+  }
+  if (race.OmegaSprite1) {
+    race.OmegaSprite1->Make<TExplose>(race, kWreckX, kWreckY, kWreckExplosionKind, TExplose::kPlayerOwner);
+  }
 }
 
 int32_t NearestCheckpoint(const TRace& race, double x, double y) {
