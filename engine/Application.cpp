@@ -33,7 +33,8 @@ void TApplication::HandleException(const std::exception& e) {
     return;
   }
   // A handler cut short leaves its screen half done: the screen tier.
-  Report({TErrorTier::Screen, e.what(), Title.empty() ? "Error" : Title, platform::MessageBoxKind::Error, nullptr});
+  Report({TErrorTier::Screen, e.what(), Title.empty() ? "Error" : Title, platform::MessageBoxKind::Error,
+          nullptr});
 }
 
 void TApplication::Report(TErrorReport report) {
@@ -149,7 +150,8 @@ bool TApplication::MessageBox(const std::string& text, const std::string& captio
 void TApplication::FatalError(const std::string& text, int code) {
   backend_.ShowSystemCursor(true);
   // Nothing reported is lost: the messages that waited for the frame's end come first.
-  for (const TErrorReport& report : pending_) backend_.ShowMessageBox(report.caption, report.text, report.kind);
+  for (const TErrorReport& report : pending_)
+    backend_.ShowMessageBox(report.caption, report.text, report.kind);
   pending_.clear();
   inFrame_ = false;
   backend_.ShowMessageBox("Error", text, platform::MessageBoxKind::OkCancel);

@@ -5,15 +5,15 @@
 // frame is due instead of spinning. The frame timer may run several game frames in one turn when
 // it has fallen behind; it starts each through BeginFrame, which counts them.
 
+#include "engine/ErrorReport.h"
+#include "platform/Backend.h"
+
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include "engine/ErrorReport.h"
-#include "platform/Backend.h"
 
 namespace engine {
 

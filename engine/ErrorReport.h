@@ -3,10 +3,10 @@
 // end the game or open a box themselves: they hand a report to the application, which passes it to
 // the game (TApplication::OnError) once the frame is over; the game decides what the player sees.
 
+#include "platform/Backend.h"
+
 #include <cstdint>
 #include <string>
-
-#include "platform/Backend.h"
 
 namespace engine {
 

@@ -59,8 +59,8 @@ std::string DialogCaption() {
 }
 
 // Through the running application to the game, or on standard error without one.
-void Report(TErrorTier tier, const std::string& text, const std::string& caption, platform::MessageBoxKind kind,
-            const TImageListCollection* source) {
+void Report(TErrorTier tier, const std::string& text, const std::string& caption,
+            platform::MessageBoxKind kind, const TImageListCollection* source) {
   if (Application != nullptr) {
     Application->Report({tier, text, caption, kind, source});
   } else {
@@ -191,7 +191,8 @@ void TImageListItem::Unload() {
 
 // A picture that cannot be shown spoils the screen that shows it; the game decides what follows.
 void TImageListItem::FailTexture() {
-  Report(TErrorTier::Screen, kTextureErrorText + Name, kErrorCaption, platform::MessageBoxKind::Error, collection_);
+  Report(TErrorTier::Screen, kTextureErrorText + Name, kErrorCaption, platform::MessageBoxKind::Error,
+         collection_);
 }
 
 void TImageListItem::FailPictureFile(const std::string& why) {
@@ -421,7 +422,9 @@ bool TImageListCollection::Load(const uint8_t* data, size_t size,
     if (entry.hasTransparent) item->Transparent = entry.transparent;
     item->Filepath = entry.filepath;
   }
-  if (!ok) Report(TErrorTier::Warning, kStreamErrorText, kStreamErrorCaption, platform::MessageBoxKind::OkCancel, this);
+  if (!ok)
+    Report(TErrorTier::Warning, kStreamErrorText, kStreamErrorCaption, platform::MessageBoxKind::OkCancel,
+           this);
   return ok;
 }
 

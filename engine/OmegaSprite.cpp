@@ -244,7 +244,8 @@ void TSprite::Draw() {
     // A picture that was never given a screen is the game's own fault, not the data's. Reported,
     // not shown: this is the middle of a draw pass.
     if (Application != nullptr) {
-      Application->Report({TErrorTier::Fatal, kNoImageListText, kErrorCaption, platform::MessageBoxKind::OkCancel, this});
+      Application->Report(
+          {TErrorTier::Fatal, kNoImageListText, kErrorCaption, platform::MessageBoxKind::OkCancel, this});
     }
     return;
   }

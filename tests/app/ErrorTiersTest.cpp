@@ -3,20 +3,20 @@
 // before the message opens (never in the middle of a drawing), then the game goes back to its main
 // menu and plays on.
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <vector>
+#include "tests/support/GameFolder.h"
 
 #include "app/GameHarness.h"
 #include "app/ScreenDriver.h"
 #include "app/SettingsFiles.h"
 #include "engine/ImageArchive.h"
-#include "platform/Codepage.h"
 #include "platform/Backend.h"
-#include "tests/support/GameFolder.h"
+#include "platform/Codepage.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -58,7 +58,8 @@ void OverwriteInPlace(const fs::path& path, size_t offset, const std::vector<uin
 
 // The span of a picture's bytes in an archive file.
 archive::PictureSpan PictureSpanOf(const std::vector<uint8_t>& bytes, const std::string& name) {
-  const archive::ReadResult read = archive::ReadArchive(bytes.data(), bytes.size(), archive::PictureBytes::Located);
+  const archive::ReadResult read =
+      archive::ReadArchive(bytes.data(), bytes.size(), archive::PictureBytes::Located);
   for (size_t i = 0; i < read.items.size(); ++i) {
     if (read.items[i].name == name) return read.pictures[i];
   }
@@ -105,7 +106,8 @@ TEST(ErrorTiers, ARaceArchiveCutShortDuringARaceKeepsTheProgressAndGoesBackToThe
 
   // Cut short in place after its first picture's first byte: the in-race menu's pictures, never
   // drawn yet, can no longer be read.
-  const archive::ReadResult read = archive::ReadArchive(whole.data(), whole.size(), archive::PictureBytes::Located);
+  const archive::ReadResult read =
+      archive::ReadArchive(whole.data(), whole.size(), archive::PictureBytes::Located);
   fs::resize_file(archive, read.pictures.at(0).offset + 1);
   app::PressKey(game, platform::vk::kEscape);
   game.RunFrames(5);

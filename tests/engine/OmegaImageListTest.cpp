@@ -575,8 +575,8 @@ TEST_F(ImageListTest, ArchiveFilePicturesReadTheirBytesAgainInsteadOfKeepingThem
 
 // An archive file cut short or changed in place after loading cannot give its pictures back: the
 // player is told once that the file cannot be read (what follows is the game's call, as for a
-// texture that cannot be made), and nothing is drawn in place of the pictures. One removed or replaced under its
-// name (a package upgrade) cannot reach the game: the open file still gives the old pictures.
+// texture that cannot be made), and nothing is drawn in place of the pictures. One removed or replaced under
+// its name (a package upgrade) cannot reach the game: the open file still gives the old pictures.
 TEST(ImageListArchiveFile, AFileSpoiledAfterLoadingIsReportedOnceAndDrawsNothing) {
   namespace fs = std::filesystem;
   const auto dir = archive_fixtures::MakeTempDir("spoiled");
