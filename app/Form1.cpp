@@ -81,11 +81,13 @@ TForm1::TForm1(engine::TApplication& application, TFormOptions options)
   PadControls.OnKeyUp = [this](int key) { FormKeyUp(key); };
 
   Application.OnFormEvent = [this](const platform::Event& e) { HandleEvent(e); };
+  Application.OnError = [this](const engine::TErrorReport& report) { HandleErrorReport(report); };
 }
 
 TForm1::~TForm1() {
   if (!destroyed_) FormDestroy();
   Application.OnFormEvent = nullptr;
+  Application.OnError = nullptr;
 }
 
 void TForm1::FormCreate() {
@@ -148,6 +150,7 @@ void TForm1::FormCreate() {
   ReadSettings();
   ApplySoundLevel();
   ReadProgress();
+  playerFilesRead_ = true;
   // The first TrucksAvailable trucks and TracksAvailable tracks, as the progress file left them.
   Race->Catalogues.ApplyAvailability();
   // The first font; screens set their own when they are entered.
@@ -179,6 +182,7 @@ void TForm1::RequirePictures(engine::TOmegaImageList& list, const std::vector<st
                              const char* archive) {
   const std::string missing = FirstMissingPicture(list.ImageList(), names);
   if (!missing.empty()) {
+    SaveBeforeFailing();
     Application.FatalError(std::string("The game's pictures are incomplete: \"") + missing +
                            "\" is missing from " + archive + ".");
   }
@@ -189,6 +193,7 @@ void TForm1::FormShow() {
   PlaySong("menumusic");
   if (!MusicEnabled) StopSong("menumusic");
   EnterState(ssIntro);
+  shown_ = true;
 }
 
 void TForm1::OmegaTimer1Timer() {
@@ -309,6 +314,59 @@ void TForm1::SaveAndQuit() {
   closed_ = true;
   FormDestroy();
   Application.Terminate();
+}
+
+void TForm1::SaveBeforeFailing() {
+  if (!playerFilesRead_ || closed_) return;
+  KeepOptionsAsOpened();
+  WriteSettings();
+  WriteProgress();
+}
+
+void TForm1::HandleErrorReport(const engine::TErrorReport& report) {
+  switch (report.tier) {
+    case engine::TErrorTier::Warning:
+      Application.MessageBox(report.text, report.caption, report.kind);
+      return;
+    case engine::TErrorTier::Fatal:
+      SaveBeforeFailing();
+      Application.FatalError(report.text);
+    case engine::TErrorTier::Screen:
+      break;
+  }
+  if (!shown_) {
+    // Before the first screen there is nothing to go back to: the game ends, as it always has here.
+    Application.MessageBox(report.text, report.caption, report.kind);
+    Application.Terminate();
+    return;
+  }
+  SaveBeforeFailing();
+  Application.MessageBox(report.text, report.caption, report.kind);
+  // Pictures of the race that could not be read are read again when the next game starts (the
+  // archive may be whole again by then; if not, that start says so).
+  if (report.source == &GameImageList->ImageList()) GameImagesPending = true;
+  // The closing screen ends the game by itself.
+  if (closed_ || ScreenState == ssExitScreen) return;
+  ReturnToMainMenu();
+}
+
+void TForm1::ReturnToMainMenu() {
+  // The exit question over another screen brings that one back first, which then goes as any other.
+  if (ScreenState == ssExitConfirm && Suspended.Active) ResumeSuspendedScreen();
+  const uint8_t state = ScreenState;
+  const bool race = OverRace(state);
+  if (race && MusicEnabled) {
+    StopSong("gamemusic");
+    StopSong("losemusic");
+    PlaySong("menumusic");
+  }
+  LeaveState(state);
+  // The in-race screens lie over the race (and the score question over the results): those go too.
+  if (state == ssSendScore) LeaveState(ssRaceOver);
+  if (race && state != ssRace) LeaveState(ssRace);
+  RaceTimer->SetEnabled(false);
+  if (race) CreateMenuLights();
+  EnterState(Profiles.PlayerCount > 0 ? ssMainMenu : ssFirstPlayer);
 }
 
 void TForm1::Close() {

@@ -111,6 +111,14 @@ class TForm1 {
   void FormCloseRequest();
   // Saves settings and progress and ends the program now (a second close request, a quit signal).
   void SaveAndQuit();
+  // An engine component's error report, handed on once its frame is over. A warning is shown and
+  // the game goes on. A screen or race that cannot be shown keeps the player's settings and
+  // progress, says why and goes back to the main menu (pictures of the race are read again at the
+  // next start of a game). A fatal one keeps them when that is safe, says why and ends the game.
+  void HandleErrorReport(const engine::TErrorReport& report);
+  // Leaves whatever shows for the main menu (or the first player's name before there is one): the
+  // exit question, the in-race screens and the race under them go as their own buttons leave them.
+  void ReturnToMainMenu();
   void FormDestroy();
   // Closes the window when FormCloseQuery agrees (the close box, or the exit screen's button).
   void Close();
@@ -562,6 +570,12 @@ class TForm1 {
   static constexpr int32_t kOpaque = 255;
 
   TFormOptions options_;
+  // Settings and progress as they stand, kept before a failure ends a screen or the game: only once
+  // the files were read (before, a save would put the start values over the player's files).
+  void SaveBeforeFailing();
+  bool playerFilesRead_ = false;
+  // The first screen is up: from now on there is a main menu to go back to.
+  bool shown_ = false;
   bool closed_ = false;
   bool destroyed_ = false;
   // A damaged settings or progress file that could not be moved aside stays as it is: this run does
