@@ -412,7 +412,8 @@ class TrustedProxyTest : public ServerFixture {
 
 TEST_P(TrustedProxyTest, OnlyATrustedProxyNamesTheClient) {
   options.TrustedProxies = {*server::TAddressRange::Parse("127.0.0.2"), *server::TAddressRange::Parse("10.0.0.0/8")};
-  options.RatePerSecond = 1;
+  // No token comes back within the test, however slowly a loaded machine runs its requests.
+  options.RatePerSecond = 0.01;
   options.RateBurst = 2;
   StartServer();
   EXPECT_EQ(SendFrom("127.0.0.2", "203.0.113.9", "Direct"), 200);
@@ -492,7 +493,9 @@ TEST(ScoreServerDown, HealthAndRequestsSayTheStoreIsUnavailableAndTheSweepSaysIt
 class ServerLimitsTest : public ServerFixture {};
 
 TEST_P(ServerLimitsTest, EachAddressGetsItsBurstThenWaitsForTheRate) {
-  options.RatePerSecond = 1;
+  // A token every 5 s: the burst is still used up when the fourth request comes, even on a machine
+  // so loaded that each request takes a second.
+  options.RatePerSecond = 0.2;
   options.RateBurst = 3;
   StartServer();
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Ask(protocol::ScoreTableQuery()).Status, 200) << i;
@@ -503,7 +506,7 @@ TEST_P(ServerLimitsTest, EachAddressGetsItsBurstThenWaitsForTheRate) {
   EXPECT_EQ(refused->status, 429);
   EXPECT_EQ(refused->body, "too many requests\n");
   EXPECT_EQ(refused->get_header_value("Retry-After"), "1");
-  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  std::this_thread::sleep_for(std::chrono::milliseconds(5100));
   EXPECT_EQ(Ask(protocol::ScoreTableQuery()).Status, 200);
 }
 
