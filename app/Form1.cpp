@@ -1,5 +1,7 @@
 #include "app/Form1.h"
 
+#include "app/ExitScreen.h"
+
 #include "app/JsonWriter.h"
 #include "app/MenuSprites.h"
 #include "app/PictureNames.h"
@@ -154,7 +156,6 @@ void TForm1::FormCreate() {
   OmegaFont1->Red = 255;
   OmegaFont1->Green = 255;
   OmegaFont1->Blue = 255;
-  MenuSlideFrame = 0;
   Sound3D->CreateAudioPaths();
   // The exit screen and its pictures.
   ExitScreen = std::make_unique<online::TShareScreen>(ShareList.get(), OmegaFont4.get());
@@ -268,10 +269,7 @@ void TForm1::FormMouseDown(platform::MouseButton button, int x, int y) {
   // Only the exit screen takes clicks here; everywhere else the GUI's message hook has them. The
   // click acts on the button under the pointer now, not the one the last frame saw.
   if (ScreenState == ssExitScreen && button == platform::MouseButton::Left && ExitScreen) {
-    ExitScreen->UpdateHover(x, y);
-    ExitPointerX_ = x;
-    ExitPointerY_ = y;
-    ExitScreen->ActivateHovered();
+    if (auto* exitScreen = FindScreen<TExitScreen>()) exitScreen->Click(x, y);
   }
 }
 
@@ -371,15 +369,9 @@ void TForm1::ClearKeysDown() {
   KeysDown.fill(false);
 }
 
-void TForm1::DrawBlankFrame() {
-  OmegaScreen1->Clear(0, 0, 0, 0);
-  OmegaScreen1->BeginScene();
-  OmegaScreen1->EndScene();
-}
-
 void TForm1::DumpState(JsonWriter& json) const {
   json.Value("screenState", static_cast<int64_t>(ScreenState));
-  json.Value("menuSlideFrame", static_cast<int64_t>(MenuSlideFrame));
+  json.Value("menuSlideFrame", static_cast<int64_t>(MenuSlideFrame()));
   json.Value("frameCount", FrameCount);
   json.Value("frameRate", static_cast<int64_t>(OmegaTimer1->FrameRate()));
   json.Value("fpsWarning", OmegaTimer1->FPSWarning());
