@@ -1,5 +1,7 @@
 #include "app/Form1.h"
 
+#include "app/ExitScreen.h"
+
 #include "app/JsonWriter.h"
 #include "app/MenuSprites.h"
 #include "app/PictureNames.h"
@@ -158,7 +160,6 @@ void TForm1::FormCreate() {
   OmegaFont1->Red = 255;
   OmegaFont1->Green = 255;
   OmegaFont1->Blue = 255;
-  MenuSlideFrame = 0;
   Sound3D->CreateAudioPaths();
   // The exit screen and its pictures.
   ExitScreen = std::make_unique<online::TShareScreen>(ShareList.get(), OmegaFont4.get());
@@ -282,10 +283,7 @@ void TForm1::FormMouseDown(platform::MouseButton button, int x, int y) {
   // Only the exit screen takes clicks here; everywhere else the GUI's message hook has them. The
   // click acts on the button under the pointer now, not the one the last frame saw.
   if (ScreenState == ssExitScreen && button == platform::MouseButton::Left && ExitScreen) {
-    ExitScreen->UpdateHover(x, y);
-    ExitPointerX_ = x;
-    ExitPointerY_ = y;
-    ExitScreen->ActivateHovered();
+    if (auto* exitScreen = FindScreen<TExitScreen>()) exitScreen->Click(x, y);
   }
 }
 
@@ -351,19 +349,15 @@ void TForm1::HandleErrorReport(const engine::TErrorReport& report) {
 }
 
 void TForm1::ReturnToMainMenu() {
-  // The exit question over another screen brings that one back first, which then goes as any other.
-  if (ScreenState == ssExitConfirm && Suspended.Active) ResumeSuspendedScreen();
-  const uint8_t state = ScreenState;
-  const bool race = OverRace(state);
+  const bool race = FindScreen(ssRace) != nullptr;
   if (race && MusicEnabled) {
     StopSong("gamemusic");
     StopSong("losemusic");
     PlaySong("menumusic");
   }
-  LeaveState(state);
-  // The in-race screens lie over the race (and the score question over the results): those go too.
-  if (state == ssSendScore) LeaveState(ssRaceOver);
-  if (race && state != ssRace) LeaveState(ssRace);
+  // Every screen shown goes, the topmost first, as its own buttons would leave it: the exit question,
+  // the in-race screens and the race beneath them.
+  while (TScreen* top = TopScreen()) LeaveState(top->State());
   RaceTimer->SetEnabled(false);
   if (race) CreateMenuLights();
   EnterState(Profiles.PlayerCount > 0 ? ssMainMenu : ssFirstPlayer);
@@ -440,15 +434,9 @@ void TForm1::ClearKeysDown() {
   KeysDown.fill(false);
 }
 
-void TForm1::DrawBlankFrame() {
-  OmegaScreen1->Clear(0, 0, 0, 0);
-  OmegaScreen1->BeginScene();
-  OmegaScreen1->EndScene();
-}
-
 void TForm1::DumpState(JsonWriter& json) const {
   json.Value("screenState", static_cast<int64_t>(ScreenState));
-  json.Value("menuSlideFrame", static_cast<int64_t>(MenuSlideFrame));
+  json.Value("menuSlideFrame", static_cast<int64_t>(MenuSlideFrame()));
   json.Value("frameCount", FrameCount);
   json.Value("frameRate", static_cast<int64_t>(OmegaTimer1->FrameRate()));
   json.Value("fpsWarning", OmegaTimer1->FPSWarning());

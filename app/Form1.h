@@ -1,6 +1,7 @@
 #pragma once
-// The main form: owns every engine component and all game-wide state, runs the start-up, turns each
-// frame tick into one frame of the current screen state, and keeps the key flags every screen reads.
+// The main form: owns every engine component and all game-wide state, runs the start-up, keeps the
+// stack of screens shown (app/Screen.h) and turns each frame tick into one frame of the current one,
+// and keeps the key flags every screen reads.
 
 #include "app/HighScoreTable.h"
 #include "app/PadControls.h"
@@ -35,15 +36,7 @@
 #include <string>
 #include <vector>
 
-namespace engine {
-class TOmegaButton;
-class TOmegaEdit;
-class TOmegaGUIList;
-class TOmegaScrollBar;
-}  // namespace engine
-
 namespace game {
-class TChooseLine;
 class TLight;
 }  // namespace game
 
@@ -52,8 +45,6 @@ namespace app {
 class JsonWriter;
 class TCursor;
 class TReplayRecorder;
-class TGameMenuScreen;
-class TMenuScreen;
 
 // What the screen showing a race adds to the race's part of the headless dump.
 struct TRaceScreenValues {
@@ -134,7 +125,16 @@ class TForm1 {
   // The screen on top, and the topmost screen of a code; null when there is none.
   TScreen* TopScreen() const;
   TScreen* FindScreen(uint8_t state) const;
-  size_t ScreenCount() const { return screens_.size(); }
+  template <class T>
+  T* FindScreen() const {
+    return static_cast<T*>(FindScreen(T::kState));
+  }
+  // The screen under screen on the stack (null for the lowest, or one not shown).
+  TScreen* ScreenBeneath(const TScreen& screen) const;
+  // The screen beneath the exit question, when the question covers one (null otherwise).
+  TScreen* CoveredScreen() const;
+  // The top screen's frame counter (the dump's "menuSlideFrame").
+  int32_t MenuSlideFrame() const;
 
   // The settings file (profiles, high scores, options): read at start-up when it exists, written
   // when the profile and option screens are left and when the game is left.
@@ -223,7 +223,6 @@ class TForm1 {
   uint8_t ScreenState = ssIntro;
   // Shows the screen state and tells the race the phase it is in.
   void SetScreenState(uint8_t state);
-  int32_t MenuSlideFrame = 0;
 
   // Program-wide game state.
   bool FullScreenMode = false;
@@ -235,42 +234,27 @@ class TForm1 {
   TPlayerTable Profiles;   // Players, PlayerCount, PlayerIndex, PlayerCursor
   THighScoreTable HighScores;
   bool GameImagesPending = true;  // the race pictures have not been loaded yet
+  // An edit box took the typing (by a click or the keyboard's highlight) since its screen opened.
   bool EditActive = false;
+  // The help page shown last (the dump shows it after the help screen has gone).
   int32_t HelpPage = 0;
+  // The blink of the edit boxes' caret, one phase for every screen.
   int32_t CaretFrame = 0;
   // Game frames run since FormShow (for reports; the game itself counts per screen).
   int64_t FrameCount = 0;
 
-  // ===== Menu screens =====
-  static constexpr int kPageButtonSlots = 8;
+  // ===== What the screens share =====
   static constexpr int kMenuLightCount = 2;
-  static constexpr int kTruckBarCount = 4;
 
   // The mouse pointer, drawn last on every screen; created at start-up, lives with the form.
   TCursor* Cursor = nullptr;
-  // The current screen's panel (menu pictures / race pictures); sprites of OmegaSprite1.
-  TMenuScreen* MenuPicture = nullptr;
-  TGameMenuScreen* GamePicture = nullptr;
-  // The current screen's widgets: the page "GUI2" and its buttons, edit box and level bar.
-  engine::TOmegaGUIList* Page = nullptr;
-  std::array<engine::TOmegaButton*, kPageButtonSlots> PageButtons{};
-  int32_t PageButtonCount = 0;
-  engine::TOmegaEdit* EditBox = nullptr;
-  engine::TOmegaScrollBar* LevelBar = nullptr;
+  // The main menu's lights: made when the intro ends and when a game returns to the menu, killed
+  // when a game starts; they keep animating meanwhile.
   std::array<game::TLight*, kMenuLightCount> MenuLights{};
-  game::TChooseLine* PlayerHighlight = nullptr;
-  TMenuScreen* TruckPicture = nullptr;
-  std::array<TMenuScreen*, kTruckBarCount> TruckBars{};
-
-  // The option values the options screen restores when it is cancelled.
-  struct TOptionValues {
-    int32_t SoundLevel = 0;
-    bool MusicEnabled = true;
-    bool FullScreenMode = false;
-    std::string AddText;
-    bool SmoothMotion = true;
-  };
-  TOptionValues RememberedOptions;
+  void CreateMenuLights();
+  void KillMenuLights();
+  // The main menu draws them above its buttons; they are hidden from the sprite pass.
+  void DrawMenuLights();
 
   // A text a screen drew (code page 1251), kept for the frame it was drawn in: the headless dump
   // shows what the player reads.
@@ -282,292 +266,60 @@ class TForm1 {
   };
   std::vector<TScreenText> ScreenTexts;
 
-  // Profiles (the first player, the list, adding and deleting).
-  void CreateFirstPlayer();
-  void AddPlayer();
-  void SelectPlayer();
-  void HighlightUp();
-  void HighlightDown();
-  void DeletePlayer();
-  // Options.
-  void SwitchFullScreenOption();
-  void SwitchMusicOption();
-  void SwitchSmoothMotionOption();
-  void SoundLevelDown();
-  void SoundLevelUp();
   // Sets every effect's volume from SoundLevel: 80 % at level 1 up to full at 5, silence at 0. Done
   // at start-up too, so a level chosen once (silence included) holds in every later game.
   void ApplySoundLevel();
   // A first start's level: the effects at full volume, as the sound lists define them.
   static constexpr int32_t kStartSoundLevel = 5;
-  void ApplyOptions();
   // F11 or Alt+Enter: full screen on or off at once, kept as the option. True when the key event
   // was one of them (then no screen sees it: Alt+Enter must not also press Enter).
   bool FullScreenKey(int key, bool down);
   void SwitchFullScreenNow();
-  // escape: the Esc key (its own click sound) rather than the button.
-  void CancelOptions(bool escape = false);
   // The game ends (yes to the exit question, a second close request, a quit signal) while the
   // options screen is open: the option values go back to those it was opened with, as "cancel".
   void KeepOptionsAsOpened();
-  // Truck choice and the start of a career.
-  void NextTruck();
-  void PrevTruck();
-  void StartGame();
-  // Each profile's last truck, kept in its stored value (Config.cfg keeps its lines): shown first
-  // on the truck screen when it is available, remembered as the player steps through the trucks,
-  // and saved when a game starts with it.
-  void ShowRememberedTruck();
-  void RememberTruck(bool save);
-  // Help pages, high scores, leaving.
-  void NextHelpPage();
-  void PrevHelpPage();
-  void ResetHighScores();
-  // Enters Score into the high-score table; true when a row was written.
+  // Enters the score into the high-score table; true when a row was written.
   bool RecordScore();
-  void DrawHighScores();
-  void ExitGame();
-  // The in-race menu and the end of a game.
-  void ResumeRace(bool clickSound = true);
-  void QuitRace();
-  void FinishGame(bool send);
-  void SubmitScore();
-  // The menu lights: made when the intro ends and when a game returns to the menu.
-  void CreateMenuLights();
-  void KillMenuLights();
-  // The main menu draws them above its buttons; they are hidden from the sprite pass.
-  void DrawMenuLights();
-  // ===== The keyboard on the menu screens =====
-  // Tab (Shift+Tab back) and, with upDown, Up/Down move the highlight over the page's available
-  // buttons (and its edit box with includeEdit), shown with their pointer-over look; the mouse
-  // moves the same highlight. Enter presses the highlighted button, or mainButton when none is;
-  // Space presses the highlighted one unless a box is taking text. True when a button was pressed
-  // (the screen may have changed).
-  bool PageKeys(engine::TOmegaGUIComponent* mainButton, bool upDown = true, bool includeEdit = false);
-  void MoveHighlight(int step, bool includeEdit = false);
-  // The page's widget under the highlight (available), or null.
-  engine::TOmegaGUIComponent* Highlighted() const;
-  // Frames left of the flash of a box that refused a character.
-  int32_t EditFlashFrames = 0;
 
-  // A screen that the exit question covers (it was asked for by a close request away from the main
-  // menu): its page, pictures and clock wait untouched under the question, and "no" brings it back.
-  struct TSuspendedScreen {
-    bool Active = false;
-    uint8_t State = 0;
-    int32_t MenuSlideFrame = 0;
-    engine::TOmegaGUIList* Page = nullptr;
-    std::array<engine::TOmegaButton*, kPageButtonSlots> PageButtons{};
-    int32_t PageButtonCount = 0;
-    engine::TOmegaEdit* EditBox = nullptr;
-    engine::TOmegaScrollBar* LevelBar = nullptr;
-    TMenuScreen* MenuPicture = nullptr;
-    TGameMenuScreen* GamePicture = nullptr;
-    int32_t GuiFocus = 0;
-    bool RaceTimerEnabled = false;
-    bool CursorVisible = true;
-  };
-  TSuspendedScreen Suspended;
-  // ===== end of menu screens =====
-
-  // ===== Race screens (race, pause, wreck, results, time up) =====
-  static constexpr int32_t kResultLines = 4;
+  // Drawing for every screen.
+  // Clear, begin the scene and draw tile of the background picture at 0, 0.
+  void BeginMenuFrame(engine::TOmegaImageList& images, const char* background, int32_t tile);
+  void DrawCursor();
+  void ShowCursor(bool visible);
+  // Text in a system font, recorded for the dump; the centred form subtracts half its width.
+  void DrawScreenText(engine::TOmegaFont& font, int32_t x, int32_t y, const std::string& text);
+  void DrawCentredText(engine::TOmegaFont& font, int32_t centreX, int32_t y, const std::string& text);
+  static void SetFontColor(engine::TOmegaFont& font, uint8_t red, uint8_t green, uint8_t blue);
+  // Rebuilds the widgets' bitmap font from "Gungsuh" in the given size and colour.
+  void BuildEditFont(int32_t size, uint8_t red, uint8_t green, uint8_t blue);
+  // Takes trailing "%" away (they are the settings file's padding).
+  static void StripPadding(std::string& text);
+  void ClearKeysReleased();
+  void ClearKeysDown();
+  // Stops the game with a message naming the first of names the list lacks: every screen looks its
+  // pictures up by name and cannot work with holes.
+  void RequirePictures(engine::TOmegaImageList& list, const std::vector<std::string>& names,
+                       const char* archive);
+  const TFormOptions& Options() const { return options_; }
+  // ===== end of what the screens share =====
 
   // The race clock's tick: RaceTimer's OnTimer.
   void RaceTimerTimer();
-  // Place, clock, lives and score on the race's bottom panel.
-  void DrawRaceHud();
-  // The results screen's button: on to the next race of the career.
-  void NextRace();
   // The race values in the headless dump.
   void DumpRace(JsonWriter& json) const;
-
-  int32_t ResultsStep = 0;  // result lines shown on the results screen
-  // The race screen (the race or the wreck) that the pause or the in-race menu holds, and whether
-  // the race clock ran there: going on returns to it as it was.
-  uint8_t HeldRaceState = ssRace;
-  bool HeldRaceClock = false;
-  void HoldRaceScreen();
-  void ReturnToHeldRaceScreen();
-  // The GUI's count of mouse presses the results screen has seen (a click skips the count).
-  uint32_t ResultsClicksSeen = 0;
-  // The results screen's one button (on its page, Page).
-  engine::TOmegaButton* NextRaceButton = nullptr;
   // The last state entered through EnterState, whoever handles it (the dump and the tests read it).
   int LastEnteredState = -1;
 
  private:
-  void EnterRace();
-  void RaceFrame();
-  void LeaveRace();
-  void EnterPause();
-  void PauseFrame();
-  void LeavePause();
-  void EnterWreck();
-  void WreckFrame();
-  void EnterRaceOver();
-  void RaceOverFrame();
-  void LeaveRaceOver();
-  void EnterTimeUp();
-  void TimeUpFrame();
-  void LeaveTimeUp();
-  // Race screens: shared pieces.
-  // The two halves of the picture of a frame in which the race goes on (the race and the wreck):
-  // the sprites as the previous frame left them, and over what the screen adds, the dashboard; the
-  // results open when the finish's run-on is over.
-  void DrawRaceWorld();
-  void EndRaceWorldFrame(game::TRaceStep step);
-  // The start lights and the level's title for the race's frame counter f.
-  void DrawStartLights(int32_t f);
-  // Escape (the in-race menu) and P (pause); true when one of them changed the screen.
-  bool RaceMenuKeys();
-  void ShowCursor(bool visible);
-
- public:
-  // ===== end of race screens =====
-
- private:
-  friend class THandlerScreen;
-  using Handler = void (TForm1::*)();
-  struct HandlerTables {
-    std::array<Handler, kStateTableSize> enter{};
-    std::array<Handler, kStateTableSize> frame{};
-    std::array<Handler, kStateTableSize> leave{};
-  };
-  static const HandlerTables& Tables();
   // The screens shown, the current one last.
   std::vector<std::unique_ptr<TScreen>> screens_;
   // Screens left during this frame: freed at the start of the next one, as their own frame or
   // button may still be running when they are left.
   std::vector<std::unique_ptr<TScreen>> leftScreens_;
 
-  // Stops the game with a message naming the first of names the list lacks: every screen looks its
-  // pictures up by name and cannot work with holes.
-  void RequirePictures(engine::TOmegaImageList& list, const std::vector<std::string>& names,
-                       const char* archive);
-  void ClearKeysReleased();
-  void ClearKeysDown();
   void HandleEvent(const platform::Event& event);
-  // Clears and presents one picture with nothing on it (screens whose pictures are not in yet).
-  void DrawBlankFrame();
-
-  // Screen handlers, named after their screens.
-  void EnterIntro();
-  void IntroFrame();
-  void LeaveIntro();
-  void EnterFirstPlayer();
-  void FirstPlayerFrame();
-  void LeaveFirstPlayer();
-  void EnterMainMenu();
-  void MainMenuFrame();
-  void LeaveMainMenu();
-  void EnterExitScreen();
-  void ExitScreenFrame();
-
-  // Menu screens: handlers.
-  void EnterHelp();
-  void HelpFrame();
-  void LeaveHelp();
-  void EnterOptions();
-  void OptionsFrame();
-  void LeaveOptions();
-  void EnterHighScores();
-  void HighScoresFrame();
-  void LeaveHighScores();
-  void EnterClearHighScores();
-  void ClearHighScoresFrame();
-  void LeaveClearHighScores();
-  void EnterExitConfirm();
-  void ExitConfirmFrame();
-  void LeaveExitConfirm();
-  void EnterChooseTruck();
-  void ChooseTruckFrame();
-  void LeaveChooseTruck();
-  void EnterAddPlayer();
-  void AddPlayerFrame();
-  void LeaveAddPlayer();
-  void EnterPlayers();
-  void PlayersFrame();
-  void LeavePlayers();
-  void EnterDeletePlayer();
-  void DeletePlayerFrame();
-  void LeaveDeletePlayer();
-  void EnterQuitRace();
-  void QuitRaceFrame();
-  void LeaveQuitRace();
-  void EnterGameOver();
-  void GameOverFrame();
-  void LeaveGameOver();
-  void EnterYourScore();
-  void YourScoreFrame();
-  void LeaveYourScore();
-  void EnterSendScore();
-  void SendScoreFrame();
-  void LeaveSendScore();
-
-  // Menu screens: shared pieces.
-  // A new page "GUI2" in front of the others; the slots start empty.
-  void NewPage();
-  // Frees the page with its widgets (safe from a handler of one of them).
-  void FreePage();
-  // The button recipe: a picture of images with tile 0 normal and tile 1 under the pointer.
-  engine::TOmegaButton* AddPageButton(engine::TOmegaImageList& images, const char* imageName, int32_t x,
-                                      int32_t y, std::function<void()> action);
-  // An unavailable button is neither drawn nor clickable; the frame draws its greyed tile instead.
-  static void SetButtonAvailable(engine::TOmegaButton* button, bool available);
-  void DrawGreyedButtons();
-  // Rebuilds the widgets' bitmap font from "Gungsuh" in the given size and colour.
-  void BuildEditFont(int32_t size, uint8_t red, uint8_t green, uint8_t blue);
-  // The name or free-text box of the profile and option screens.
-  engine::TOmegaEdit* AddEditBox(const char* imageName, int32_t x, int32_t y);
-  TMenuScreen* MakeMenuPicture(double x, double y, int32_t z, const char* imageName, const char* spriteName,
-                               int32_t alpha = kOpaque);
-  TGameMenuScreen* MakeGamePicture(const char* imageName, const char* spriteName);
-  void KillMenuPicture();
-  void KillGamePicture();
-  // Clear, begin the scene and draw tile of the background picture at 0, 0.
-  // Esc released: plays "check2" and goes from one screen to another; false when Esc was not released.
-  bool EscapeTo(uint8_t from, uint8_t to);
-  void BeginMenuFrame(engine::TOmegaImageList& images, const char* background, int32_t tile);
-  // The frozen race under an in-game panel: sprites without update, the darkening, the panel and
-  // the widgets; the pointer is moved but not drawn yet.
-  void DrawInGameScene();
-  // The whole in-game frame: the scene, the pointer, presented.
-  void DrawInGameFrame();
-  void DrawCursor();
-  // Text in a system font, recorded for the dump; the centred form subtracts half its width.
-  void DrawScreenText(engine::TOmegaFont& font, int32_t x, int32_t y, const std::string& text);
-  void DrawCentredText(engine::TOmegaFont& font, int32_t centreX, int32_t y, const std::string& text);
-  static void SetFontColor(engine::TOmegaFont& font, uint8_t red, uint8_t green, uint8_t blue);
-  // The caret blink of an edit box, once per frame, and the Backspace key.
-  void CaretBlink();
-  void RemoveLastEditCharacter();
-  // The player list's buttons that the table allows.
-  void UpdatePlayerButtons();
-  // The name box holds a character other than a space.
-  bool NameEntered() const;
-  void ShowTruck();
-  void KillTruckSprites();
-  // The exit question over the current screen (see TSuspendedScreen), or from the main menu.
+  // The exit question over the current screen, or from the main menu.
   void AskToExit();
-  // "No" (or Esc) on the exit question: back to the main menu, or to the screen it covers.
-  void AnswerExitNo(bool escape);
-  void ResumeSuspendedScreen();
-  // The states shown over a race (the race's sprites lie under them).
-  static bool OverRace(uint8_t state);
-  // A character the name or text box refused: a short sound and a flash of the box.
-  void RefuseCharacter();
-  void StepEditFlash();
-  // The intro ends early on any key or click.
-  bool IntroSkipped();
-  uint32_t IntroPresses_ = 0;
-  // Where the pointer was when the exit screen last looked (it follows the pointer only when moved,
-  // so that the keyboard's highlight stays).
-  int ExitPointerX_ = -1;
-  int ExitPointerY_ = -1;
-  // Takes trailing "%" away (they are the settings file's padding).
-  static void StripPadding(std::string& text);
-  static constexpr int32_t kOpaque = 255;
 
   TFormOptions options_;
   // Settings and progress as they stand, kept before a failure ends a screen or the game: only once

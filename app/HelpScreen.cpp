@@ -1,5 +1,7 @@
 // The help pages (state 6): four panels turned with "next" and "previous".
 
+#include "app/HelpScreen.h"
+
 #include "app/Form1.h"
 #include "app/MenuSprites.h"
 #include "engine/OmegaButton.h"
@@ -16,70 +18,71 @@ constexpr std::array<const char*, 4> kPages = {"scr_help", "scr_help2", "scr_hel
 constexpr auto kLastPage = static_cast<int32_t>(kPages.size());
 }  // namespace
 
-void TForm1::EnterHelp() {
-  ClearKeysReleased();
-  HelpPage = kFirstPage;
-  SetScreenState(ssHelp);
+void THelpScreen::Enter() {
+  Form.ClearKeysReleased();
+  Form.HelpPage = kFirstPage;
+  Form.SetScreenState(ssHelp);
   NewPage();
-  AddPageButton(*OmegaImageList1, "b_back", 97, 435, [this] {
-    LeaveState(ssHelp);
-    PlaySound("check");
-    EnterState(ssMainMenu);
+  AddPageButton(*Form.OmegaImageList1, "b_back", 97, 435, [this] {
+    Form.LeaveState(ssHelp);
+    Form.PlaySound("check");
+    Form.EnterState(ssMainMenu);
   });
-  AddPageButton(*OmegaImageList1, "b_next", 516, 435, [this] { NextHelpPage(); });
-  AddPageButton(*OmegaImageList1, "b_prev", 308, 435, [this] { PrevHelpPage(); });
+  AddPageButton(*Form.OmegaImageList1, "b_next", 516, 435, [this] { NextPage(); });
+  AddPageButton(*Form.OmegaImageList1, "b_prev", 308, 435, [this] { PrevPage(); });
   MenuPicture = MakeMenuPicture(55, 80, 500, kPages[0], "scr_Help");
-  UpdateSprites(0.00001f);
-  MenuSlideFrame = 0;
+  Form.UpdateSprites(0.00001f);
+  Frames = 0;
 }
 
-void TForm1::HelpFrame() {
-  if (EscapeTo(ssHelp, ssMainMenu)) return;
+void THelpScreen::Frame() {
+  if (EscapeTo(ssMainMenu)) return;
   // Left and Right turn the pages; Enter turns to the next one unless a button is highlighted.
-  if (KeysReleased[platform::vk::kLeft]) {
-    KeysReleased[platform::vk::kLeft] = false;
-    PrevHelpPage();
+  if (Form.KeysReleased[platform::vk::kLeft]) {
+    Form.KeysReleased[platform::vk::kLeft] = false;
+    PrevPage();
   }
-  if (KeysReleased[platform::vk::kRight]) {
-    KeysReleased[platform::vk::kRight] = false;
-    NextHelpPage();
+  if (Form.KeysReleased[platform::vk::kRight]) {
+    Form.KeysReleased[platform::vk::kRight] = false;
+    NextPage();
   }
   // No page before the first or after the last: those buttons show greyed.
-  SetButtonAvailable(PageButtons[kPrevButton], HelpPage > kFirstPage);
-  SetButtonAvailable(PageButtons[kNextButton], HelpPage < kLastPage);
-  if (PageKeys(PageButtons[kNextButton]) && ScreenState != ssHelp) return;
+  SetButtonAvailable(PageButtons[kPrevButton], Form.HelpPage > kFirstPage);
+  SetButtonAvailable(PageButtons[kNextButton], Form.HelpPage < kLastPage);
+  if (PageKeys(PageButtons[kNextButton]) && Form.ScreenState != ssHelp) return;
   // An Enter on the last page found nothing to press: not kept for a button that shows later.
-  KeysReleased[platform::vk::kReturn] = false;
-  BeginMenuFrame(*OmegaImageList1, "undermenu", 1);
-  OmegaSprite1->DrawAll();
-  OmegaGUI1->Draw();
+  Form.KeysReleased[platform::vk::kReturn] = false;
+  Form.BeginMenuFrame(*Form.OmegaImageList1, "undermenu", 1);
+  Form.OmegaSprite1->DrawAll();
+  Form.OmegaGUI1->Draw();
   DrawGreyedButtons();
-  UpdateSprites(0);
-  DrawCursor();
-  OmegaScreen1->EndScene();
+  Form.UpdateSprites(0);
+  Form.DrawCursor();
+  Form.OmegaScreen1->EndScene();
 }
 
-void TForm1::LeaveHelp() {
+void THelpScreen::Leave() {
   FreePage();
   KillMenuPicture();
-  OmegaSprite1->FreeDead();
+  Form.OmegaSprite1->FreeDead();
 }
 
-void TForm1::NextHelpPage() {
-  PlaySound("check");
-  if (HelpPage >= kLastPage || HelpPage < kFirstPage) return;
-  if (MenuPicture != nullptr) MenuPicture->ShowPicture(OmegaImageList1->ImageList().Find(kPages[HelpPage]));
-  ++HelpPage;
+void THelpScreen::NextPage() {
+  Form.PlaySound("check");
+  if (Form.HelpPage >= kLastPage || Form.HelpPage < kFirstPage) return;
+  if (MenuPicture != nullptr) MenuPicture->ShowPicture(Form.OmegaImageList1->ImageList().Find(kPages[Form.HelpPage]));
+  ++Form.HelpPage;
 }
 
-void TForm1::PrevHelpPage() {
-  if (HelpPage > kFirstPage && HelpPage <= kLastPage) {
+void THelpScreen::PrevPage() {
+  if (Form.HelpPage > kFirstPage && Form.HelpPage <= kLastPage) {
     if (MenuPicture != nullptr) {
-      MenuPicture->ShowPicture(OmegaImageList1->ImageList().Find(kPages[HelpPage - 2]));
+      MenuPicture->ShowPicture(Form.OmegaImageList1->ImageList().Find(kPages[Form.HelpPage - 2]));
     }
-    --HelpPage;
+    --Form.HelpPage;
   }
-  PlaySound("check");
+  Form.PlaySound("check");
 }
 
 }  // namespace app
+

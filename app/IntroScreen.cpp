@@ -1,6 +1,8 @@
 // The start-up logos (state 3): two pictures fade in and out over 485 frames; any key or click
 // skips the rest.
 
+#include "app/IntroScreen.h"
+
 #include "app/Form1.h"
 #include "app/MenuSprites.h"
 
@@ -35,26 +37,26 @@ TMenuScreen* MakeLogo(TForm1& form, const char* imageName) {
 
 }  // namespace
 
-void TForm1::EnterIntro() {
-  // Keys are not cleared and the counter is not reset: it is 0 from start-up.
-  SetScreenState(ssIntro);
-  PlaySound("begin");
-  MenuPicture = MakeLogo(*this, "logo_qtr");
-  UpdateSprites(0.00001f);
-  IntroPresses_ = OmegaGUI1->ButtonPresses;
+void TIntroScreen::Enter() {
+  // Keys are not cleared.
+  Form.SetScreenState(ssIntro);
+  Form.PlaySound("begin");
+  MenuPicture = MakeLogo(Form, "logo_qtr");
+  Form.UpdateSprites(0.00001f);
+  presses_ = Form.OmegaGUI1->ButtonPresses;
 }
 
-bool TForm1::IntroSkipped() {
-  bool skipped = OmegaGUI1->ButtonPresses != IntroPresses_;
-  for (bool& released : KeysReleased) {
+bool TIntroScreen::Skipped() {
+  bool skipped = Form.OmegaGUI1->ButtonPresses != presses_;
+  for (bool& released : Form.KeysReleased) {
     skipped = skipped || released;
     released = false;
   }
   return skipped;
 }
 
-void TForm1::IntroFrame() {
-  const int32_t f = MenuSlideFrame;
+void TIntroScreen::Frame() {
+  const int32_t f = Frames;
   auto fade = [this](int32_t step) {
     if (MenuPicture != nullptr) MenuPicture->SetAlpha(MenuPicture->Alpha() + step);
   };
@@ -62,30 +64,36 @@ void TForm1::IntroFrame() {
   if (Between(f, kFirstFadeOut)) fade(-kFadeOutStep);
   if (f == kSecondLogoFrame) {
     KillMenuPicture();
-    MenuPicture = MakeLogo(*this, "logo");
+    MenuPicture = MakeLogo(Form, "logo");
   }
   if (Between(f, kSecondFadeIn)) fade(kFadeInStep);
   if (Between(f, kSecondFadeOut)) fade(-kFadeOutStep);
 
-  OmegaScreen1->Clear(0, 0, 0, 0);
-  OmegaScreen1->BeginScene();
-  OmegaSprite1->FreeDead();
-  UpdateSprites(0);
-  OmegaSprite1->DrawAll();
-  DrawCursor();
-  OmegaScreen1->EndScene();
+  Form.OmegaScreen1->Clear(0, 0, 0, 0);
+  Form.OmegaScreen1->BeginScene();
+  Form.OmegaSprite1->FreeDead();
+  Form.UpdateSprites(0);
+  Form.OmegaSprite1->DrawAll();
+  Form.DrawCursor();
+  Form.OmegaScreen1->EndScene();
 
-  MenuSlideFrame = f + 1;
-  if (f == kIntroLastFrame || IntroSkipped()) {
-    LeaveState(ssIntro);
-    EnterState(Profiles.PlayerCount > 0 ? ssMainMenu : ssFirstPlayer);
+  Frames = f + 1;
+  if (f == kIntroLastFrame || Skipped()) {
+    Form.LeaveState(ssIntro);
+    Form.EnterState(Form.Profiles.PlayerCount > 0 ? ssMainMenu : ssFirstPlayer);
   }
 }
 
-void TForm1::LeaveIntro() {
+void TIntroScreen::Leave() {
   KillMenuPicture();
-  OmegaSprite1->FreeDead();
-  CreateMenuLights();
+  Form.OmegaSprite1->FreeDead();
+  Form.CreateMenuLights();
+}
+
+void TIntroScreen::Uncover() {
+  TScreen::Uncover();
+  // The click that answered the exit question is no press on the logos.
+  presses_ = Form.OmegaGUI1->ButtonPresses;
 }
 
 }  // namespace app

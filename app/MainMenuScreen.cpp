@@ -1,5 +1,7 @@
 // The main menu (state 4): eight buttons, the greeting and the small logo.
 
+#include "app/MainMenuScreen.h"
+
 #include "app/Form1.h"
 #include "app/MenuSprites.h"
 #include "engine/OmegaButton.h"
@@ -22,97 +24,99 @@ constexpr int32_t kBackgroundTile = 1;
 constexpr char kMenuFont[] = "Gungsuh";
 }  // namespace
 
-void TForm1::EnterMainMenu() {
-  SetScreenState(ssMainMenu);
+void TMainMenuScreen::Enter() {
+  Form.SetScreenState(ssMainMenu);
   // Back from a career: the race pictures are made again when the next one starts.
-  GameImageList->UnloadAll();
-  UpdateSprites(0);
-  ClearKeysReleased();
+  Form.GameImageList->UnloadAll();
+  Form.UpdateSprites(0);
+  Form.ClearKeysReleased();
   NewPage();
-  engine::TOmegaImageList& images = *OmegaImageList1;
+  engine::TOmegaImageList& images = *Form.OmegaImageList1;
   AddPageButton(images, "b_stgame", 56, 415, [this] {
-    PlaySound("check");
-    ClearKeysReleased();
-    LeaveState(ssMainMenu);
-    EnterState(ssChooseTruck);
+    Form.PlaySound("check");
+    Form.ClearKeysReleased();
+    Form.LeaveState(ssMainMenu);
+    Form.EnterState(ssChooseTruck);
   });
   AddPageButton(images, "b_opt", 29, 355, [this] {
-    PlaySound("check");
-    LeaveState(ssMainMenu);
-    EnterState(ssOptions);
+    Form.PlaySound("check");
+    Form.LeaveState(ssMainMenu);
+    Form.EnterState(ssOptions);
   });
   AddPageButton(images, "b_hiscr", 69, 89, [this] {
-    PlaySound("check");
-    LeaveState(ssMainMenu);
-    EnterState(ssHighScores);
+    Form.PlaySound("check");
+    Form.LeaveState(ssMainMenu);
+    Form.EnterState(ssHighScores);
   });
   AddPageButton(images, "b_help", 696, 124, [this] {
-    PlaySound("check");
-    LeaveState(ssMainMenu);
-    EnterState(ssHelp);
+    Form.PlaySound("check");
+    Form.LeaveState(ssMainMenu);
+    Form.EnterState(ssHelp);
   });
   AddPageButton(images, "b_visit", 637, 245, [this] {
-    PlaySound("check");
+    Form.PlaySound("check");
     online::OpenLink(online::kMoreGamesLinkFile);
   });
   AddPageButton(images, "b_exit", 606, 371, [this] {
-    PlaySound("check");
-    LeaveState(ssMainMenu);
-    EnterState(ssExitConfirm);
+    Form.PlaySound("check");
+    Form.LeaveState(ssMainMenu);
+    Form.EnterState(ssExitConfirm);
   });
   AddPageButton(images, "b_logo", 270, 510, [this] {
-    PlaySound("check");
+    Form.PlaySound("check");
     online::OpenLink(online::kWebsiteLinkFile);
   });
   AddPageButton(images, "b_presshere", 605, 540, [this] {
-    PlaySound("check");
-    LeaveState(ssMainMenu);
-    EnterState(ssPlayers);
+    Form.PlaySound("check");
+    Form.LeaveState(ssMainMenu);
+    Form.EnterState(ssPlayers);
   });
   // A link button without its file would do nothing: it is shown greyed and takes no clicks.
   SetButtonAvailable(PageButtons[kMoreGamesButton], online::LinkAvailable(online::kMoreGamesLinkFile));
   SetButtonAvailable(PageButtons[kLogoButton], online::LinkAvailable(online::kWebsiteLinkFile));
-  Race->Level = 1;
-  OmegaFont1->SetFont(kMenuFont, 11, engine::fsBold);
-  SetFontColor(*OmegaFont1, 0, 0, 0);
-  OmegaFont2->SetFont(kMenuFont, 10, engine::fsBold);
-  SetFontColor(*OmegaFont2, 15, 15, 15);
-  OmegaFont3->SetFont(kMenuFont, 23, engine::fsBold);
-  SetFontColor(*OmegaFont3, 167, 9, 24);
-  MenuSlideFrame = 0;
+  Form.Race->Level = 1;
+  Form.OmegaFont1->SetFont(kMenuFont, 11, engine::fsBold);
+  Form.SetFontColor(*Form.OmegaFont1, 0, 0, 0);
+  Form.OmegaFont2->SetFont(kMenuFont, 10, engine::fsBold);
+  Form.SetFontColor(*Form.OmegaFont2, 15, 15, 15);
+  Form.OmegaFont3->SetFont(kMenuFont, 23, engine::fsBold);
+  Form.SetFontColor(*Form.OmegaFont3, 167, 9, 24);
+  Frames = 0;
 }
 
-void TForm1::MainMenuFrame() {
-  if (KeysReleased[platform::vk::kEscape]) {
-    KeysReleased[platform::vk::kEscape] = false;
-    PlaySound("check2");
+void TMainMenuScreen::Frame() {
+  if (Form.KeysReleased[platform::vk::kEscape]) {
+    Form.KeysReleased[platform::vk::kEscape] = false;
+    Form.PlaySound("check2");
     // The button's own action (it frees the page, so the handler runs from a copy).
     if (PageButtons[kExitButton] != nullptr) PageButtons[kExitButton]->Click();
-  } else if (KeysReleased['Z']) {
-    KeysReleased['Z'] = false;
-    Race->Score += kScoreCheat;
+  } else if (Form.KeysReleased['Z']) {
+    Form.KeysReleased['Z'] = false;
+    Form.Race->Score += kScoreCheat;
   } else {
     // Enter with nothing highlighted starts a game.
     PageKeys(PageButtons[kStartButton]);
   }
   // This screen draws even in the frame it was left in.
-  BeginMenuFrame(*OmegaImageList1, "mainback", kBackgroundTile);
-  UpdateSprites(0);
-  OmegaSprite1->DrawAll();
-  if (engine::TImageListItem* logo = OmegaImageList1->ImageList().Find("logo_qtrm")) {
+  Form.BeginMenuFrame(*Form.OmegaImageList1, "mainback", kBackgroundTile);
+  Form.UpdateSprites(0);
+  Form.OmegaSprite1->DrawAll();
+  if (engine::TImageListItem* logo = Form.OmegaImageList1->ImageList().Find("logo_qtrm")) {
     logo->Draw(kLogoCentreX - logo->ImageWidth() / 2, kLogoCentreY - logo->ImageHeight() / 2, kLogoTile);
   }
-  OmegaGUI1->Draw();
-  DrawGreyedButtons();
-  DrawCentredText(*OmegaFont1, kGreetingCentreX, kGreetingY, "Hello, " + PlayerName + "!");
-  DrawMenuLights();
-  DrawCursor();
-  OmegaScreen1->EndScene();
+  Form.OmegaGUI1->Draw();
+  // Left in this frame, it draws the widgets of the screen that took over, greyed ones too.
+  if (TScreen* shown = Form.TopScreen()) shown->DrawGreyedButtons();
+  Form.DrawCentredText(*Form.OmegaFont1, kGreetingCentreX, kGreetingY, "Hello, " + Form.PlayerName + "!");
+  Form.DrawMenuLights();
+  Form.DrawCursor();
+  Form.OmegaScreen1->EndScene();
 }
 
-void TForm1::LeaveMainMenu() {
-  OmegaSprite1->FreeDead();
+void TMainMenuScreen::Leave() {
+  Form.OmegaSprite1->FreeDead();
   FreePage();
 }
 
 }  // namespace app
+

@@ -50,10 +50,15 @@ void TForm1::DumpMenuState(JsonWriter& json) const {
 
   json.Value("helpPage", static_cast<int64_t>(HelpPage));
   json.Value("editActive", EditActive);
-  json.Value("menuPicture", MenuPicture != nullptr && MenuPicture->Image() ? MenuPicture->Name() : "");
-  json.Value("gamePicture", GamePicture != nullptr && GamePicture->Image() ? GamePicture->Name() : "");
+  // The current screen's pictures and page.
+  const TScreen* shown = TopScreen();
+  const TMenuScreen* menuPicture = shown != nullptr ? shown->MenuPicture : nullptr;
+  const TGameMenuScreen* gamePicture = shown != nullptr ? shown->GamePicture : nullptr;
+  json.Value("menuPicture", menuPicture != nullptr && menuPicture->Image() ? menuPicture->Name() : "");
+  json.Value("gamePicture", gamePicture != nullptr && gamePicture->Image() ? gamePicture->Name() : "");
   json.BeginArray("buttons");
-  for (const engine::TOmegaButton* button : PageButtons) {
+  const std::array<engine::TOmegaButton*, TScreen::kPageButtonSlots> noButtons{};
+  for (const engine::TOmegaButton* button : shown != nullptr ? shown->PageButtons : noButtons) {
     if (button == nullptr) continue;
     const engine::TImageListItem* image = button->StateImage(engine::TOmegaGUIComponent::kStateNormal);
     json.BeginObject();
@@ -64,8 +69,10 @@ void TForm1::DumpMenuState(JsonWriter& json) const {
     json.EndObject();
   }
   json.EndArray();
-  if (EditBox != nullptr) json.Value("editText", EditBox->Text);
-  if (LevelBar != nullptr) json.Value("levelBar", static_cast<int64_t>(LevelBar->Position));
+  if (shown != nullptr && shown->EditBox != nullptr) json.Value("editText", shown->EditBox->Text);
+  if (shown != nullptr && shown->LevelBar != nullptr) {
+    json.Value("levelBar", static_cast<int64_t>(shown->LevelBar->Position));
+  }
   json.BeginObject("cursor");
   json.Value("x", static_cast<int64_t>(Cursor != nullptr ? Cursor->X() : 0));
   json.Value("y", static_cast<int64_t>(Cursor != nullptr ? Cursor->Y() : 0));

@@ -2,6 +2,8 @@
 // the free text sent with scores. Smooth motion, music and volume act at once; full screen waits for
 // "apply"; "cancel" and Esc restore what the screen was opened with.
 
+#include "app/OptionsScreen.h"
+
 #include "app/Form1.h"
 #include "app/MenuSprites.h"
 #include "engine/OmegaButton.h"
@@ -70,32 +72,31 @@ int32_t EffectVolume(int32_t soundLevel) {
 
 }  // namespace
 
-void TForm1::EnterOptions() {
-  ClearKeysReleased();
-  SetScreenState(ssOptions);
+void TOptionsScreen::Enter() {
+  Form.ClearKeysReleased();
+  Form.SetScreenState(ssOptions);
   NewPage();
-  engine::TOmegaImageList& images = *OmegaImageList1;
-  AddPageButton(images, "b_apply", 206, 435, [this] { ApplyOptions(); });
-  AddPageButton(images, "b_cancel", 416, 435, [this] { CancelOptions(); });
-  ShowSwitch(AddPageButton(images, SwitchImage(FullScreenMode), kSwitchX, kFullScreenY,
-                           [this] { SwitchFullScreenOption(); }),
-             images.ImageList().Find(SwitchImage(FullScreenMode)));
+  engine::TOmegaImageList& images = *Form.OmegaImageList1;
+  AddPageButton(images, "b_apply", 206, 435, [this] { Apply(); });
+  AddPageButton(images, "b_cancel", 416, 435, [this] { Cancel(); });
+  ShowSwitch(AddPageButton(images, SwitchImage(Form.FullScreenMode), kSwitchX, kFullScreenY,
+                           [this] { SwitchFullScreen(); }),
+             images.ImageList().Find(SwitchImage(Form.FullScreenMode)));
   AddPageButton(images, "b_menuleft", 453, 323, [this] { SoundLevelDown(); });
   AddPageButton(images, "b_menuright", 653, 323, [this] { SoundLevelUp(); });
   ShowSwitch(
-      AddPageButton(images, SwitchImage(MusicEnabled), kSwitchX, kMusicY, [this] { SwitchMusicOption(); }),
-      images.ImageList().Find(SwitchImage(MusicEnabled)));
-  const bool smooth = OmegaScreen1->SmoothMotion();
+      AddPageButton(images, SwitchImage(Form.MusicEnabled), kSwitchX, kMusicY, [this] { SwitchMusic(); }),
+      images.ImageList().Find(SwitchImage(Form.MusicEnabled)));
+  const bool smooth = Form.OmegaScreen1->SmoothMotion();
   ShowSwitch(AddPageButton(images, SwitchImage(smooth), kSwitchX, kSmoothMotionY,
-                           [this] { SwitchSmoothMotionOption(); }),
+                           [this] { SwitchSmoothMotion(); }),
              images.ImageList().Find(SwitchImage(smooth)));
-  BuildEditFont(kTextFontSize, kTextShade, kTextShade, kTextShade);
+  Form.BuildEditFont(kTextFontSize, kTextShade, kTextShade, kTextShade);
   AddEditBox("Edit", 466, 377);
   // The box shows the stored text from the start: leaving the screen takes the box's text as the
   // new one, so an untouched box must not read as an emptied one.
-  StripPadding(AddText);
-  EditBox->Text = AddText;
-  EditBox->OnClick = [this](engine::TOmegaGUIComponent*) { EditActive = true; };
+  Form.StripPadding(Form.AddText);
+  EditBox->Text = Form.AddText;
   LevelBar = Page->Create<engine::TOmegaScrollBar>();
   engine::TImageListItem* bar = images.ImageList().Find("opt_bar");
   LevelBar->SetStateImage(engine::TOmegaGUIComponent::kStateNormal, bar);
@@ -108,10 +109,10 @@ void TForm1::EnterOptions() {
   LevelBar->Vertical = false;
   LevelBar->Min = 0;
   LevelBar->Max = kMaxSoundLevel;
-  LevelBar->Position = SoundLevel;
+  LevelBar->Position = Form.SoundLevel;
   MenuPicture = MakeMenuPicture(60, 90, 20, "scr_opt", "scrOptions");
-  RememberedOptions = {SoundLevel, MusicEnabled, FullScreenMode, AddText, smooth};
-  EditActive = false;
+  opened_ = {Form.SoundLevel, Form.MusicEnabled, Form.AddText, smooth};
+  Form.EditActive = false;
 }
 
 void TForm1::ApplySoundLevel() {
@@ -119,69 +120,71 @@ void TForm1::ApplySoundLevel() {
   for (int i = 0; i < Sound3D->SoundList.Count(); ++i) Sound3D->SoundList.Items(i)->Volume = volume;
 }
 
-void TForm1::OptionsFrame() {
-  if (LevelBar != nullptr) SoundLevel = LevelBar->Position;
-  ApplySoundLevel();
-  if (EditActive) CaretBlink();
+void TOptionsScreen::Frame() {
+  if (LevelBar != nullptr) Form.SoundLevel = LevelBar->Position;
+  Form.ApplySoundLevel();
+  if (Form.EditActive) CaretBlink();
   StepEditFlash();
-  if (KeysReleased[platform::vk::kBack]) {
-    KeysReleased[platform::vk::kBack] = false;
+  if (Form.KeysReleased[platform::vk::kBack]) {
+    Form.KeysReleased[platform::vk::kBack] = false;
     RemoveLastEditCharacter();
   }
-  if (KeysReleased[platform::vk::kEscape]) {
-    KeysReleased[platform::vk::kEscape] = false;
-    CancelOptions(true);
+  if (Form.KeysReleased[platform::vk::kEscape]) {
+    Form.KeysReleased[platform::vk::kEscape] = false;
+    Cancel(true);
     return;
   }
   // Left and Right turn the volume while no box takes the typing.
-  const bool typing = EditBox != nullptr && OmegaGUI1->Focus == EditBox->ID;
-  if (KeysReleased[platform::vk::kLeft]) {
-    KeysReleased[platform::vk::kLeft] = false;
+  const bool typing = EditBox != nullptr && Form.OmegaGUI1->Focus == EditBox->ID;
+  if (Form.KeysReleased[platform::vk::kLeft]) {
+    Form.KeysReleased[platform::vk::kLeft] = false;
     if (!typing) SoundLevelDown();
   }
-  if (KeysReleased[platform::vk::kRight]) {
-    KeysReleased[platform::vk::kRight] = false;
+  if (Form.KeysReleased[platform::vk::kRight]) {
+    Form.KeysReleased[platform::vk::kRight] = false;
     if (!typing) SoundLevelUp();
   }
-  if (PageKeys(PageButtons[kApplyButton], true, true) && ScreenState != ssOptions) return;
-  BeginMenuFrame(*OmegaImageList1, "undermenu", 0);
-  OmegaSprite1->DrawAll();
-  OmegaSprite1->FreeDead();
-  UpdateSprites(0);
-  OmegaGUI1->Draw();
-  DrawCursor();
-  OmegaScreen1->EndScene();
+  if (PageKeys(PageButtons[kApplyButton], true, true) && Form.ScreenState != kState) return;
+  Form.BeginMenuFrame(*Form.OmegaImageList1, "undermenu", 0);
+  Form.OmegaSprite1->DrawAll();
+  Form.OmegaSprite1->FreeDead();
+  Form.UpdateSprites(0);
+  Form.OmegaGUI1->Draw();
+  Form.DrawCursor();
+  Form.OmegaScreen1->EndScene();
 }
 
-void TForm1::LeaveOptions() {
+void TOptionsScreen::Leave() {
   if (EditBox != nullptr) {
-    AddText = EditBox->Text;
+    Form.AddText = EditBox->Text;
     EditBox->Unfocus();
   }
-  WriteSettings();
+  Form.WriteSettings();
   FreePage();
   KillMenuPicture();
-  OmegaSprite1->FreeDead();
+  Form.OmegaSprite1->FreeDead();
 }
 
-void TForm1::SwitchFullScreenOption() {
-  FullScreenMode = !FullScreenMode;
-  PlaySound("check");
-  ShowSwitch(PageButtons[kFullScreenButton], OmegaImageList1->ImageList().Find(SwitchImage(FullScreenMode)));
+void TOptionsScreen::SwitchFullScreen() {
+  Form.FullScreenMode = !Form.FullScreenMode;
+  Form.PlaySound("check");
+  ShowSwitch(PageButtons[kFullScreenButton], Form.OmegaImageList1->ImageList().Find(SwitchImage(Form.FullScreenMode)));
 }
 
 void TForm1::KeepOptionsAsOpened() {
-  const bool open = ScreenState == ssOptions || (Suspended.Active && Suspended.State == ssOptions);
-  if (!open) return;
+  // Open, or waiting under the exit question.
+  if (auto* options = FindScreen<TOptionsScreen>()) options->KeepAsOpened();
+}
+
+void TOptionsScreen::KeepAsOpened() {
   // Half-made changes are not kept: what is saved is what "cancel" would keep (the full-screen
   // mode as it is on the screen).
-  FullScreenMode = AppliedFullScreen;
-  SoundLevel = RememberedOptions.SoundLevel;
-  MusicEnabled = RememberedOptions.MusicEnabled;
-  AddText = RememberedOptions.AddText;
-  OmegaScreen1->SetSmoothMotion(RememberedOptions.SmoothMotion);
-  if (EditBox != nullptr) EditBox->Text = AddText;
-  if (Suspended.Active && Suspended.EditBox != nullptr) Suspended.EditBox->Text = AddText;
+  Form.FullScreenMode = Form.AppliedFullScreen;
+  Form.SoundLevel = opened_.SoundLevel;
+  Form.MusicEnabled = opened_.MusicEnabled;
+  Form.AddText = opened_.AddText;
+  Form.OmegaScreen1->SetSmoothMotion(opened_.SmoothMotion);
+  if (EditBox != nullptr) EditBox->Text = Form.AddText;
 }
 
 bool TForm1::FullScreenKey(int key, bool down) {
@@ -206,76 +209,82 @@ void TForm1::SwitchFullScreenNow() {
   AppliedFullScreen = FullScreenMode;
   OmegaScreen1->ToggleFullScreen();
   // The options screen's switch shows it; cancelling there keeps what is on the screen now.
-  RememberedOptions.FullScreenMode = FullScreenMode;
-  if (ScreenState == ssOptions && PageButtons[kFullScreenButton] != nullptr) {
-    ShowSwitch(PageButtons[kFullScreenButton], OmegaImageList1->ImageList().Find(SwitchImage(FullScreenMode)));
+  if (ScreenState == ssOptions) {
+    if (auto* options = FindScreen<TOptionsScreen>()) options->ShowFullScreenSwitch();
   }
 }
 
-void TForm1::SwitchMusicOption() {
-  MusicEnabled = !MusicEnabled;
-  if (MusicEnabled) {
-    PlaySong("menumusic");
+void TOptionsScreen::ShowFullScreenSwitch() {
+  if (PageButtons[kFullScreenButton] == nullptr) return;
+  ShowSwitch(PageButtons[kFullScreenButton],
+             Form.OmegaImageList1->ImageList().Find(SwitchImage(Form.FullScreenMode)));
+}
+
+void TOptionsScreen::SwitchMusic() {
+  Form.MusicEnabled = !Form.MusicEnabled;
+  if (Form.MusicEnabled) {
+    Form.PlaySong("menumusic");
   } else {
-    StopSong("menumusic");
+    Form.StopSong("menumusic");
   }
-  PlaySound("check");
-  ShowSwitch(PageButtons[kMusicButton], OmegaImageList1->ImageList().Find(SwitchImage(MusicEnabled)));
+  Form.PlaySound("check");
+  ShowSwitch(PageButtons[kMusicButton], Form.OmegaImageList1->ImageList().Find(SwitchImage(Form.MusicEnabled)));
 }
 
-void TForm1::SwitchSmoothMotionOption() {
-  const bool smooth = !OmegaScreen1->SmoothMotion();
-  OmegaScreen1->SetSmoothMotion(smooth);
-  PlaySound("check");
-  ShowSwitch(PageButtons[kSmoothMotionButton], OmegaImageList1->ImageList().Find(SwitchImage(smooth)));
+void TOptionsScreen::SwitchSmoothMotion() {
+  const bool smooth = !Form.OmegaScreen1->SmoothMotion();
+  Form.OmegaScreen1->SetSmoothMotion(smooth);
+  Form.PlaySound("check");
+  ShowSwitch(PageButtons[kSmoothMotionButton], Form.OmegaImageList1->ImageList().Find(SwitchImage(smooth)));
 }
 
-void TForm1::SoundLevelDown() {
-  PlaySound("check");
-  if (SoundLevel > 0) {
-    --SoundLevel;
-    if (LevelBar != nullptr) LevelBar->Position = SoundLevel;
-  }
-}
-
-void TForm1::SoundLevelUp() {
-  PlaySound("check");
-  if (SoundLevel < kMaxSoundLevel) {
-    ++SoundLevel;
-    if (LevelBar != nullptr) LevelBar->Position = SoundLevel;
+void TOptionsScreen::SoundLevelDown() {
+  Form.PlaySound("check");
+  if (Form.SoundLevel > 0) {
+    --Form.SoundLevel;
+    if (LevelBar != nullptr) LevelBar->Position = Form.SoundLevel;
   }
 }
 
-void TForm1::ApplyOptions() {
-  PlaySound("check");
-  if (LevelBar != nullptr) SoundLevel = LevelBar->Position;
-  LeaveState(ssOptions);
-  if (AppliedFullScreen != FullScreenMode) OmegaScreen1->ToggleFullScreen();
-  PlaySound("check");
-  EnterState(ssMainMenu);
-  AppliedFullScreen = FullScreenMode;
+void TOptionsScreen::SoundLevelUp() {
+  Form.PlaySound("check");
+  if (Form.SoundLevel < kMaxSoundLevel) {
+    ++Form.SoundLevel;
+    if (LevelBar != nullptr) LevelBar->Position = Form.SoundLevel;
+  }
 }
 
-void TForm1::CancelOptions(bool escape) {
-  if (escape) PlaySound("check2");
-  LeaveState(ssOptions);
-  if (!escape) PlaySound("check");
-  EnterState(ssMainMenu);
+void TOptionsScreen::Apply() {
+  Form.PlaySound("check");
+  if (LevelBar != nullptr) Form.SoundLevel = LevelBar->Position;
+  Form.LeaveState(ssOptions);
+  if (Form.AppliedFullScreen != Form.FullScreenMode) Form.OmegaScreen1->ToggleFullScreen();
+  Form.PlaySound("check");
+  Form.EnterState(ssMainMenu);
+  Form.AppliedFullScreen = Form.FullScreenMode;
+}
+
+void TOptionsScreen::Cancel(bool escape) {
+  if (escape) Form.PlaySound("check2");
+  Form.LeaveState(ssOptions);
+  if (!escape) Form.PlaySound("check");
+  Form.EnterState(ssMainMenu);
   // Leaving wrote the changed values; the file gets these at its next writing.
-  FullScreenMode = AppliedFullScreen;
-  SoundLevel = RememberedOptions.SoundLevel;
-  if (RememberedOptions.MusicEnabled != MusicEnabled) {
-    if (RememberedOptions.MusicEnabled) {
-      PlaySong("menumusic");
+  Form.FullScreenMode = Form.AppliedFullScreen;
+  Form.SoundLevel = opened_.SoundLevel;
+  if (opened_.MusicEnabled != Form.MusicEnabled) {
+    if (opened_.MusicEnabled) {
+      Form.PlaySong("menumusic");
     } else {
-      StopSong("menumusic");
+      Form.StopSong("menumusic");
     }
   }
-  MusicEnabled = RememberedOptions.MusicEnabled;
-  AddText = RememberedOptions.AddText;
-  OmegaScreen1->SetSmoothMotion(RememberedOptions.SmoothMotion);
+  Form.MusicEnabled = opened_.MusicEnabled;
+  Form.AddText = opened_.AddText;
+  Form.OmegaScreen1->SetSmoothMotion(opened_.SmoothMotion);
   // The effects sound as the level kept says (level 0 stays silent).
-  ApplySoundLevel();
+  Form.ApplySoundLevel();
 }
 
 }  // namespace app
+

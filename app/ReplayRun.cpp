@@ -2,6 +2,7 @@
 
 #include "app/Form1.h"
 #include "app/JsonWriter.h"
+#include "app/OverRaceScreen.h"
 #include "engine/GameTimer.h"
 #include "engine/OmegaImageList.h"
 #include "engine/OmegaScreen.h"
@@ -176,7 +177,7 @@ void TReplayViewer::Frame() {
   screen.BeginScene();
   form_.OmegaSprite1->DrawAll();
   if (!over_) over_ = !player_->Frame();
-  form_.DrawRaceHud();
+  DrawRaceHud(form_);
   if (over_) {
     const std::string text = player_->Failed() ? "Replay refused: " + player_->Error()
                                                : "Replay over: " + std::to_string(form_.Race->Score) + " points";

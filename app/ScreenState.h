@@ -52,7 +52,7 @@ constexpr game::TRacePhase RacePhaseOf(uint8_t state) {
   }
 }
 
-// The handler tables are indexed by code modulo this.
+// A screen is found by its code modulo this.
 constexpr int kStateTableSize = 128;
 
 }  // namespace app

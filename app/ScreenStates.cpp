@@ -1,66 +1,82 @@
+// The screens by their state codes, and the form's stack of them.
+
 #include "app/Form1.h"
+#include "app/AddPlayerScreen.h"
+#include "app/ChooseTruckScreen.h"
+#include "app/ClearHighScoresScreen.h"
+#include "app/DeletePlayerScreen.h"
+#include "app/ExitConfirmScreen.h"
+#include "app/ExitScreen.h"
+#include "app/FirstPlayerScreen.h"
+#include "app/GameOverScreen.h"
+#include "app/HelpScreen.h"
+#include "app/HighScoresScreen.h"
+#include "app/IntroScreen.h"
+#include "app/MainMenuScreen.h"
+#include "app/OptionsScreen.h"
+#include "app/PauseScreen.h"
+#include "app/PlayersScreen.h"
+#include "app/QuitRaceScreen.h"
+#include "app/RaceOverScreen.h"
+#include "app/RaceScreen.h"
+#include "app/SendScoreScreen.h"
+#include "app/TimeUpScreen.h"
+#include "app/WreckScreen.h"
+#include "app/YourScoreScreen.h"
 
 #include <algorithm>
 
 namespace app {
 
-// A screen whose enter, frame and leave are handlers of the form.
-class THandlerScreen final : public TScreen {
- public:
-  THandlerScreen(TForm1& form, uint8_t state) : TScreen(form, state) {}
-  void Enter() override { Run(TForm1::Tables().enter[State()]); }
-  void Frame() override { Run(TForm1::Tables().frame[State()]); }
-  void Leave() override { Run(TForm1::Tables().leave[State()]); }
-  static bool Handles(uint8_t state) {
-    return state < kStateTableSize && TForm1::Tables().enter[state] != nullptr;
-  }
-
- private:
-  void Run(TForm1::Handler handler) {
-    if (handler != nullptr) (Form.*handler)();
-  }
-};
-
-const TForm1::HandlerTables& TForm1::Tables() {
-  static const HandlerTables tables = [] {
-    HandlerTables t;
-    auto set = [&t](int code, Handler enter, Handler frame, Handler leave) {
-      t.enter[code] = enter;
-      t.frame[code] = frame;
-      t.leave[code] = leave;
-    };
-    set(ssIntro, &TForm1::EnterIntro, &TForm1::IntroFrame, &TForm1::LeaveIntro);
-    set(ssFirstPlayer, &TForm1::EnterFirstPlayer, &TForm1::FirstPlayerFrame, &TForm1::LeaveFirstPlayer);
-    set(ssMainMenu, &TForm1::EnterMainMenu, &TForm1::MainMenuFrame, &TForm1::LeaveMainMenu);
-    set(ssHelp, &TForm1::EnterHelp, &TForm1::HelpFrame, &TForm1::LeaveHelp);
-    set(ssOptions, &TForm1::EnterOptions, &TForm1::OptionsFrame, &TForm1::LeaveOptions);
-    set(ssHighScores, &TForm1::EnterHighScores, &TForm1::HighScoresFrame, &TForm1::LeaveHighScores);
-    set(ssClearHighScores, &TForm1::EnterClearHighScores, &TForm1::ClearHighScoresFrame,
-        &TForm1::LeaveClearHighScores);
-    set(ssExitConfirm, &TForm1::EnterExitConfirm, &TForm1::ExitConfirmFrame, &TForm1::LeaveExitConfirm);
-    set(ssChooseTruck, &TForm1::EnterChooseTruck, &TForm1::ChooseTruckFrame, &TForm1::LeaveChooseTruck);
-    set(ssAddPlayer, &TForm1::EnterAddPlayer, &TForm1::AddPlayerFrame, &TForm1::LeaveAddPlayer);
-    set(ssPlayers, &TForm1::EnterPlayers, &TForm1::PlayersFrame, &TForm1::LeavePlayers);
-    set(ssDeletePlayer, &TForm1::EnterDeletePlayer, &TForm1::DeletePlayerFrame, &TForm1::LeaveDeletePlayer);
-    set(ssQuitRace, &TForm1::EnterQuitRace, &TForm1::QuitRaceFrame, &TForm1::LeaveQuitRace);
-    set(ssGameOver, &TForm1::EnterGameOver, &TForm1::GameOverFrame, &TForm1::LeaveGameOver);
-    set(ssYourScore, &TForm1::EnterYourScore, &TForm1::YourScoreFrame, &TForm1::LeaveYourScore);
-    set(ssSendScore, &TForm1::EnterSendScore, &TForm1::SendScoreFrame, &TForm1::LeaveSendScore);
-    set(ssExitScreen, &TForm1::EnterExitScreen, &TForm1::ExitScreenFrame, nullptr);
-    // Race screens.
-    set(ssRace, &TForm1::EnterRace, &TForm1::RaceFrame, &TForm1::LeaveRace);
-    set(ssPause, &TForm1::EnterPause, &TForm1::PauseFrame, &TForm1::LeavePause);
-    set(ssTruckWrecked, &TForm1::EnterWreck, &TForm1::WreckFrame, nullptr);
-    set(ssRaceOver, &TForm1::EnterRaceOver, &TForm1::RaceOverFrame, &TForm1::LeaveRaceOver);
-    set(ssTimeUp, &TForm1::EnterTimeUp, &TForm1::TimeUpFrame, &TForm1::LeaveTimeUp);
-    return t;
-  }();
-  return tables;
-}
-
 std::unique_ptr<TScreen> MakeScreen(TForm1& form, uint8_t state) {
-  if (!THandlerScreen::Handles(state)) return nullptr;
-  return std::make_unique<THandlerScreen>(form, state);
+  switch (state) {
+    case ssQuitRace:
+      return std::make_unique<TQuitRaceScreen>(form);
+    case ssFirstPlayer:
+      return std::make_unique<TFirstPlayerScreen>(form);
+    case ssIntro:
+      return std::make_unique<TIntroScreen>(form);
+    case ssMainMenu:
+      return std::make_unique<TMainMenuScreen>(form);
+    case ssHelp:
+      return std::make_unique<THelpScreen>(form);
+    case ssOptions:
+      return std::make_unique<TOptionsScreen>(form);
+    case ssHighScores:
+      return std::make_unique<THighScoresScreen>(form);
+    case ssClearHighScores:
+      return std::make_unique<TClearHighScoresScreen>(form);
+    case ssExitConfirm:
+      return std::make_unique<TExitConfirmScreen>(form);
+    case ssRace:
+      return std::make_unique<TRaceScreen>(form);
+    case ssGameOver:
+      return std::make_unique<TGameOverScreen>(form);
+    case ssChooseTruck:
+      return std::make_unique<TChooseTruckScreen>(form);
+    case ssRaceOver:
+      return std::make_unique<TRaceOverScreen>(form);
+    case ssPause:
+      return std::make_unique<TPauseScreen>(form);
+    case ssAddPlayer:
+      return std::make_unique<TAddPlayerScreen>(form);
+    case ssPlayers:
+      return std::make_unique<TPlayersScreen>(form);
+    case ssDeletePlayer:
+      return std::make_unique<TDeletePlayerScreen>(form);
+    case ssTimeUp:
+      return std::make_unique<TTimeUpScreen>(form);
+    case ssYourScore:
+      return std::make_unique<TYourScoreScreen>(form);
+    case ssSendScore:
+      return std::make_unique<TSendScoreScreen>(form);
+    case ssTruckWrecked:
+      return std::make_unique<TWreckScreen>(form);
+    case ssExitScreen:
+      return std::make_unique<TExitScreen>(form);
+    default:
+      return nullptr;
+  }
 }
 
 namespace {
@@ -98,6 +114,18 @@ void TForm1::StateFrame(int code) {
 
 TScreen* TForm1::TopScreen() const {
   return screens_.empty() ? nullptr : screens_.back().get();
+}
+
+TScreen* TForm1::ScreenBeneath(const TScreen& screen) const {
+  for (size_t i = 1; i < screens_.size(); ++i) {
+    if (screens_[i].get() == &screen) return screens_[i - 1].get();
+  }
+  return nullptr;
+}
+
+int32_t TForm1::MenuSlideFrame() const {
+  const TScreen* top = TopScreen();
+  return top != nullptr ? top->SlideFrame() : 0;
 }
 
 TScreen* TForm1::FindScreen(uint8_t state) const {

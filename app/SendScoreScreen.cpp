@@ -1,6 +1,8 @@
 // The offer to send the final score to the score server (state 26). Either answer records the
 // score locally; "yes" also sends it, in the background.
 
+#include "app/SendScoreScreen.h"
+
 #include "app/Form1.h"
 #include "app/MenuSprites.h"
 #include "engine/OmegaButton.h"
@@ -11,24 +13,24 @@ namespace {
 constexpr int kSendButton = 1;
 }  // namespace
 
-void TForm1::EnterSendScore() {
-  ClearKeysReleased();
-  ClearKeysDown();
-  SetScreenState(ssSendScore);
-  OmegaFont1->SetFont("Arial", 20, engine::fsBold);
-  SetFontColor(*OmegaFont1, 30, 30, 30);
+void TSendScoreScreen::Enter() {
+  Form.ClearKeysReleased();
+  Form.ClearKeysDown();
+  Form.SetScreenState(ssSendScore);
+  Form.OmegaFont1->SetFont("Arial", 20, engine::fsBold);
+  Form.SetFontColor(*Form.OmegaFont1, 30, 30, 30);
   NewPage();
-  AddPageButton(*GameImageList, "b_no1", 412, 438, [this] { FinishGame(false); });
-  AddPageButton(*GameImageList, "b_yes1", 200, 436, [this] { FinishGame(true); });
+  AddPageButton(*Form.GameImageList, "b_no1", 412, 438, [this] { FinishGame(false); });
+  AddPageButton(*Form.GameImageList, "b_yes1", 200, 436, [this] { FinishGame(true); });
   GamePicture = MakeGamePicture("scr_send", "sendscore");
-  MenuSlideFrame = 0;
-  if (Cursor != nullptr) Cursor->Visible = true;
+  Frames = 0;
+  if (Form.Cursor != nullptr) Form.Cursor->Visible = true;
 }
 
-void TForm1::SendScoreFrame() {
+void TSendScoreScreen::Frame() {
   // Esc keeps the score at home; Enter sends it unless "no" is highlighted.
-  if (KeysReleased[platform::vk::kEscape]) {
-    KeysReleased[platform::vk::kEscape] = false;
+  if (Form.KeysReleased[platform::vk::kEscape]) {
+    Form.KeysReleased[platform::vk::kEscape] = false;
     FinishGame(false);
     return;
   }
@@ -36,15 +38,35 @@ void TForm1::SendScoreFrame() {
   DrawInGameFrame();
 }
 
-void TForm1::LeaveSendScore() {
+void TSendScoreScreen::Leave() {
   KillGamePicture();
   FreePage();
-  OmegaSprite1->FreeDead();
+  Form.OmegaSprite1->FreeDead();
 }
 
-void TForm1::SubmitScore() {
+void TSendScoreScreen::SubmitScore() {
   // The answer comes later; a failure is shown on whatever screen is up then.
-  ScoreSubmission->Start({PlayerName, Race->Score, AddText});
+  Form.ScoreSubmission->Start({Form.PlayerName, Form.Race->Score, Form.AddText});
+}
+
+void TSendScoreScreen::FinishGame(bool send) {
+  if (Form.MusicEnabled) {
+    Form.StopSong("losemusic");
+    Form.PlaySong("menumusic");
+  }
+  Form.PlaySound("check");
+  // The question's own page and panel go first; the results screen and the race are left as when
+  // a race ends, which frees the race.
+  Form.LeaveState(ssSendScore);
+  Form.LeaveState(ssRaceOver);
+  Form.LeaveState(ssRace);
+  const bool recorded = Form.RecordScore();
+  // The table's new row and the career's progress, saved at once.
+  Form.WriteSettings();
+  Form.WriteProgress();
+  Form.CreateMenuLights();
+  Form.EnterState(recorded ? ssHighScores : ssMainMenu);
+  if (send) SubmitScore();
 }
 
 }  // namespace app

@@ -35,7 +35,7 @@ TEST_F(CloseRequestTest, OnTheMainMenuItAsksAndASecondRequestSavesAndEnds) {
   Form().Race->Score = 70;
   CloseRequest();
   ASSERT_EQ(State(), app::ssExitConfirm);
-  EXPECT_FALSE(Form().Suspended.Active);
+  EXPECT_EQ(Form().CoveredScreen(), nullptr);
   EXPECT_FALSE(game.Finished());
   // "No" goes back to the menu, as its button always did.
   Key(kEscape);
@@ -69,7 +69,7 @@ TEST_F(CloseRequestTest, InARaceTheClockStopsAndNoLeavesTheRacePaused) {
 
   CloseRequest();
   ASSERT_EQ(State(), app::ssExitConfirm);
-  EXPECT_TRUE(Form().Suspended.Active);
+  EXPECT_NE(Form().CoveredScreen(), nullptr);
   EXPECT_FALSE(Form().RaceTimer->Enabled());
   const std::string clock =
       std::to_string(Form().Race->ClockSeconds) + "." + std::to_string(Form().Race->ClockHundredths);
@@ -81,7 +81,7 @@ TEST_F(CloseRequestTest, InARaceTheClockStopsAndNoLeavesTheRacePaused) {
 
   Key(kEscape);
   ASSERT_EQ(State(), app::ssPause);
-  EXPECT_FALSE(Form().Suspended.Active);
+  EXPECT_EQ(Form().CoveredScreen(), nullptr);
   EXPECT_EQ(Form().Race->Level, level);  // the same race, not a new one
   EXPECT_EQ(Form().OmegaGUI1->Lists().size(), 0u);
   Key('P');
@@ -102,14 +102,14 @@ TEST_F(CloseRequestTest, OnTheFirstPlayerScreenTheNameWaitsUnderTheQuestion) {
   Type("Ann");
   CloseRequest();
   ASSERT_EQ(State(), app::ssExitConfirm);
-  EXPECT_TRUE(Form().Suspended.Active);
+  EXPECT_NE(Form().CoveredScreen(), nullptr);
   Type("x");  // the hidden box takes nothing
   Key(kEscape);
   ASSERT_EQ(State(), app::ssFirstPlayer);
-  ASSERT_NE(Form().EditBox, nullptr);
-  EXPECT_EQ(Form().EditBox->Text, "Ann");
+  ASSERT_NE(Form().TopScreen()->EditBox, nullptr);
+  EXPECT_EQ(Form().TopScreen()->EditBox->Text, "Ann");
   Type("a");  // and types again
-  EXPECT_EQ(Form().EditBox->Text, "Anna");
+  EXPECT_EQ(Form().TopScreen()->EditBox->Text, "Anna");
 
   CloseRequest();
   CloseRequest();

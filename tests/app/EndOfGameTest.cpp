@@ -43,7 +43,7 @@ class EndOfGameTest : public MenuFixture {
 TEST_F(EndOfGameTest, ScoreAppearsAfter101FramesAndNextAfter201) {
   StartCareer();
   EndCareer(2750);
-  EXPECT_EQ(Form().GamePicture->Name(), "yourscoreis");
+  EXPECT_EQ(Form().TopScreen()->GamePicture->Name(), "yourscoreis");
   game.RunFrames(199);
   EXPECT_EQ(State(), app::ssGameOver);
   game.RunFrames(1);
@@ -65,7 +65,7 @@ TEST_F(EndOfGameTest, ScoreAppearsAfter101FramesAndNextAfter201) {
   EXPECT_TRUE(NextAvailable());
   Click("bro_next");
   EXPECT_EQ(State(), app::ssSendScore);
-  EXPECT_EQ(Form().GamePicture->Name(), "sendscore");
+  EXPECT_EQ(Form().TopScreen()->GamePicture->Name(), "sendscore");
 }
 
 TEST_F(EndOfGameTest, TheAnswerRecordsTheScoreWhereItBelongs) {
@@ -90,7 +90,7 @@ TEST_F(EndOfGameTest, TheAnswerRecordsTheScoreWhereItBelongs) {
     ToSendScore(c.score);
     Click(c.send ? "b_yes1" : "b_no1");
     EXPECT_EQ(State(), c.state);
-    EXPECT_EQ(Form().GamePicture, nullptr);
+    EXPECT_EQ(Form().TopScreen()->GamePicture, nullptr);
     EXPECT_EQ(Form().OmegaGUI1->Lists().size(), 1u);
     const auto& rows = Form().HighScores.Rows;
     for (int i = 1; i <= 10; ++i) {
@@ -127,14 +127,14 @@ TEST_F(EndOfGameTest, SendingWithoutAServerSaysSoOnTheNextScreen) {
 TEST_F(EndOfGameTest, InRaceMenuResumesOrQuits) {
   StartCareer();
   Form().EnterState(app::ssQuitRace);
-  EXPECT_EQ(Form().GamePicture->Name(), "menuexitgame");
+  EXPECT_EQ(Form().TopScreen()->GamePicture->Name(), "menuexitgame");
   EXPECT_TRUE(Form().Cursor->Visible);
   // Esc before the start signal: back to the race without its clock.
   Key(kEscape);
   EXPECT_EQ(State(), app::ssRace);
   EXPECT_FALSE(Form().RaceTimer->Enabled());
   EXPECT_FALSE(Form().Cursor->Visible);
-  EXPECT_EQ(Form().GamePicture, nullptr);
+  EXPECT_EQ(Form().TopScreen()->GamePicture, nullptr);
 
   Form().EnterState(app::ssQuitRace);
   Form().Race->Score = 1234;
@@ -152,24 +152,24 @@ TEST_F(EndOfGameTest, HelpPagesStopAtTheFirstAndTheLast) {
   EXPECT_FALSE(app::FindPageButton(Form(), "b_prev", x, y));
   Key(kLeft);
   EXPECT_EQ(Form().HelpPage, 1);
-  EXPECT_EQ(Form().MenuPicture->Image()->Name, "scr_help");
+  EXPECT_EQ(Form().TopScreen()->MenuPicture->Image()->Name, "scr_help");
   const char* pages[] = {"scr_help", "scr_help2", "scr_help3", "scr_help4"};
   for (int i = 1; i <= 3; ++i) {
     Click("b_next");
     EXPECT_EQ(Form().HelpPage, i + 1);
-    EXPECT_EQ(Form().MenuPicture->Image()->Name, pages[i]);
-    EXPECT_EQ(Form().MenuPicture->Width(), Form().MenuPicture->Image()->ImageWidth());
+    EXPECT_EQ(Form().TopScreen()->MenuPicture->Image()->Name, pages[i]);
+    EXPECT_EQ(Form().TopScreen()->MenuPicture->Width(), Form().TopScreen()->MenuPicture->Image()->ImageWidth());
   }
   // On the last page "next" is greyed; Right and Enter stay there.
   EXPECT_FALSE(app::FindPageButton(Form(), "b_next", x, y));
   Key(kRight);
   Key(kReturn);
   EXPECT_EQ(Form().HelpPage, 4);
-  EXPECT_EQ(Form().MenuPicture->Image()->Name, "scr_help4");
+  EXPECT_EQ(Form().TopScreen()->MenuPicture->Image()->Name, "scr_help4");
   EXPECT_TRUE(app::FindPageButton(Form(), "b_prev", x, y));
   Click("b_prev");
   EXPECT_EQ(Form().HelpPage, 3);
-  EXPECT_EQ(Form().MenuPicture->Image()->Name, "scr_help3");
+  EXPECT_EQ(Form().TopScreen()->MenuPicture->Image()->Name, "scr_help3");
   // Every visit starts on the first page.
   Key(kEscape);
   Click("b_help");

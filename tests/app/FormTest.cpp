@@ -72,16 +72,16 @@ TEST_F(FormTest, IntroGoesToTheMainMenuWhenAProfileExists) {
 
 TEST_F(FormTest, DispatchTakesTheCodeModulo128AndIgnoresUnknownCodes) {
   game.RunFrames(1);
-  EXPECT_EQ(Form().MenuSlideFrame, 1);
+  EXPECT_EQ(Form().MenuSlideFrame(), 1);
   for (int unknown : {2, 5, 11, 127}) {
     Form().EnterState(unknown);
     Form().StateFrame(unknown);
     Form().LeaveState(unknown);
   }
   EXPECT_EQ(Form().ScreenState, app::ssIntro);
-  EXPECT_EQ(Form().MenuSlideFrame, 1);
+  EXPECT_EQ(Form().MenuSlideFrame(), 1);
   Form().StateFrame(app::ssIntro + 128);  // the same handler as code 3
-  EXPECT_EQ(Form().MenuSlideFrame, 2);
+  EXPECT_EQ(Form().MenuSlideFrame(), 2);
   Form().EnterState(app::ssMainMenu + 256);
   EXPECT_EQ(Form().ScreenState, app::ssMainMenu);
 }

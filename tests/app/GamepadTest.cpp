@@ -6,6 +6,7 @@
 #include "tests/support/Autopilot.h"
 
 #include "app/Form1.h"
+#include "app/RaceOverScreen.h"
 #include "app/PadControls.h"
 #include "engine/OmegaButton.h"
 #include "platform/InputScript.h"
@@ -233,14 +234,14 @@ class GamepadTest : public MenuFixture {
     game.RunFrames(1);
   }
   std::string Highlighted() {
-    const engine::TOmegaGUIComponent* w = Form().Highlighted();
+    const engine::TOmegaGUIComponent* w = Form().TopScreen()->Highlighted();
     if (w == nullptr) return "";
     const engine::TImageListItem* image = w->StateImage(engine::TOmegaGUIComponent::kStateNormal);
     return image != nullptr ? image->Name : "?";
   }
   // Moves the highlight down to the button showing image; false when it is not among the first few.
   bool HighlightDownTo(const std::string& image) {
-    for (int i = 0; i < app::TForm1::kPageButtonSlots && Highlighted() != image; ++i)
+    for (int i = 0; i < app::TScreen::kPageButtonSlots && Highlighted() != image; ++i)
       Pad(PadButton::DPadDown);
     return Highlighted() == image;
   }
@@ -309,7 +310,7 @@ TEST_F(GamepadTest, ACareerFromTheMainMenuToTheResultsWithThePadAlone) {
   Pad(PadButton::A);
   EXPECT_EQ(State(), app::ssRaceOver);
   ASSERT_TRUE(game.RunUntil(
-      [&] { return Form().NextRaceButton != nullptr && Form().NextRaceButton->Visible; }, 2000));
+      [&] { return Form().FindScreen<app::TRaceOverScreen>() != nullptr && Form().FindScreen<app::TRaceOverScreen>()->NextRaceButton->Visible; }, 2000));
   Pad(PadButton::A);
   ASSERT_EQ(State(), app::ssRace);
   EXPECT_EQ(Form().Race->Level, 2);
@@ -328,7 +329,7 @@ TEST_F(GamepadTest, ACareerFromTheMainMenuToTheResultsWithThePadAlone) {
   const int score = Form().Race->Score;
   ASSERT_GT(score, 0);
   ASSERT_TRUE(
-      game.RunUntil([&] { return Form().PageButtons[0] != nullptr && Form().PageButtons[0]->Visible; }, 400));
+      game.RunUntil([&] { return Form().TopScreen()->PageButtons[0] != nullptr && Form().TopScreen()->PageButtons[0]->Visible; }, 400));
   Pad(PadButton::A);
   ASSERT_EQ(State(), app::ssSendScore);
   // "No": the page's first button, where the D-pad goes first.

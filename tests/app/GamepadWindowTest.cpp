@@ -80,7 +80,7 @@ class GamepadWindowTest : public ::testing::Test {
     Turns(3);
   }
   std::string Highlighted() const {
-    const engine::TOmegaGUIComponent* w = form->Highlighted();
+    const engine::TOmegaGUIComponent* w = form->TopScreen()->Highlighted();
     if (w == nullptr) return "";
     const engine::TImageListItem* image = w->StateImage(engine::TOmegaGUIComponent::kStateNormal);
     return image != nullptr ? image->Name : "?";

@@ -6,6 +6,7 @@
 #include "tests/support/Autopilot.h"
 
 #include "app/Form1.h"
+#include "app/RaceOverScreen.h"
 #include "engine/OmegaButton.h"
 #include "engine/OmegaGUIList.h"
 #include "platform/Backend.h"
@@ -22,7 +23,7 @@ class KeyboardTest : public MenuFixture {
  protected:
   // The picture name of the highlighted widget ("" for none).
   std::string Highlighted() {
-    const engine::TOmegaGUIComponent* w = Form().Highlighted();
+    const engine::TOmegaGUIComponent* w = Form().TopScreen()->Highlighted();
     if (w == nullptr) return "";
     const engine::TImageListItem* image = w->StateImage(engine::TOmegaGUIComponent::kStateNormal);
     return image != nullptr ? image->Name : "?";
@@ -35,7 +36,7 @@ TEST_F(KeyboardTest, MainMenuHighlightMovesWithKeysAndMouseAndEnterPressesIt) {
   Key(kDown);
   EXPECT_EQ(Highlighted(), "b_stgame");
   // The highlight is the button's pointer-over look.
-  EXPECT_EQ(Form().Highlighted()->DrawnState(), engine::TOmegaGUIComponent::kStateHover);
+  EXPECT_EQ(Form().TopScreen()->Highlighted()->DrawnState(), engine::TOmegaGUIComponent::kStateHover);
   // Down and Tab go forward in the page's order, Up back; the ends wrap. The two link buttons have
   // no files here: they are greyed and the highlight passes them by.
   const char* const forward[] = {"b_opt", "b_hiscr", "b_help", "b_exit", "b_presshere", "b_stgame"};
@@ -172,7 +173,7 @@ TEST_F(KeyboardTest, OptionsTakeTheScoreTagAndTheVolumeFromTheKeyboard) {
   EXPECT_EQ(Form().SoundLevel, 3);
   // Seven buttons (apply, cancel, the volume's two, three switches), then the box.
   for (int i = 0; i < 8; ++i) Key(kTab);
-  ASSERT_EQ(Form().Highlighted(), Form().EditBox);
+  ASSERT_EQ(Form().TopScreen()->Highlighted(), Form().TopScreen()->EditBox);
   Type("Go Team");
   Key(kSpace);
   Key(kLeft);  // the box has the keys: the volume stays
@@ -189,7 +190,7 @@ TEST_F(KeyboardTest, TheLogosEndOnAnyKeyOrClick) {
   game.RunFrames(1);
   EXPECT_EQ(State(), app::ssFirstPlayer);
   // The key that skipped does not type into the name box.
-  EXPECT_EQ(Form().EditBox->Text, "");
+  EXPECT_EQ(Form().TopScreen()->EditBox->Text, "");
 
   app::GameHarness second({}, Options());
   ASSERT_TRUE(second.Start());
@@ -228,7 +229,7 @@ TEST_F(KeyboardTest, AWholeCareerWithoutTheMouse) {
   Key(kReturn);
   EXPECT_EQ(State(), app::ssRaceOver);
   ASSERT_TRUE(game.RunUntil(
-      [&] { return Form().NextRaceButton != nullptr && Form().NextRaceButton->Visible; }, 2000));
+      [&] { return Form().FindScreen<app::TRaceOverScreen>() != nullptr && Form().FindScreen<app::TRaceOverScreen>()->NextRaceButton->Visible; }, 2000));
   Key(kReturn);
   ASSERT_EQ(State(), app::ssRace);
   EXPECT_EQ(Form().Race->Level, 2);
@@ -238,7 +239,7 @@ TEST_F(KeyboardTest, AWholeCareerWithoutTheMouse) {
   const int score = Form().Race->Score;
   ASSERT_GT(score, 0);
   ASSERT_TRUE(
-      game.RunUntil([&] { return Form().PageButtons[0] != nullptr && Form().PageButtons[0]->Visible; }, 400));
+      game.RunUntil([&] { return Form().TopScreen()->PageButtons[0] != nullptr && Form().TopScreen()->PageButtons[0]->Visible; }, 400));
   Key(kReturn);
   ASSERT_EQ(State(), app::ssSendScore);
   // "No" by the keyboard: Tab to it (the page's first button) and Enter.

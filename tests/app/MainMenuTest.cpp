@@ -30,9 +30,9 @@ TEST_F(MainMenuTest, LogosFadeInAndOutOverTheirFrames) {
     game.RunFrames(c.frames - run);
     run = c.frames;
     if (c.frames < app::TForm1::kIntroFrames) {
-      ASSERT_NE(Form().MenuPicture, nullptr);
-      EXPECT_EQ(Form().MenuPicture->Name(), c.logo) << c.frames;
-      EXPECT_EQ(Form().MenuPicture->Alpha(), c.alpha) << c.frames;
+      ASSERT_NE(Form().TopScreen()->MenuPicture, nullptr);
+      EXPECT_EQ(Form().TopScreen()->MenuPicture->Name(), c.logo) << c.frames;
+      EXPECT_EQ(Form().TopScreen()->MenuPicture->Alpha(), c.alpha) << c.frames;
     }
   }
   // The logos are gone with the intro; the lights are made.
@@ -114,7 +114,7 @@ TEST_F(MainMenuTest, EveryButtonLeadsToItsScreenAndBack) {
     Key(kEscape);
     EXPECT_EQ(State(), app::ssMainMenu) << c.button;
     EXPECT_EQ(Form().OmegaGUI1->Lists().size(), 1u) << c.button;
-    EXPECT_EQ(Form().MenuPicture, nullptr) << c.button;
+    EXPECT_EQ(Form().TopScreen()->MenuPicture, nullptr) << c.button;
   }
   // Without their link files the two link buttons are greyed and take no clicks.
   int x = 0, y = 0;

@@ -25,7 +25,7 @@ TEST_F(MenuFlowTest, APlayerGoesThroughEveryMenuScreenAndLeaves) {
 
   // Signs outside the name font are refused; spaces around the name go.
   Type("  В€я ¤ ");
-  EXPECT_EQ(platform::Cp1251ToUtf8(Form().EditBox->Text), "  Вя  ");
+  EXPECT_EQ(platform::Cp1251ToUtf8(Form().TopScreen()->EditBox->Text), "  Вя  ");
   Key(kBack);
   Key(kBack);
   Key(kBack);

@@ -20,13 +20,13 @@ class NameEntryTest : public MenuFixture {
   void ToFirstPlayer() {
     ASSERT_TRUE(game.RunUntil([&] { return State() == app::ssFirstPlayer; }, 600));
   }
-  uint32_t BoxColor() { return Form().EditBox->State(engine::TOmegaGUIComponent::kStateNormal).Color; }
+  uint32_t BoxColor() { return Form().TopScreen()->EditBox->State(engine::TOmegaGUIComponent::kStateNormal).Color; }
 };
 
 TEST_F(NameEntryTest, ALatinNameIsTypedSavedAndReadBack) {
   ToFirstPlayer();
   Type("Alex Kovalenko");  // 14 characters: the box keeps 12
-  EXPECT_EQ(Form().EditBox->Text, "Alex Kovalen");
+  EXPECT_EQ(Form().TopScreen()->EditBox->Text, "Alex Kovalen");
   Key(kReturn);
   ASSERT_EQ(State(), app::ssMainMenu);
   game.RunFrames(1);
@@ -64,33 +64,33 @@ TEST_F(NameEntryTest, ARefusedCharacterSoundsAndFlashesTheBox) {
   ASSERT_NE(refuse, nullptr);
   Type("Zo");
   EXPECT_FALSE(refuse->IsPlaying());
-  EXPECT_EQ(Form().EditFlashFrames, 0);
+  EXPECT_EQ(Form().TopScreen()->EditFlashFrames, 0);
   Type("ë");  // no byte in the code page
-  EXPECT_EQ(Form().EditBox->Text, "Zo");
+  EXPECT_EQ(Form().TopScreen()->EditBox->Text, "Zo");
   EXPECT_TRUE(refuse->IsPlaying());
-  EXPECT_GT(Form().EditFlashFrames, 0);
+  EXPECT_GT(Form().TopScreen()->EditFlashFrames, 0);
   game.RunFrames(1);
   EXPECT_NE(BoxColor(), engine::OpaqueWhite);  // tinted
   game.RunFrames(30);
   EXPECT_EQ(BoxColor(), engine::OpaqueWhite);  // and back
-  EXPECT_EQ(Form().EditFlashFrames, 0);
+  EXPECT_EQ(Form().TopScreen()->EditFlashFrames, 0);
 
   // "€" is in the code page but not in the font; a thirteenth character does not fit.
   Type("€");
-  EXPECT_GT(Form().EditFlashFrames, 0);
+  EXPECT_GT(Form().TopScreen()->EditFlashFrames, 0);
   game.RunFrames(30);
   Type("0123456789");
-  EXPECT_EQ(Form().EditBox->Text, "Zo0123456789");
-  EXPECT_EQ(Form().EditFlashFrames, 0);
+  EXPECT_EQ(Form().TopScreen()->EditBox->Text, "Zo0123456789");
+  EXPECT_EQ(Form().TopScreen()->EditFlashFrames, 0);
   Type("x");
-  EXPECT_GT(Form().EditFlashFrames, 0);
-  EXPECT_EQ(Form().EditBox->Text, "Zo0123456789");
+  EXPECT_GT(Form().TopScreen()->EditFlashFrames, 0);
+  EXPECT_EQ(Form().TopScreen()->EditBox->Text, "Zo0123456789");
 
   // Keys that are not characters for the box (Tab, Esc) are no refusals.
   game.RunFrames(30);
   Key(kTab);
   Key(kEscape);
-  EXPECT_EQ(Form().EditFlashFrames, 0);
+  EXPECT_EQ(Form().TopScreen()->EditFlashFrames, 0);
 }
 
 TEST_F(NameEntryTest, TheFinalScoreOnlyPraisesAScore) {
@@ -101,7 +101,7 @@ TEST_F(NameEntryTest, TheFinalScoreOnlyPraisesAScore) {
     Form().Race->Score = score;
     Form().EnterState(app::ssGameOver);
     ASSERT_TRUE(
-        game.RunUntil([&] { return State() == app::ssYourScore && Form().MenuSlideFrame > 110; }, 400));
+        game.RunUntil([&] { return State() == app::ssYourScore && Form().MenuSlideFrame() > 110; }, 400));
     const std::string texts = Texts();
     EXPECT_EQ(texts.find("Well driven!") != std::string::npos, score > 0) << texts;
     EXPECT_NE(texts.find(std::to_string(score)), std::string::npos) << texts;

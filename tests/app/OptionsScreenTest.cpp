@@ -85,7 +85,7 @@ TEST_F(OptionsScreenTest, CancelledMusicStartsAgain) {
 TEST_F(OptionsScreenTest, SmoothMotionActsAtOnceCancelRestoresItAndItsFileKeepsIt) {
   // On by default, the switch shows it.
   const auto switchShows = [this] {
-    return Form().PageButtons[6]->StateImage(engine::TOmegaGUIComponent::kStateNormal)->Name;
+    return Form().TopScreen()->PageButtons[6]->StateImage(engine::TOmegaGUIComponent::kStateNormal)->Name;
   };
   EXPECT_TRUE(Form().OmegaScreen1->SmoothMotion());
   EXPECT_EQ(switchShows(), "b_on");
@@ -124,7 +124,7 @@ TEST_F(OptionsScreenTest, SoundLevelStaysWithinItsBoundsAndSetsTheEffectsVolume)
     Click("b_menuleft");
     game.RunFrames(1);
     EXPECT_EQ(Form().SoundLevel, std::max(4 - step, 0));
-    EXPECT_EQ(Form().LevelBar->Position, Form().SoundLevel);
+    EXPECT_EQ(Form().TopScreen()->LevelBar->Position, Form().SoundLevel);
     EXPECT_EQ(Volume(), expected[step]) << step;
   }
   // A click on the bar puts the level under the pointer (28 pixels a step).
@@ -211,14 +211,14 @@ TEST_F(OptionsScreenTest, FreeTextIsKeptByApplyAndRestoredByCancel) {
   Form().AddText = Cp("ГОНКА");
   Form().EnterState(app::ssOptions);
   game.RunFrames(1);
-  EXPECT_EQ(Form().EditBox->Text, Cp("ГОНКА"));
+  EXPECT_EQ(Form().TopScreen()->EditBox->Text, Cp("ГОНКА"));
   // Typing goes in once the box is clicked; Backspace works either way.
   Key(kBack);
   game.Backend().Click(game.Backend().Frame() + 1, 466 + 20, 377 + 10);
   game.RunFrames(1);
   EXPECT_TRUE(Form().EditActive);
   Type("Й7");
-  EXPECT_EQ(Form().EditBox->Text, Cp("ГОНКЙ7"));
+  EXPECT_EQ(Form().TopScreen()->EditBox->Text, Cp("ГОНКЙ7"));
   Click("b_cancel");
   EXPECT_EQ(Form().AddText, Cp("ГОНКА"));
 

@@ -40,7 +40,7 @@ TEST_F(ProfileScreensTest, FirstPlayerNameIsTrimmedAndBlankNamesAreRefused) {
   // Esc does nothing here; Backspace takes the last character.
   Key(kEscape);
   Key(kBack);
-  EXPECT_EQ(Form().EditBox->Text, "  ");
+  EXPECT_EQ(Form().TopScreen()->EditBox->Text, "  ");
   Type(" Оля ");
   Click("b_add");
   EXPECT_EQ(State(), app::ssMainMenu);
@@ -64,7 +64,7 @@ TEST_F(ProfileScreensTest, NewProfileNeedsANameAndStopsAtTwelveCharacters) {
   EXPECT_EQ(State(), app::ssAddPlayer);
   EXPECT_TRUE(ButtonAvailable("b_add"));
   Type("1234567890123");
-  EXPECT_EQ(platform::Cp1251ToUtf8(Form().EditBox->Text), "  Ян12345678");
+  EXPECT_EQ(platform::Cp1251ToUtf8(Form().TopScreen()->EditBox->Text), "  Ян12345678");
   Key(kReturn);
   EXPECT_EQ(State(), app::ssPlayers);
   EXPECT_EQ(Form().Profiles.PlayerCount, 2);

@@ -5,6 +5,7 @@
 #include "tests/support/Autopilot.h"
 #include "tests/support/GameFolder.h"
 
+#include "app/RaceOverScreen.h"
 #include "app/GameHarness.h"
 #include "app/MenuSprites.h"
 #include "engine/OmegaButton.h"
@@ -78,7 +79,7 @@ TEST_F(RaceScreensTest, ACareerRaceFromTheStartLightsToTheNextRace) {
   EXPECT_EQ(Clock(), "1:0:0");
   // The start lights: nobody moves for 250 frames, the clock stands.
   const double gridY = Race().Checkpoints[1].Y;
-  ASSERT_TRUE(DriveUntil([&] { return Form().MenuSlideFrame == game::kStartSignalFrame; }, 400));
+  ASSERT_TRUE(DriveUntil([&] { return Form().MenuSlideFrame() == game::kStartSignalFrame; }, 400));
   EXPECT_FALSE(Race().Player->ControlEnabled);
   EXPECT_DOUBLE_EQ(Race().Checkpoints[1].Y, gridY);
   EXPECT_DOUBLE_EQ(Race().Enemies[0]->Speed, 0);
@@ -103,16 +104,16 @@ TEST_F(RaceScreensTest, ACareerRaceFromTheStartLightsToTheNextRace) {
   const int32_t bonus = 500 / place;
   EXPECT_EQ(Race().RaceBonus, bonus);
   const int32_t scoreBefore = Race().ScoreAtResults;
-  ASSERT_NE(Form().NextRaceButton, nullptr);
+  ASSERT_NE(Form().FindScreen<app::TRaceOverScreen>(), nullptr);
   // The lines come one by one; the button stays hidden until the bonus is in the score.
-  ASSERT_TRUE(RunUntil([&] { return Form().NextRaceButton->Visible; }, 2000));
+  ASSERT_TRUE(RunUntil([&] { return Form().FindScreen<app::TRaceOverScreen>()->NextRaceButton->Visible; }, 2000));
   EXPECT_EQ(Race().RaceBonus, 0);
   EXPECT_EQ(Race().Score, scoreBefore + bonus);
-  EXPECT_EQ(Form().ResultsStep, 4);
-  EXPECT_EQ(Form().MenuSlideFrame, 351 + bonus + 101 + 1);
+  EXPECT_EQ(Form().FindScreen<app::TRaceOverScreen>()->ResultsStep, 4);
+  EXPECT_EQ(Form().MenuSlideFrame(), 351 + bonus + 101 + 1);
 
   // The next race: one level on, a bigger field, a longer road, more time.
-  const engine::TOmegaButton& button = *Form().NextRaceButton;
+  const engine::TOmegaButton& button = *Form().FindScreen<app::TRaceOverScreen>()->NextRaceButton;
   game.Backend().Click(game.Backend().Frame() + 1, button.Left + button.Width / 2,
                        button.Top + button.Height / 2);
   game.RunFrames(2);
@@ -124,7 +125,7 @@ TEST_F(RaceScreensTest, ACareerRaceFromTheStartLightsToTheNextRace) {
   EXPECT_EQ(Race().Score, scoreBefore + bonus);
   EXPECT_EQ(Clock(), "1:6:0");
   EXPECT_FALSE(Race().RaceFinished);
-  EXPECT_LE(Form().MenuSlideFrame, 2);  // the start lights again
+  EXPECT_LE(Form().MenuSlideFrame(), 2);  // the start lights again
 }
 
 TEST_F(RaceScreensTest, TheHudAndTheTitle) {
@@ -144,17 +145,17 @@ TEST_F(RaceScreensTest, TheClockRunsOut) {
   EXPECT_EQ(Form().ScreenState, app::ssTimeUp);
   EXPECT_EQ(Clock(), "0:0:0");
   EXPECT_FALSE(Form().RaceTimer->Enabled());
-  ASSERT_NE(Form().GamePicture, nullptr);
-  EXPECT_EQ(Form().GamePicture->Name(), "yourscoreis");
+  ASSERT_NE(Form().TopScreen()->GamePicture, nullptr);
+  EXPECT_EQ(Form().TopScreen()->GamePicture->Name(), "yourscoreis");
   // The clock ran out between frames; that loop turn's frame was the screen's first.
-  EXPECT_EQ(Form().MenuSlideFrame, 1);
+  EXPECT_EQ(Form().MenuSlideFrame(), 1);
   game.RunFrames(198);
   EXPECT_EQ(Form().LastEnteredState, app::ssTimeUp);
   game.RunFrames(1);
   // After 200 frames the final score takes over.
   EXPECT_EQ(Form().ScreenState, app::ssYourScore);
-  ASSERT_NE(Form().GamePicture, nullptr);
-  EXPECT_EQ(Form().GamePicture->Name(), "yourscore");
+  ASSERT_NE(Form().TopScreen()->GamePicture, nullptr);
+  EXPECT_EQ(Form().TopScreen()->GamePicture->Name(), "yourscore");
 }
 
 TEST_F(RaceScreensTest, EveryLifeLostToTheWalls) {
@@ -171,7 +172,7 @@ TEST_F(RaceScreensTest, EveryLifeLostToTheWalls) {
       livesAtWrecks.push_back(Race().Lives);
     if (before == app::ssTruckWrecked && Form().ScreenState == app::ssRace) {
       // Back on the road two checkpoints behind, protected, without the start lights.
-      EXPECT_EQ(Form().MenuSlideFrame, game::kAfterStartFrame);
+      EXPECT_EQ(Form().MenuSlideFrame(), game::kAfterStartFrame);
       EXPECT_TRUE(Race().Player->Blinking);
       EXPECT_EQ(Race().Player->Health, 100);
       EXPECT_TRUE(Race().Player->ControlEnabled);
@@ -190,12 +191,12 @@ TEST_F(RaceScreensTest, PauseFreezesTheRaceAndTheLights) {
   game.RunFrames(1);
   ASSERT_EQ(Form().ScreenState, app::ssPause);
   game.RunFrames(300);
-  EXPECT_EQ(Form().MenuSlideFrame, 101);  // the lights wait
+  EXPECT_EQ(Form().MenuSlideFrame(), 101);  // the lights wait
   Press('P');
   game.RunFrames(1);
   EXPECT_EQ(Form().ScreenState, app::ssRace);
   EXPECT_FALSE(Form().RaceTimer->Enabled());  // not before the start signal
-  ASSERT_TRUE(DriveUntil([&] { return Form().MenuSlideFrame == game::kAfterStartFrame; }, 500));
+  ASSERT_TRUE(DriveUntil([&] { return Form().MenuSlideFrame() == game::kAfterStartFrame; }, 500));
   DriveUntil([] { return false; }, 100);
   pilot.ReleaseAll();
   ASSERT_NE(Form().Cursor, nullptr);
@@ -230,14 +231,14 @@ TEST_F(RaceScreensTest, PauseAndTheRaceMenuOverAWreckGoBackToTheWreck) {
       Form().LeaveState(Form().ScreenState);
       test_support::StartCareer(Form());
     }
-    ASSERT_TRUE(DriveUntil([&] { return Form().MenuSlideFrame == game::kAfterStartFrame; }, 500)) << c.what;
+    ASSERT_TRUE(DriveUntil([&] { return Form().MenuSlideFrame() == game::kAfterStartFrame; }, 500)) << c.what;
     pilot.ReleaseAll();
     const int32_t lives = Race().Lives;
     Race().CrashPending = true;
     game.RunFrames(1);
     ASSERT_EQ(Form().ScreenState, app::ssTruckWrecked) << c.what;
     game.RunFrames(20);
-    const int32_t wreckFrame = Form().MenuSlideFrame;
+    const int32_t wreckFrame = Form().MenuSlideFrame();
     const bool clock = Form().RaceTimer->Enabled();
     Press(c.open);
     game.RunFrames(1);
@@ -248,7 +249,7 @@ TEST_F(RaceScreensTest, PauseAndTheRaceMenuOverAWreckGoBackToTheWreck) {
     ASSERT_EQ(Form().ScreenState, app::ssTruckWrecked) << c.what;
     EXPECT_EQ(Form().RaceTimer->Enabled(), clock) << c.what;
     EXPECT_FALSE(Race().Player->ControlEnabled) << c.what;
-    EXPECT_EQ(Form().MenuSlideFrame, wreckFrame + 1) << c.what;
+    EXPECT_EQ(Form().MenuSlideFrame(), wreckFrame + 1) << c.what;
     ASSERT_TRUE(RunUntil([&] { return Form().ScreenState == app::ssRace; }, game::kWreckFrames + 10)) << c.what;
     EXPECT_EQ(Race().Lives, lives - 1) << c.what;
     EXPECT_EQ(Race().Player->Health, 100) << c.what;
@@ -256,7 +257,7 @@ TEST_F(RaceScreensTest, PauseAndTheRaceMenuOverAWreckGoBackToTheWreck) {
 }
 
 TEST_F(RaceScreensTest, APauseInTheFrameOfAWreckComesFirst) {
-  ASSERT_TRUE(DriveUntil([&] { return Form().MenuSlideFrame == game::kAfterStartFrame; }, 500));
+  ASSERT_TRUE(DriveUntil([&] { return Form().MenuSlideFrame() == game::kAfterStartFrame; }, 500));
   pilot.ReleaseAll();
   Race().CrashPending = true;
   Press('P');
@@ -278,7 +279,7 @@ TEST_F(RaceScreensTest, LosingTheFocusPausesTheRaceUntilThePlayersKey) {
     game.Backend().AddEvent(game.Backend().Frame() + 1, e);
     game.RunFrames(1);
   };
-  ASSERT_TRUE(DriveUntil([&] { return Form().MenuSlideFrame == game::kAfterStartFrame; }, 500));
+  ASSERT_TRUE(DriveUntil([&] { return Form().MenuSlideFrame() == game::kAfterStartFrame; }, 500));
   DriveUntil([] { return false; }, 60);
   pilot.ReleaseAll();
   ASSERT_TRUE(Form().RaceTimer->Enabled());
@@ -351,7 +352,7 @@ TEST(RaceEnterKeyTest, EnterWinsTheRaceOnlyBehindTheDeveloperSwitch) {
     EXPECT_EQ(form.Race->FinishPlace, 1);
     EXPECT_EQ(form.Race->RaceBonus, 500);
     EXPECT_EQ(form.Race->FinishMinutes, 0);  // no real finish: the finish clock is left as it was
-    EXPECT_FALSE(form.NextRaceButton->Visible);
+    EXPECT_FALSE(form.FindScreen<app::TRaceOverScreen>()->NextRaceButton->Visible);
   }
 }
 
@@ -422,7 +423,7 @@ TEST(RaceTimingTest, ARaceOnASlowDisplayEndsInTheSameFrameAsAtFullSpeed) {
     o.dump = std::regex_replace(game.DumpJson(),
                                 std::regex(R"re("(frameRate|presented|quadsLastFrame)":\d+,?)re"), "");
     o.frames = static_cast<int64_t>(game.App().Frames());
-    o.menuSlideFrame = form.MenuSlideFrame;
+    o.menuSlideFrame = form.MenuSlideFrame();
     o.place = race.FinishPlace;
     o.finishClock = std::to_string(race.FinishMinutes) + ":" + std::to_string(race.FinishSeconds) + ":" +
                     std::to_string(race.FinishHundredths);

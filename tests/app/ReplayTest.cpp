@@ -169,7 +169,7 @@ TEST_F(ReplayTest, PausesTheMenuTheExitQuestionAndWrecksUntilGameOver) {
   int wrecksHeld = 0;
   for (int i = 0; i < 9000 && !CareerOver(); ++i) {
     game.RunFrames(1);
-    if (Form().ScreenState != app::ssTruckWrecked || Form().MenuSlideFrame != 50) continue;
+    if (Form().ScreenState != app::ssTruckWrecked || Form().MenuSlideFrame() != 50) continue;
     if (wrecksHeld == 0) {
       Press('P');
       game.RunFrames(25);
@@ -198,7 +198,7 @@ TEST_F(ReplayTest, PausesTheMenuTheExitQuestionAndWrecksUntilGameOver) {
 // Changed in any way that changes the race, a career's replay no longer passes for its score: one
 // input of one frame, a frame left out, a better start, or the score it claims.
 TEST_F(ReplayTest, AChangedReplayIsNotTheCareerItClaims) {
-  ASSERT_TRUE(DriveUntil([&] { return Form().MenuSlideFrame == game::kAfterStartFrame; }, 1000));
+  ASSERT_TRUE(DriveUntil([&] { return Form().MenuSlideFrame() == game::kAfterStartFrame; }, 1000));
   DriveUntil([] { return false; }, 300);
   pilot.ReleaseAll();
   ASSERT_TRUE(game.RunUntil([&] { return CareerOver(); }, 90 * 120));

@@ -4,6 +4,7 @@
 #include "tests/support/Autopilot.h"
 #include "tests/support/GameFolder.h"
 
+#include "app/RaceOverScreen.h"
 #include "app/GameHarness.h"
 #include "app/ScreenDriver.h"
 #include "app/SettingsFiles.h"
@@ -69,7 +70,7 @@ class ResultsScreenTest : public ::testing::Test {
     game.RunFrames(10);
   }
   app::TForm1& Form() { return game.Form(); }
-  bool ButtonShown() { return Form().NextRaceButton != nullptr && Form().NextRaceButton->Visible; }
+  bool ButtonShown() { return Form().FindScreen<app::TRaceOverScreen>() != nullptr && Form().FindScreen<app::TRaceOverScreen>()->NextRaceButton->Visible; }
   void WinRace() {
     app::PressKey(game, vk::kReturn);
     ASSERT_EQ(Form().ScreenState, app::ssRaceOver);
@@ -139,14 +140,14 @@ TEST(ResultsSkipTest, EnterSpaceAClickOrThePadsAFinishTheCountWithTheSameScore) 
     app::PressKey(game, vk::kReturn);
     app::TForm1& form = game.Form();
     ASSERT_EQ(form.ScreenState, app::ssRaceOver);
-    const auto shown = [&] { return form.NextRaceButton != nullptr && form.NextRaceButton->Visible; };
+    const auto shown = [&] { return form.FindScreen<app::TRaceOverScreen>() != nullptr && form.FindScreen<app::TRaceOverScreen>()->NextRaceButton->Visible; };
     if (c.skip) {
       game.RunFrames(80);  // a line or so shown
       ASSERT_FALSE(shown());
       c.skip(game);
       ASSERT_EQ(form.ScreenState, app::ssRaceOver) << "the skip does not go on to the next race";
       EXPECT_TRUE(shown()) << "the count is over at once";
-      EXPECT_EQ(form.ResultsStep, app::TForm1::kResultLines);
+      EXPECT_EQ(form.FindScreen<app::TRaceOverScreen>()->ResultsStep, app::TRaceOverScreen::kResultLines);
       EXPECT_EQ(form.Race->RaceBonus, 0);
     } else {
       ASSERT_TRUE(game.RunUntil(shown, 2000));

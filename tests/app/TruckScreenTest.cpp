@@ -2,6 +2,7 @@
 
 #include "tests/app/MenuFixture.h"
 
+#include "app/ChooseTruckScreen.h"
 #include "app/Form1.h"
 #include "app/MenuSprites.h"
 #include "platform/Backend.h"
@@ -36,9 +37,9 @@ TEST_F(TruckScreenTest, NextAndPreviousWrapAroundTheCatalogue) {
     EXPECT_EQ(Catalogues().CarIndex, i);
     // The picture and the bars follow the truck shown.
     const game::TCarType& truck = Catalogues().CarTypes[i];
-    EXPECT_EQ(Form().TruckPicture->Image()->Name, truck.ImageName);
-    EXPECT_FLOAT_EQ(Form().TruckBars[0]->ScaleX, static_cast<float>(truck.MaxSpeed / 15));
-    EXPECT_FLOAT_EQ(Form().TruckBars[3]->ScaleX, static_cast<float>(truck.Grip));
+    EXPECT_EQ(Form().FindScreen<app::TChooseTruckScreen>()->TruckPicture->Image()->Name, truck.ImageName);
+    EXPECT_FLOAT_EQ(Form().FindScreen<app::TChooseTruckScreen>()->TruckBars[0]->ScaleX, static_cast<float>(truck.MaxSpeed / 15));
+    EXPECT_FLOAT_EQ(Form().FindScreen<app::TChooseTruckScreen>()->TruckBars[3]->ScaleX, static_cast<float>(truck.Grip));
   }
   Key(kRight);
   EXPECT_EQ(Catalogues().CarIndex, 0);
@@ -57,11 +58,11 @@ TEST_F(TruckScreenTest, EnterIsRefusedOnAnUnavailableTruckWhileTheButtonStartsIt
   EXPECT_EQ(State(), app::ssChooseTruck);
   EXPECT_TRUE(Form().GameImagesPending);
   // Shown like any other truck.
-  EXPECT_EQ(Form().TruckPicture->Image()->Name, Catalogues().CarTypes[1].ImageName);
+  EXPECT_EQ(Form().FindScreen<app::TChooseTruckScreen>()->TruckPicture->Image()->Name, Catalogues().CarTypes[1].ImageName);
 
   Form().Race->Score = 500;
   Click("bc_race");
-  EXPECT_EQ(Form().TruckPicture, nullptr);  // the truck screen was left
+  EXPECT_EQ(Form().FindScreen<app::TChooseTruckScreen>(), nullptr);  // the truck screen was left
   EXPECT_FALSE(Form().GameImagesPending);   // the race pictures were loaded
   EXPECT_NE(Form().GameImageList->ImageList().Find("scr_send"), nullptr);
   // A new career.
@@ -144,7 +145,7 @@ TEST_F(TruckScreenTest, EachProfileKeepsItsTruckBetweenStarts) {
     next.Form().EnterState(app::ssChooseTruck);
     EXPECT_EQ(next.Form().Race->Catalogues.CarIndex, 0);
     next.Form().Race->Catalogues.CarIndex = 4;
-    next.Form().StartGame();
+    next.Form().FindScreen<app::TChooseTruckScreen>()->StartGame();
     next.Form().Profiles.PlayerIndex = 0;
     next.Form().LeaveState(next.Form().ScreenState);
     next.Form().EnterState(app::ssChooseTruck);

@@ -31,7 +31,7 @@ class RaceSession {
     form.Race->OpponentCount = kFullField;
     form.Race->RoadLength = kLongestRoad;
     form.EnterState(app::ssRace);
-    while (form.MenuSlideFrame < game::kAfterStartFrame) Frame();
+    while (form.MenuSlideFrame() < game::kAfterStartFrame) Frame();
   }
 
   void Frame() {

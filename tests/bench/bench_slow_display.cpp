@@ -148,7 +148,7 @@ Figures Run(const std::string& title, Pacing pacing, bool catchUp, double second
   if (!catchUp) form.OmegaTimer1->SetMinFPS(0);
   // A race under way: past the start lights, the truck driving up the road.
   test_support::StartCareer(form);
-  while (form.MenuSlideFrame <= game::kStartOverFrame) application.ProcessTurn();
+  while (form.MenuSlideFrame() <= game::kStartOverFrame) application.ProcessTurn();
   form.FormKeyDown(platform::vk::kUp);
 
   const double cpuStart = CpuSeconds();

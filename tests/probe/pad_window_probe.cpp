@@ -100,10 +100,10 @@ int main(int argc, char** argv) {
   p.Press(SDL_CONTROLLER_BUTTON_A);
   p.Step("04_main_menu", p.Until([&] { return form.ScreenState == app::ssMainMenu; }));
   p.Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-  p.Step("05_highlight_start", form.Highlighted() != nullptr);
+  p.Step("05_highlight_start", form.TopScreen()->Highlighted() != nullptr);
   p.Axis(SDL_CONTROLLER_AXIS_LEFTY, 32767);
   p.Axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
-  p.Step("06_stick_to_options", form.Highlighted() != nullptr);
+  p.Step("06_stick_to_options", form.TopScreen()->Highlighted() != nullptr);
   p.Axis(SDL_CONTROLLER_AXIS_LEFTY, -32768);
   p.Axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
   p.Press(SDL_CONTROLLER_BUTTON_A);
