@@ -26,7 +26,6 @@ void TAddPlayerScreen::Enter() {
   SetButtonAvailable(PageButtons[0], NameEntered());
   MenuPicture = MakeMenuPicture(kPanelX, kPanelY, kPanelZ, "scr_add", "scr_Add");
   Form.UpdateSprites(0.00001f);
-  Frames = 0;
 }
 
 void TAddPlayerScreen::Frame() {

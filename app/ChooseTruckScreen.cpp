@@ -20,7 +20,8 @@ constexpr int32_t kTruckZ = 521;
 constexpr int32_t kBarZ = 522;
 constexpr double kBarX = 397;
 constexpr std::array<double, TChooseTruckScreen::kTruckBarCount> kBarY = {341, 361, 380, 400};
-constexpr std::array<const char*, TChooseTruckScreen::kTruckBarCount> kBarNames = {"bar1", "bar2", "bar3", "bar4"};
+constexpr std::array<const char*, TChooseTruckScreen::kTruckBarCount> kBarNames = {"bar1", "bar2", "bar3",
+                                                                                   "bar4"};
 constexpr int kRaceButton = 3;
 // The "Loading" frame of the first game start.
 constexpr int32_t kLoadingFontSize = 62;
@@ -53,16 +54,15 @@ void TChooseTruckScreen::Enter() {
   AddPageButton(images, "bc_race", 407, 436, [this] { StartGame(); });
   MenuPicture = MakeMenuPicture(60, 90, kPanelZ, "scr_choosecar", "choosetrack");
   ShowRememberedTruck();
-  TruckPicture =
-      MakeMenuPicture(kTruckX, kTruckY, kTruckZ,
-                      Form.Race->Catalogues.CarTypes[Form.Race->Catalogues.CarIndex].ImageName.c_str(), "carimage");
+  TruckPicture = MakeMenuPicture(
+      kTruckX, kTruckY, kTruckZ,
+      Form.Race->Catalogues.CarTypes[Form.Race->Catalogues.CarIndex].ImageName.c_str(), "carimage");
   for (int i = 0; i < kTruckBarCount; ++i)
     TruckBars[i] = MakeMenuPicture(kBarX, kBarY[i], kBarZ, "bar", kBarNames[i]);
   ShowTruck();
   SetButtonAvailable(PageButtons[kRaceButton], true);
   Form.Race->EndFrame = 0;
   Form.ClearKeysReleased();
-  Frames = 0;
 }
 
 void TChooseTruckScreen::Frame() {
@@ -190,7 +190,8 @@ void TChooseTruckScreen::ShowRememberedTruck() {
   if (Form.Profiles.PlayerCount <= 0) return;
   game::TCatalogues& c = Form.Race->Catalogues;
   const int32_t remembered = Form.Profiles.Players[Form.Profiles.PlayerIndex].Value;
-  if (remembered >= 0 && remembered <= c.LastCarIndex && c.CarTypes[remembered].Available) c.CarIndex = remembered;
+  if (remembered >= 0 && remembered <= c.LastCarIndex && c.CarTypes[remembered].Available)
+    c.CarIndex = remembered;
 }
 
 void TChooseTruckScreen::RememberTruck(bool save) {
@@ -200,4 +201,3 @@ void TChooseTruckScreen::RememberTruck(bool save) {
 }
 
 }  // namespace app
-

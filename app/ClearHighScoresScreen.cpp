@@ -50,4 +50,3 @@ void TClearHighScoresScreen::Leave() {
 }
 
 }  // namespace app
-

@@ -32,7 +32,6 @@ void TDeletePlayerScreen::Enter() {
   });
   MenuPicture = MakeMenuPicture(kPanelX, kPanelY, kPanelZ, "scr_delete", "scr_Delete");
   Form.UpdateSprites(0.00001f);
-  Frames = 0;
 }
 
 void TDeletePlayerScreen::Frame() {

@@ -26,7 +26,7 @@ void TForm1::AskToExit() {
 TScreen* TForm1::CoveredScreen() const {
   TScreen* top = TopScreen();
   return top != nullptr && top->State() == ssExitConfirm ? static_cast<TExitConfirmScreen*>(top)->Covered()
-                                                          : nullptr;
+                                                         : nullptr;
 }
 
 void TExitConfirmScreen::Enter() {

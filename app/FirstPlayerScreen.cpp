@@ -29,7 +29,6 @@ void TFirstPlayerScreen::Enter() {
   EditBox->Click();
   MenuPicture = MakeMenuPicture(kPanelX, kPanelY, kPanelZ, "scr_add", "scr_add");
   Form.UpdateSprites(0.00001f);
-  Frames = 0;
 }
 
 void TFirstPlayerScreen::Frame() {

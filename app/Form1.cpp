@@ -1,7 +1,6 @@
 #include "app/Form1.h"
 
 #include "app/ExitScreen.h"
-
 #include "app/JsonWriter.h"
 #include "app/MenuSprites.h"
 #include "app/PictureNames.h"

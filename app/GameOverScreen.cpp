@@ -17,7 +17,6 @@ void TGameOverScreen::Enter() {
   Form.SetScreenState(ssGameOver);
   Form.RaceTimer->SetEnabled(false);
   Form.CaretFrame = 0;
-  Frames = 0;
   GamePicture = MakeGamePicture("scr_gameover", "yourscoreis");
   Form.UpdateSprites(0);
 }

@@ -32,7 +32,6 @@ void THelpScreen::Enter() {
   AddPageButton(*Form.OmegaImageList1, "b_prev", 308, 435, [this] { PrevPage(); });
   MenuPicture = MakeMenuPicture(55, 80, 500, kPages[0], "scr_Help");
   Form.UpdateSprites(0.00001f);
-  Frames = 0;
 }
 
 void THelpScreen::Frame() {
@@ -70,7 +69,8 @@ void THelpScreen::Leave() {
 void THelpScreen::NextPage() {
   Form.PlaySound("check");
   if (Form.HelpPage >= kLastPage || Form.HelpPage < kFirstPage) return;
-  if (MenuPicture != nullptr) MenuPicture->ShowPicture(Form.OmegaImageList1->ImageList().Find(kPages[Form.HelpPage]));
+  if (MenuPicture != nullptr)
+    MenuPicture->ShowPicture(Form.OmegaImageList1->ImageList().Find(kPages[Form.HelpPage]));
   ++Form.HelpPage;
 }
 
@@ -85,4 +85,3 @@ void THelpScreen::PrevPage() {
 }
 
 }  // namespace app
-

@@ -81,7 +81,6 @@ void TMainMenuScreen::Enter() {
   Form.SetFontColor(*Form.OmegaFont2, 15, 15, 15);
   Form.OmegaFont3->SetFont(kMenuFont, 23, engine::fsBold);
   Form.SetFontColor(*Form.OmegaFont3, 167, 9, 24);
-  Frames = 0;
 }
 
 void TMainMenuScreen::Frame() {
@@ -119,4 +118,3 @@ void TMainMenuScreen::Leave() {
 }
 
 }  // namespace app
-

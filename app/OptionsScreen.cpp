@@ -88,9 +88,9 @@ void TOptionsScreen::Enter() {
       AddPageButton(images, SwitchImage(Form.MusicEnabled), kSwitchX, kMusicY, [this] { SwitchMusic(); }),
       images.ImageList().Find(SwitchImage(Form.MusicEnabled)));
   const bool smooth = Form.OmegaScreen1->SmoothMotion();
-  ShowSwitch(AddPageButton(images, SwitchImage(smooth), kSwitchX, kSmoothMotionY,
-                           [this] { SwitchSmoothMotion(); }),
-             images.ImageList().Find(SwitchImage(smooth)));
+  ShowSwitch(
+      AddPageButton(images, SwitchImage(smooth), kSwitchX, kSmoothMotionY, [this] { SwitchSmoothMotion(); }),
+      images.ImageList().Find(SwitchImage(smooth)));
   Form.BuildEditFont(kTextFontSize, kTextShade, kTextShade, kTextShade);
   AddEditBox("Edit", 466, 377);
   // The box shows the stored text from the start: leaving the screen takes the box's text as the
@@ -168,7 +168,8 @@ void TOptionsScreen::Leave() {
 void TOptionsScreen::SwitchFullScreen() {
   Form.FullScreenMode = !Form.FullScreenMode;
   Form.PlaySound("check");
-  ShowSwitch(PageButtons[kFullScreenButton], Form.OmegaImageList1->ImageList().Find(SwitchImage(Form.FullScreenMode)));
+  ShowSwitch(PageButtons[kFullScreenButton],
+             Form.OmegaImageList1->ImageList().Find(SwitchImage(Form.FullScreenMode)));
 }
 
 void TForm1::KeepOptionsAsOpened() {
@@ -228,7 +229,8 @@ void TOptionsScreen::SwitchMusic() {
     Form.StopSong("menumusic");
   }
   Form.PlaySound("check");
-  ShowSwitch(PageButtons[kMusicButton], Form.OmegaImageList1->ImageList().Find(SwitchImage(Form.MusicEnabled)));
+  ShowSwitch(PageButtons[kMusicButton],
+             Form.OmegaImageList1->ImageList().Find(SwitchImage(Form.MusicEnabled)));
 }
 
 void TOptionsScreen::SwitchSmoothMotion() {
@@ -287,4 +289,3 @@ void TOptionsScreen::Cancel(bool escape) {
 }
 
 }  // namespace app
-

@@ -56,7 +56,6 @@ void TPlayersScreen::Enter() {
   UpdateButtons();
   MenuPicture = MakeMenuPicture(kPanelX, kPanelY, kPanelZ, "scr_change", "scr_change");
   Form.UpdateSprites(0.00001f);
-  Frames = 0;
 }
 
 void TPlayersScreen::Frame() {
@@ -106,7 +105,8 @@ void TPlayersScreen::Frame() {
     } else {
       Form.SetFontColor(*Form.OmegaFont1, kNameRed, kNameGreen, kNameBlue);
     }
-    Form.DrawCentredText(*Form.OmegaFont1, kNamesCentreX, kNamesTop + kRowHeight * i, Form.Profiles.Players[i].Name);
+    Form.DrawCentredText(*Form.OmegaFont1, kNamesCentreX, kNamesTop + kRowHeight * i,
+                         Form.Profiles.Players[i].Name);
   }
   Form.DrawCursor();
   Form.OmegaScreen1->EndScene();

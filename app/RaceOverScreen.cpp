@@ -23,8 +23,6 @@ constexpr int32_t kLineY[TRaceOverScreen::kResultLines] = {220, 270, 323, 376};
 
 }  // namespace
 
-// --- State 16: results ---
-
 void TRaceOverScreen::Enter() {
   Form.ClearKeysReleased();
   Form.ClearKeysDown();
@@ -41,7 +39,6 @@ void TRaceOverScreen::Enter() {
   Form.PlaySound("finish");
   GamePicture = MakeGamePicture("scr_raceover", "raceover");
   game::OpenResults(*Form.Race);
-  Frames = 0;
   clicksSeen_ = Form.OmegaGUI1->ButtonPresses;
   Form.ShowCursor(true);
   // The race's best time and the score so far are kept from the moment the results show.
@@ -69,8 +66,8 @@ void TRaceOverScreen::Frame() {
   // The race stays frozen: no update, no freeing.
   DrawInGameScene();
   // The lines appear one by one, the bonus is counted into the score, then the button shows.
-  const game::TResultsFrame r = skip ? game::SkipResults(race, Frames)
-                                     : game::StepResults(race, Frames, ResultsStep);
+  const game::TResultsFrame r =
+      skip ? game::SkipResults(race, Frames) : game::StepResults(race, Frames, ResultsStep);
   ResultsStep = r.ResultsStep;
   if (r.ButtonShown) {
     SetButtonAvailable(NextRaceButton, true);

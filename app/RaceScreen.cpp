@@ -8,9 +8,9 @@
 #include "app/JsonWriter.h"
 #include "app/RaceOverScreen.h"
 #include "engine/Random.h"
+#include "race/Career.h"
 #include "race/EnemyCar.h"
 #include "race/Player.h"
-#include "race/Career.h"
 #include "race/RaceBuild.h"
 
 #include <algorithm>

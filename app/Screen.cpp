@@ -62,8 +62,8 @@ void TScreen::FreePage() {
   LevelBar = nullptr;
 }
 
-engine::TOmegaButton* TScreen::AddPageButton(engine::TOmegaImageList& images, const char* imageName, int32_t x,
-                                             int32_t y, std::function<void()> action) {
+engine::TOmegaButton* TScreen::AddPageButton(engine::TOmegaImageList& images, const char* imageName,
+                                             int32_t x, int32_t y, std::function<void()> action) {
   if (Page == nullptr || PageButtonCount >= kPageButtonSlots) return nullptr;
   engine::TImageListItem* image = images.ImageList().Find(imageName);
   auto* button = Page->Create<engine::TOmegaButton>();
@@ -127,8 +127,8 @@ engine::TOmegaEdit* TScreen::AddEditBox(const char* imageName, int32_t x, int32_
 
 TMenuScreen* TScreen::MakeMenuPicture(double x, double y, int32_t z, const char* imageName,
                                       const char* spriteName, int32_t alpha) {
-  return Form.OmegaSprite1->Make<TMenuScreen>(Form.OmegaImageList1->ImageList(), x, y, z, imageName, spriteName,
-                                              alpha, true);
+  return Form.OmegaSprite1->Make<TMenuScreen>(Form.OmegaImageList1->ImageList(), x, y, z, imageName,
+                                              spriteName, alpha, true);
 }
 
 TGameMenuScreen* TScreen::MakeGamePicture(const char* imageName, const char* spriteName) {
@@ -211,7 +211,8 @@ void TScreen::StepEditFlash() {
 engine::TOmegaGUIComponent* TScreen::Highlighted() const {
   if (Page == nullptr) return nullptr;
   for (const auto& widget : Page->Items()) {
-    if (widget->ID == Form.OmegaGUI1->Hover) return widget->Visible && widget->Enabled ? widget.get() : nullptr;
+    if (widget->ID == Form.OmegaGUI1->Hover)
+      return widget->Visible && widget->Enabled ? widget.get() : nullptr;
   }
   return nullptr;
 }

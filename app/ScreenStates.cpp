@@ -1,6 +1,5 @@
 // The screens by their state codes, and the form's stack of them.
 
-#include "app/Form1.h"
 #include "app/AddPlayerScreen.h"
 #include "app/ChooseTruckScreen.h"
 #include "app/ClearHighScoresScreen.h"
@@ -8,6 +7,7 @@
 #include "app/ExitConfirmScreen.h"
 #include "app/ExitScreen.h"
 #include "app/FirstPlayerScreen.h"
+#include "app/Form1.h"
 #include "app/GameOverScreen.h"
 #include "app/HelpScreen.h"
 #include "app/HighScoresScreen.h"

@@ -23,7 +23,6 @@ void TSendScoreScreen::Enter() {
   AddPageButton(*Form.GameImageList, "b_no1", 412, 438, [this] { FinishGame(false); });
   AddPageButton(*Form.GameImageList, "b_yes1", 200, 436, [this] { FinishGame(true); });
   GamePicture = MakeGamePicture("scr_send", "sendscore");
-  Frames = 0;
   if (Form.Cursor != nullptr) Form.Cursor->Visible = true;
 }
 

@@ -19,7 +19,6 @@ void TTimeUpScreen::Enter() {
   Form.SetScreenState(ssTimeUp);
   Form.RaceTimer->SetEnabled(false);
   Form.CaretFrame = 0;
-  Frames = 0;
   GamePicture = MakeGamePicture("scr_timesup", "yourscoreis");
   Form.RunRaceWorld();
   if (Form.Race->Player) Form.Race->Player->Visible = true;
@@ -41,4 +40,3 @@ void TTimeUpScreen::Leave() {
 }
 
 }  // namespace app
-

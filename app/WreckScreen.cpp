@@ -6,8 +6,8 @@
 #include "app/Form1.h"
 #include "app/RaceScreen.h"
 #include "race/Career.h"
-#include "race/RaceBuild.h"
 #include "race/Player.h"
+#include "race/RaceBuild.h"
 #include "race/RaceControl.h"
 
 namespace app {

@@ -42,7 +42,6 @@ void TYourScoreScreen::Enter() {
   // It appears once the score has been on show for a while.
   SetButtonAvailable(next, false);
   GamePicture = MakeGamePicture("scr_yourscore", "yourscore");
-  Frames = 0;
   if (Form.Cursor != nullptr) Form.Cursor->Visible = true;
   // The career is over: what it won is kept even if the game goes no further.
   Form.WriteProgress();
@@ -55,7 +54,8 @@ void TYourScoreScreen::Frame() {
   DrawInGameScene();
   if (Frames > kScoreShownAfter) {
     // Praise only for a score: a career that ended on 0 gets a word of encouragement instead.
-    Form.DrawCentredText(*Form.OmegaFont2, kRemarkCentreX, kRemarkY, Form.Race->Score > 0 ? kWellDriven : kNoScore);
+    Form.DrawCentredText(*Form.OmegaFont2, kRemarkCentreX, kRemarkY,
+                         Form.Race->Score > 0 ? kWellDriven : kNoScore);
     Form.DrawCentredText(*Form.OmegaFont1, kScoreCentreX, kScoreY, std::to_string(Form.Race->Score));
   }
   if (Frames >= 0 && Frames <= kNextButtonFrame - 1) {

@@ -158,7 +158,8 @@ TEST_F(EndOfGameTest, HelpPagesStopAtTheFirstAndTheLast) {
     Click("b_next");
     EXPECT_EQ(Form().HelpPage, i + 1);
     EXPECT_EQ(Form().TopScreen()->MenuPicture->Image()->Name, pages[i]);
-    EXPECT_EQ(Form().TopScreen()->MenuPicture->Width(), Form().TopScreen()->MenuPicture->Image()->ImageWidth());
+    EXPECT_EQ(Form().TopScreen()->MenuPicture->Width(),
+              Form().TopScreen()->MenuPicture->Image()->ImageWidth());
   }
   // On the last page "next" is greyed; Right and Enter stay there.
   EXPECT_FALSE(app::FindPageButton(Form(), "b_next", x, y));

@@ -6,8 +6,8 @@
 #include "tests/support/Autopilot.h"
 
 #include "app/Form1.h"
-#include "app/RaceOverScreen.h"
 #include "app/PadControls.h"
+#include "app/RaceOverScreen.h"
 #include "engine/OmegaButton.h"
 #include "platform/InputScript.h"
 #include "race/Player.h"
@@ -310,7 +310,11 @@ TEST_F(GamepadTest, ACareerFromTheMainMenuToTheResultsWithThePadAlone) {
   Pad(PadButton::A);
   EXPECT_EQ(State(), app::ssRaceOver);
   ASSERT_TRUE(game.RunUntil(
-      [&] { return Form().FindScreen<app::TRaceOverScreen>() != nullptr && Form().FindScreen<app::TRaceOverScreen>()->NextRaceButton->Visible; }, 2000));
+      [&] {
+        return Form().FindScreen<app::TRaceOverScreen>() != nullptr &&
+               Form().FindScreen<app::TRaceOverScreen>()->NextRaceButton->Visible;
+      },
+      2000));
   Pad(PadButton::A);
   ASSERT_EQ(State(), app::ssRace);
   EXPECT_EQ(Form().Race->Level, 2);
@@ -328,8 +332,11 @@ TEST_F(GamepadTest, ACareerFromTheMainMenuToTheResultsWithThePadAlone) {
   ASSERT_TRUE(runUntilState(app::ssYourScore, 90 * 200));
   const int score = Form().Race->Score;
   ASSERT_GT(score, 0);
-  ASSERT_TRUE(
-      game.RunUntil([&] { return Form().TopScreen()->PageButtons[0] != nullptr && Form().TopScreen()->PageButtons[0]->Visible; }, 400));
+  ASSERT_TRUE(game.RunUntil(
+      [&] {
+        return Form().TopScreen()->PageButtons[0] != nullptr && Form().TopScreen()->PageButtons[0]->Visible;
+      },
+      400));
   Pad(PadButton::A);
   ASSERT_EQ(State(), app::ssSendScore);
   // "No": the page's first button, where the D-pad goes first.

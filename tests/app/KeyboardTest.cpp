@@ -229,7 +229,11 @@ TEST_F(KeyboardTest, AWholeCareerWithoutTheMouse) {
   Key(kReturn);
   EXPECT_EQ(State(), app::ssRaceOver);
   ASSERT_TRUE(game.RunUntil(
-      [&] { return Form().FindScreen<app::TRaceOverScreen>() != nullptr && Form().FindScreen<app::TRaceOverScreen>()->NextRaceButton->Visible; }, 2000));
+      [&] {
+        return Form().FindScreen<app::TRaceOverScreen>() != nullptr &&
+               Form().FindScreen<app::TRaceOverScreen>()->NextRaceButton->Visible;
+      },
+      2000));
   Key(kReturn);
   ASSERT_EQ(State(), app::ssRace);
   EXPECT_EQ(Form().Race->Level, 2);
@@ -238,8 +242,11 @@ TEST_F(KeyboardTest, AWholeCareerWithoutTheMouse) {
   ASSERT_TRUE(runUntilState(app::ssYourScore, 90 * 200));
   const int score = Form().Race->Score;
   ASSERT_GT(score, 0);
-  ASSERT_TRUE(
-      game.RunUntil([&] { return Form().TopScreen()->PageButtons[0] != nullptr && Form().TopScreen()->PageButtons[0]->Visible; }, 400));
+  ASSERT_TRUE(game.RunUntil(
+      [&] {
+        return Form().TopScreen()->PageButtons[0] != nullptr && Form().TopScreen()->PageButtons[0]->Visible;
+      },
+      400));
   Key(kReturn);
   ASSERT_EQ(State(), app::ssSendScore);
   // "No" by the keyboard: Tab to it (the page's first button) and Enter.

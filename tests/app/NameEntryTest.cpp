@@ -20,7 +20,9 @@ class NameEntryTest : public MenuFixture {
   void ToFirstPlayer() {
     ASSERT_TRUE(game.RunUntil([&] { return State() == app::ssFirstPlayer; }, 600));
   }
-  uint32_t BoxColor() { return Form().TopScreen()->EditBox->State(engine::TOmegaGUIComponent::kStateNormal).Color; }
+  uint32_t BoxColor() {
+    return Form().TopScreen()->EditBox->State(engine::TOmegaGUIComponent::kStateNormal).Color;
+  }
 };
 
 TEST_F(NameEntryTest, ALatinNameIsTypedSavedAndReadBack) {

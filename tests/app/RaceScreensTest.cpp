@@ -5,9 +5,9 @@
 #include "tests/support/Autopilot.h"
 #include "tests/support/GameFolder.h"
 
-#include "app/RaceOverScreen.h"
 #include "app/GameHarness.h"
 #include "app/MenuSprites.h"
+#include "app/RaceOverScreen.h"
 #include "engine/OmegaButton.h"
 #include "platform/Backend.h"
 #include "race/EnemyCar.h"
@@ -106,7 +106,8 @@ TEST_F(RaceScreensTest, ACareerRaceFromTheStartLightsToTheNextRace) {
   const int32_t scoreBefore = Race().ScoreAtResults;
   ASSERT_NE(Form().FindScreen<app::TRaceOverScreen>(), nullptr);
   // The lines come one by one; the button stays hidden until the bonus is in the score.
-  ASSERT_TRUE(RunUntil([&] { return Form().FindScreen<app::TRaceOverScreen>()->NextRaceButton->Visible; }, 2000));
+  ASSERT_TRUE(
+      RunUntil([&] { return Form().FindScreen<app::TRaceOverScreen>()->NextRaceButton->Visible; }, 2000));
   EXPECT_EQ(Race().RaceBonus, 0);
   EXPECT_EQ(Race().Score, scoreBefore + bonus);
   EXPECT_EQ(Form().FindScreen<app::TRaceOverScreen>()->ResultsStep, 4);

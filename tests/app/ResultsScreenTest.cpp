@@ -4,8 +4,8 @@
 #include "tests/support/Autopilot.h"
 #include "tests/support/GameFolder.h"
 
-#include "app/RaceOverScreen.h"
 #include "app/GameHarness.h"
+#include "app/RaceOverScreen.h"
 #include "app/ScreenDriver.h"
 #include "app/SettingsFiles.h"
 #include "engine/OmegaButton.h"
@@ -70,7 +70,10 @@ class ResultsScreenTest : public ::testing::Test {
     game.RunFrames(10);
   }
   app::TForm1& Form() { return game.Form(); }
-  bool ButtonShown() { return Form().FindScreen<app::TRaceOverScreen>() != nullptr && Form().FindScreen<app::TRaceOverScreen>()->NextRaceButton->Visible; }
+  bool ButtonShown() {
+    return Form().FindScreen<app::TRaceOverScreen>() != nullptr &&
+           Form().FindScreen<app::TRaceOverScreen>()->NextRaceButton->Visible;
+  }
   void WinRace() {
     app::PressKey(game, vk::kReturn);
     ASSERT_EQ(Form().ScreenState, app::ssRaceOver);
@@ -140,7 +143,10 @@ TEST(ResultsSkipTest, EnterSpaceAClickOrThePadsAFinishTheCountWithTheSameScore) 
     app::PressKey(game, vk::kReturn);
     app::TForm1& form = game.Form();
     ASSERT_EQ(form.ScreenState, app::ssRaceOver);
-    const auto shown = [&] { return form.FindScreen<app::TRaceOverScreen>() != nullptr && form.FindScreen<app::TRaceOverScreen>()->NextRaceButton->Visible; };
+    const auto shown = [&] {
+      return form.FindScreen<app::TRaceOverScreen>() != nullptr &&
+             form.FindScreen<app::TRaceOverScreen>()->NextRaceButton->Visible;
+    };
     if (c.skip) {
       game.RunFrames(80);  // a line or so shown
       ASSERT_FALSE(shown());

@@ -1,14 +1,14 @@
 // The truck choice: stepping through the catalogue both ways, and what may start a career.
 
 #include "tests/app/MenuFixture.h"
+#include "tests/support/GameFolder.h"
 
 #include "app/ChooseTruckScreen.h"
 #include "app/Form1.h"
 #include "app/MenuSprites.h"
 #include "platform/Backend.h"
-#include "platform/RecordingRenderer.h"
 #include "platform/HeadlessBackend.h"
-#include "tests/support/GameFolder.h"
+#include "platform/RecordingRenderer.h"
 
 namespace menu_test {
 namespace {
@@ -38,8 +38,10 @@ TEST_F(TruckScreenTest, NextAndPreviousWrapAroundTheCatalogue) {
     // The picture and the bars follow the truck shown.
     const game::TCarType& truck = Catalogues().CarTypes[i];
     EXPECT_EQ(Form().FindScreen<app::TChooseTruckScreen>()->TruckPicture->Image()->Name, truck.ImageName);
-    EXPECT_FLOAT_EQ(Form().FindScreen<app::TChooseTruckScreen>()->TruckBars[0]->ScaleX, static_cast<float>(truck.MaxSpeed / 15));
-    EXPECT_FLOAT_EQ(Form().FindScreen<app::TChooseTruckScreen>()->TruckBars[3]->ScaleX, static_cast<float>(truck.Grip));
+    EXPECT_FLOAT_EQ(Form().FindScreen<app::TChooseTruckScreen>()->TruckBars[0]->ScaleX,
+                    static_cast<float>(truck.MaxSpeed / 15));
+    EXPECT_FLOAT_EQ(Form().FindScreen<app::TChooseTruckScreen>()->TruckBars[3]->ScaleX,
+                    static_cast<float>(truck.Grip));
   }
   Key(kRight);
   EXPECT_EQ(Catalogues().CarIndex, 0);
@@ -58,7 +60,8 @@ TEST_F(TruckScreenTest, EnterIsRefusedOnAnUnavailableTruckWhileTheButtonStartsIt
   EXPECT_EQ(State(), app::ssChooseTruck);
   EXPECT_TRUE(Form().GameImagesPending);
   // Shown like any other truck.
-  EXPECT_EQ(Form().FindScreen<app::TChooseTruckScreen>()->TruckPicture->Image()->Name, Catalogues().CarTypes[1].ImageName);
+  EXPECT_EQ(Form().FindScreen<app::TChooseTruckScreen>()->TruckPicture->Image()->Name,
+            Catalogues().CarTypes[1].ImageName);
 
   Form().Race->Score = 500;
   Click("bc_race");
