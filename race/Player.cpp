@@ -175,6 +175,7 @@ void TPlayer::Update(float) {
     // Out of the race: hidden where it stopped, its player watching the other truck.
     Speed = 0;
     Propulsion = 0;
+    TouchingOther = false;
     Visible = false;
     if (Shadow) Shadow->Visible = false;
     EndFrame();
