@@ -13,6 +13,8 @@
 #include "race/EnemyCar.h"
 #include "race/Player.h"
 #include "race/RaceControl.h"
+#include "race/SplitView.h"
+#include "tests/support/ScreenFixture.h"
 #include "world/RoadGeometry.h"
 #include "world/RoadPart.h"
 
@@ -68,9 +70,18 @@ using Script = std::function<game::TDriverInput(const game::TRace&, const game::
 
 class TwoPlayerRace {
  public:
-  explicit TwoPlayerRace(uint64_t seed) {
+  // With a screen, the pictures are made for drawing on it.
+  explicit TwoPlayerRace(uint64_t seed, engine::TOmegaScreen* screen = nullptr) {
+    if (screen) {
+      raceImages.SetOmegaScreen(screen);
+      menuImages.SetOmegaScreen(screen);
+    }
     raceImages.ImageList().LoadFromFile(app::TForm1::kRaceArchive);
     menuImages.ImageList().LoadFromFile(app::TForm1::kMenuArchive);
+    if (screen) {
+      raceImages.BuildAll();
+      menuImages.BuildAll();
+    }
     race.OmegaSprite1 = &sprites;
     race.GameImageList = &raceImages;
     race.OmegaImageList1 = &menuImages;
@@ -318,6 +329,42 @@ TEST(TwoPlayerRaceTest, AWreckRestartsWithALifeAndTheLastLifePutsThePlayerOut) {
   r.Run(BothDrive, game::kTwoPlayerWreckFrames + 1);
   EXPECT_TRUE(second.Out);
   EXPECT_TRUE(r.race.RaceFinished);
+}
+
+TEST(TwoPlayerRaceTest, EachViewsPicturesKeepToItsHalf) {
+  platform::HeadlessOptions options;
+  options.rasterise = true;
+  test_support::ScreenFixture fx(options);
+  TwoPlayerRace r(7, &fx.screen);
+  // Far enough that the trucks have spread and the road turns.
+  r.Run(BothDrive, 90 * 12);
+  ASSERT_FALSE(r.over);
+  fx.screen.Clear(0, 0, 0, 255);
+  fx.screen.BeginScene();
+  game::DrawSplitViews(r.race, fx.screen, {});
+  size_t inView[2] = {0, 0};
+  for (const platform::RecordedQuad& q : fx.Quads()) {
+    if (q.texture == 0) continue;  // the divider
+    float lo = q.corners[0].x;
+    float hi = lo;
+    for (const platform::Vertex& v : q.corners) {
+      lo = std::min(lo, v.x);
+      hi = std::max(hi, v.x);
+    }
+    constexpr float kSlack = 1;  // the half-pixel placement of the quads' corners
+    const bool left = lo >= -kSlack && hi <= game::kViewWidth + kSlack;
+    const bool right = lo >= game::kViewWidth - kSlack && hi <= 2 * game::kViewWidth + kSlack;
+    EXPECT_TRUE(left || right) << "a picture from " << lo << " to " << hi << " crosses a view's edge";
+    ++inView[right ? 1 : 0];
+  }
+  // Each view drew its road, trucks and dashboard.
+  EXPECT_GT(inView[0], 20u);
+  EXPECT_GT(inView[1], 20u);
+  fx.screen.EndScene();
+  // Given back as they were for a race for one.
+  EXPECT_FALSE(fx.screen.Clipping());
+  EXPECT_EQ(r.sprites.WorldX, 0);
+  EXPECT_EQ(r.sprites.DrawAreaX2, 0);
 }
 
 }  // namespace
