@@ -27,6 +27,7 @@ constexpr char kNoScore[] = "No points this time - have another go!";
 // ---- State 0: leave the race? ----
 
 void TForm1::EnterQuitRace() {
+  ReportRace(game::TReplayEventKind::Menu);
   ClearKeysReleased();
   HoldRaceScreen();
   SetScreenState(ssQuitRace);
@@ -71,6 +72,7 @@ void TForm1::QuitRace() {
     StopSong("gamemusic");
     PlaySong("menumusic");
   }
+  ReportRace(game::TReplayEventKind::Quit);
   LeaveState(ssQuitRace);
   LeaveState(ssRace);
   PlaySound("check");

@@ -104,6 +104,7 @@ void TForm1::AskToExit() {
   s.GuiFocus = OmegaGUI1->Focus;
   s.RaceTimerEnabled = RaceTimer->Enabled();
   s.CursorVisible = Cursor != nullptr && Cursor->Visible;
+  if (Race->Player != nullptr) ReportRace(game::TReplayEventKind::Suspend);
   RaceTimer->SetEnabled(false);
   if (Page != nullptr) {
     Page->Visible = false;
@@ -125,6 +126,7 @@ void TForm1::ResumeSuspendedScreen() {
   LeaveState(ssExitConfirm);
   TSuspendedScreen& s = Suspended;
   s.Active = false;
+  if (Race->Player != nullptr) ReportRace(game::TReplayEventKind::Unsuspend);
   SetScreenState(s.State);
   MenuSlideFrame = s.MenuSlideFrame;
   Page = s.Page;

@@ -3,6 +3,7 @@
 #include "app/JsonWriter.h"
 #include "app/MenuSprites.h"
 #include "app/PictureNames.h"
+#include "app/ReplayRecorder.h"
 #include "engine/Random.h"
 #include "engine/SoundLists.h"
 #include "online/GoToLink.h"
@@ -80,11 +81,13 @@ TForm1::TForm1(engine::TApplication& application, TFormOptions options)
   PadControls.OnKeyUp = [this](int key) { FormKeyUp(key); };
 
   Application.OnFormEvent = [this](const platform::Event& e) { HandleEvent(e); };
+  Application.OnError = [this](const engine::TErrorReport& report) { HandleErrorReport(report); };
 }
 
 TForm1::~TForm1() {
   if (!destroyed_) FormDestroy();
   Application.OnFormEvent = nullptr;
+  Application.OnError = nullptr;
 }
 
 void TForm1::FormCreate() {
@@ -147,6 +150,7 @@ void TForm1::FormCreate() {
   ReadSettings();
   ApplySoundLevel();
   ReadProgress();
+  playerFilesRead_ = true;
   // The first TrucksAvailable trucks and TracksAvailable tracks, as the progress file left them.
   Race->Catalogues.ApplyAvailability();
   // The first font; screens set their own when they are entered.
@@ -168,12 +172,17 @@ void TForm1::FormCreate() {
   if (options_.scoreServerHost)
     online::SetScoreServerHost(ScoreSubmission->Settings, *options_.scoreServerHost);
   if (options_.scoreKeyMarker) online::SetScoreKeyMarker(ScoreSubmission->Settings, *options_.scoreKeyMarker);
+  // Replays go beside the other files, unless another game holds them.
+  if (options_.recordReplays && !progressFileHeld_) {
+    Replays = std::make_unique<TReplayRecorder>(options_.userFolder / kReplayFolder, KARTOVA_VERSION);
+  }
 }
 
 void TForm1::RequirePictures(engine::TOmegaImageList& list, const std::vector<std::string>& names,
                              const char* archive) {
   const std::string missing = FirstMissingPicture(list.ImageList(), names);
   if (!missing.empty()) {
+    SaveBeforeFailing();
     Application.FatalError(std::string("The game's pictures are incomplete: \"") + missing +
                            "\" is missing from " + archive + ".");
   }
@@ -184,11 +193,13 @@ void TForm1::FormShow() {
   PlaySong("menumusic");
   if (!MusicEnabled) StopSong("menumusic");
   EnterState(ssIntro);
+  shown_ = true;
 }
 
 void TForm1::OmegaTimer1Timer() {
   // Every screen runs its logic in every game frame; a frame run only to catch up with the clock is
   // not shown, and its sounds wait for the frame that is.
+  leftScreens_.clear();
   const bool drawn = OmegaTimer1->FrameDrawn();
   OmegaScreen1->SetDrawing(drawn);
   Sound3D->HoldSounds(!drawn);
@@ -232,14 +243,18 @@ void TForm1::TakeBackRaceInput() {
 void TForm1::UpdateSprites(float moveCount) {
   // The player's truck may be among them (under the exit question, at the end of a game).
   FeedRaceInput();
+  const game::TDriverInput input = Race->Input[0];
   OmegaSprite1->UpdateAll(moveCount);
   TakeBackRaceInput();
+  if (Race->Player != nullptr) ReportRace(game::TReplayEventKind::SpritesUpdate, input);
 }
 
 void TForm1::RunRaceWorld() {
   FeedRaceInput();
+  const game::TDriverInput input = Race->Input[0];
   game::UpdateRaceWorld(*Race);
   TakeBackRaceInput();
+  ReportRace(ScreenState == ssTimeUp ? game::TReplayEventKind::TimeUp : game::TReplayEventKind::WreckStep, input);
 }
 
 void TForm1::FormKeyDown(int key) {
@@ -301,6 +316,59 @@ void TForm1::SaveAndQuit() {
   Application.Terminate();
 }
 
+void TForm1::SaveBeforeFailing() {
+  if (!playerFilesRead_ || closed_) return;
+  KeepOptionsAsOpened();
+  WriteSettings();
+  WriteProgress();
+}
+
+void TForm1::HandleErrorReport(const engine::TErrorReport& report) {
+  switch (report.tier) {
+    case engine::TErrorTier::Warning:
+      Application.MessageBox(report.text, report.caption, report.kind);
+      return;
+    case engine::TErrorTier::Fatal:
+      SaveBeforeFailing();
+      Application.FatalError(report.text);
+    case engine::TErrorTier::Screen:
+      break;
+  }
+  if (!shown_) {
+    // Before the first screen there is nothing to go back to: the game ends, as it always has here.
+    Application.MessageBox(report.text, report.caption, report.kind);
+    Application.Terminate();
+    return;
+  }
+  SaveBeforeFailing();
+  Application.MessageBox(report.text, report.caption, report.kind);
+  // Pictures of the race that could not be read are read again when the next game starts (the
+  // archive may be whole again by then; if not, that start says so).
+  if (report.source == &GameImageList->ImageList()) GameImagesPending = true;
+  // The closing screen ends the game by itself.
+  if (closed_ || ScreenState == ssExitScreen) return;
+  ReturnToMainMenu();
+}
+
+void TForm1::ReturnToMainMenu() {
+  // The exit question over another screen brings that one back first, which then goes as any other.
+  if (ScreenState == ssExitConfirm && Suspended.Active) ResumeSuspendedScreen();
+  const uint8_t state = ScreenState;
+  const bool race = OverRace(state);
+  if (race && MusicEnabled) {
+    StopSong("gamemusic");
+    StopSong("losemusic");
+    PlaySong("menumusic");
+  }
+  LeaveState(state);
+  // The in-race screens lie over the race (and the score question over the results): those go too.
+  if (state == ssSendScore) LeaveState(ssRaceOver);
+  if (race && state != ssRace) LeaveState(ssRace);
+  RaceTimer->SetEnabled(false);
+  if (race) CreateMenuLights();
+  EnterState(Profiles.PlayerCount > 0 ? ssMainMenu : ssFirstPlayer);
+}
+
 void TForm1::Close() {
   if (closed_ || !FormCloseQuery()) return;
   closed_ = true;
@@ -311,6 +379,8 @@ void TForm1::Close() {
 void TForm1::FormDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
+  // A race cut short by the game's end is kept as far as it went.
+  if (Replays) Replays->Finish(*Race);
   OmegaTimer1->SetEnabled(false);
   RaceTimer->SetEnabled(false);
   // Each song ends released: loaded (if it never was) and unloaded again. A song that cannot load

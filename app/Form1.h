@@ -6,6 +6,7 @@
 #include "app/PadControls.h"
 #include "app/PlayerProfiles.h"
 #include "app/RaceInput.h"
+#include "app/Screen.h"
 #include "app/ScreenState.h"
 #include "engine/Application.h"
 #include "engine/GameTimer.h"
@@ -23,6 +24,7 @@
 #include "platform/GameFolders.h"
 #include "race/Race.h"
 #include "race/RaceControl.h"
+#include "race/Replay.h"
 
 #include <array>
 #include <cstdint>
@@ -49,6 +51,7 @@ namespace app {
 
 class JsonWriter;
 class TCursor;
+class TReplayRecorder;
 class TGameMenuScreen;
 class TMenuScreen;
 
@@ -73,6 +76,8 @@ struct TFormOptions {
   // Developer switch (--dev-enter-wins): Enter in a race ends it at once in first place with the
   // full bonus. Off for players: such a score would reach the public table for nothing.
   bool enterWinsRace = false;
+  // Every race is recorded into the "replays" folder of userFolder (app/ReplayRecorder.h).
+  bool recordReplays = false;
 };
 
 class TForm1 {
@@ -106,15 +111,30 @@ class TForm1 {
   void FormCloseRequest();
   // Saves settings and progress and ends the program now (a second close request, a quit signal).
   void SaveAndQuit();
+  // An engine component's error report, handed on once its frame is over. A warning is shown and
+  // the game goes on. A screen or race that cannot be shown keeps the player's settings and
+  // progress, says why and goes back to the main menu (pictures of the race are read again at the
+  // next start of a game). A fatal one keeps them when that is safe, says why and ends the game.
+  void HandleErrorReport(const engine::TErrorReport& report);
+  // Leaves whatever shows for the main menu (or the first player's name before there is one): the
+  // exit question, the in-race screens and the race under them go as their own buttons leave them.
+  void ReturnToMainMenu();
   void FormDestroy();
   // Closes the window when FormCloseQuery agrees (the close box, or the exit screen's button).
   void Close();
   bool Closed() const { return closed_; }
 
-  // The screen state machine: each takes the code modulo 128; codes without a handler do nothing.
+  // The screens, each by its state code taken modulo 128; codes that name no screen do nothing.
+  // Entering puts the screen on top of the stack; leaving takes it off with the screens that were
+  // opened over it and not left (a wreck under the results goes with the race). The frame runs the
+  // topmost screen of that code.
   void EnterState(int code);
   void LeaveState(int code);
   void StateFrame(int code);
+  // The screen on top, and the topmost screen of a code; null when there is none.
+  TScreen* TopScreen() const;
+  TScreen* FindScreen(uint8_t state) const;
+  size_t ScreenCount() const { return screens_.size(); }
 
   // The settings file (profiles, high scores, options): read at start-up when it exists, written
   // when the profile and option screens are left and when the game is left.
@@ -174,6 +194,13 @@ class TForm1 {
   // state then, and the player's input as it is fed to each of the race's frames.
   std::function<void(const game::TRace& race, uint64_t randState)> OnRaceStart;
   std::function<void(const game::TDriverInput& input)> OnRaceInput;
+  // Records every race for replays and checked scores; null when the options ask for none.
+  std::unique_ptr<TReplayRecorder> Replays;
+  // What the race screens did to the race in this frame, for the recording; input is the player's
+  // as fed to the race (the input kinds only).
+  void ReportRace(game::TReplayEventKind kind, const game::TDriverInput& input = {});
+  // A race is built: its values and the random state go to the recording.
+  void RecordRaceStart();
   // The keys that drive the player's truck.
   TKeyBindings PlayerKeys = TKeyBindings::FirstPlayer();
   // The player's controls for the race from the key flags, and back: releases the race took read
@@ -400,6 +427,7 @@ class TForm1 {
   // ===== end of race screens =====
 
  private:
+  friend class THandlerScreen;
   using Handler = void (TForm1::*)();
   struct HandlerTables {
     std::array<Handler, kStateTableSize> enter{};
@@ -407,6 +435,11 @@ class TForm1 {
     std::array<Handler, kStateTableSize> leave{};
   };
   static const HandlerTables& Tables();
+  // The screens shown, the current one last.
+  std::vector<std::unique_ptr<TScreen>> screens_;
+  // Screens left during this frame: freed at the start of the next one, as their own frame or
+  // button may still be running when they are left.
+  std::vector<std::unique_ptr<TScreen>> leftScreens_;
 
   // Stops the game with a message naming the first of names the list lacks: every screen looks its
   // pictures up by name and cannot work with holes.
@@ -537,6 +570,12 @@ class TForm1 {
   static constexpr int32_t kOpaque = 255;
 
   TFormOptions options_;
+  // Settings and progress as they stand, kept before a failure ends a screen or the game: only once
+  // the files were read (before, a save would put the start values over the player's files).
+  void SaveBeforeFailing();
+  bool playerFilesRead_ = false;
+  // The first screen is up: from now on there is a main menu to go back to.
+  bool shown_ = false;
   bool closed_ = false;
   bool destroyed_ = false;
   // A damaged settings or progress file that could not be moved aside stays as it is: this run does

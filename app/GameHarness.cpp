@@ -13,10 +13,10 @@ GameHarness::~GameHarness() {
   form_.reset();
 }
 
-bool GameHarness::Start() {
+bool GameHarness::Start(bool show) {
   try {
     form_->FormCreate();
-    form_->FormShow();
+    if (show) form_->FormShow();
   } catch (const engine::EFatalExit& e) {
     exitCode_ = e.Code();
     return false;

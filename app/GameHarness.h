@@ -16,9 +16,9 @@ class GameHarness {
   explicit GameHarness(platform::HeadlessOptions backendOptions = {}, TFormOptions formOptions = {});
   ~GameHarness();
 
-  // Program entry as far as the message loop: FormCreate, then FormShow. False after a fatal report
-  // (ExitCode() tells the code).
-  bool Start();
+  // Program entry as far as the message loop: FormCreate, then FormShow (unless show is false: a
+  // replay takes the screen instead). False after a fatal report (ExitCode() tells the code).
+  bool Start(bool show = true);
   // Runs n game frames (at full speed one loop turn each). Stops early when the game ends.
   void RunFrames(int64_t n);
   // Turns the loop until pred() holds or maxFrames have run; returns pred().

@@ -11,7 +11,6 @@
 #include "race/Player.h"
 #include "race/RaceBuild.h"
 #include "race/RaceControl.h"
-#include "world/Explose.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -46,11 +45,6 @@ constexpr int32_t kLivesCentreX = 111;
 constexpr int32_t kLivesY = 562;
 constexpr int32_t kScoreCentreX = 735;
 constexpr int32_t kScoreY = 569;
-// The explosion of the player's truck, drawn above the HUD's level.
-constexpr double kWreckX = 396;
-constexpr double kWreckY = 430;
-constexpr int32_t kWreckExplosionKind = 0;
-constexpr int32_t kWreckHealth = 1;
 
 struct TFontSetting {
   const char* face;
@@ -112,6 +106,7 @@ void TForm1::EnterRace() {
   Apply(*OmegaFont3, kRaceMessageFont);
   SetScreenState(ssRace);
   if (OnRaceStart) OnRaceStart(*Race, engine::RandState());
+  RecordRaceStart();
   game::BeginRace(*Race);
   MenuSlideFrame = 0;
   ShowCursor(false);
@@ -142,12 +137,14 @@ bool TForm1::RaceMenuKeys() {
   if (KeysReleased[platform::vk::kEscape]) {
     KeysReleased[platform::vk::kEscape] = false;
     PlaySound("check2");
+    ReportRace(game::TReplayEventKind::Cut);
     EnterState(ssQuitRace);
     return true;
   }
   if (KeysReleased[kKeyP]) {
     KeysReleased[kKeyP] = false;
     PlaySound("check2");
+    ReportRace(game::TReplayEventKind::Cut);
     EnterState(ssPause);
     return true;
   }
@@ -175,6 +172,7 @@ void TForm1::RaceFrame() {
   const int32_t f = MenuSlideFrame;
   FeedRaceInput();
   if (OnRaceInput) OnRaceInput(Race->Input[0]);
+  ReportRace(game::TReplayEventKind::Step, Race->Input[0]);
   const game::TRaceStep step = game::StepRace(race, MenuSlideFrame);
   TakeBackRaceInput();
   DrawStartLights(f);
@@ -193,6 +191,7 @@ void TForm1::RaceFrame() {
     KeysReleased[platform::vk::kReturn] = false;
     // First place at once: only behind the developer switch.
     if (options_.enterWinsRace) {
+      ReportRace(game::TReplayEventKind::DevWin);
       RaceTimer->SetEnabled(false);
       race.FinishPlace = 1;
       EnterState(ssRaceOver);
@@ -228,6 +227,7 @@ void TForm1::HoldRaceScreen() {
 }
 
 void TForm1::ReturnToHeldRaceScreen() {
+  ReportRace(game::TReplayEventKind::Resume);
   SetScreenState(HeldRaceState);
   if (HeldRaceState == ssTruckWrecked) {
     // The wreck runs its course: its frames go on where they stopped and the life is still lost.
@@ -239,6 +239,7 @@ void TForm1::ReturnToHeldRaceScreen() {
 }
 
 void TForm1::EnterPause() {
+  ReportRace(game::TReplayEventKind::Pause);
   ClearKeysReleased();
   HoldRaceScreen();
   SetScreenState(ssPause);
@@ -277,13 +278,8 @@ void TForm1::LeavePause() {
 
 void TForm1::EnterWreck() {
   SetScreenState(ssTruckWrecked);
-  if (Race->Player) {
-    Race->Player->ControlEnabled = false;
-    Race->Player->Health = kWreckHealth;
-  }
   MenuSlideFrame = 0;
-  OmegaSprite1->Make<game::TExplose>(*Race, kWreckX, kWreckY, kWreckExplosionKind,
-                                     game::TExplose::kPlayerOwner);
+  game::WreckPlayerTruck(*Race);
 }
 
 void TForm1::WreckFrame() {
@@ -304,6 +300,8 @@ void TForm1::WreckFrame() {
   }
   game::RestartAfterWreck(race);
   MenuSlideFrame = game::kAfterStartFrame;
+  // Back to the race beneath.
+  LeaveState(ssTruckWrecked);
   SetScreenState(ssRace);
 }
 

@@ -1,6 +1,25 @@
 #include "app/Form1.h"
 
+#include <algorithm>
+
 namespace app {
+
+// A screen whose enter, frame and leave are handlers of the form.
+class THandlerScreen final : public TScreen {
+ public:
+  THandlerScreen(TForm1& form, uint8_t state) : TScreen(form, state) {}
+  void Enter() override { Run(TForm1::Tables().enter[State()]); }
+  void Frame() override { Run(TForm1::Tables().frame[State()]); }
+  void Leave() override { Run(TForm1::Tables().leave[State()]); }
+  static bool Handles(uint8_t state) {
+    return state < kStateTableSize && TForm1::Tables().enter[state] != nullptr;
+  }
+
+ private:
+  void Run(TForm1::Handler handler) {
+    if (handler != nullptr) (Form.*handler)();
+  }
+};
 
 const TForm1::HandlerTables& TForm1::Tables() {
   static const HandlerTables tables = [] {
@@ -39,20 +58,53 @@ const TForm1::HandlerTables& TForm1::Tables() {
   return tables;
 }
 
+std::unique_ptr<TScreen> MakeScreen(TForm1& form, uint8_t state) {
+  if (!THandlerScreen::Handles(state)) return nullptr;
+  return std::make_unique<THandlerScreen>(form, state);
+}
+
+namespace {
+uint8_t StateOfCode(int code) {
+  return static_cast<uint8_t>(static_cast<unsigned>(code) % kStateTableSize);
+}
+}  // namespace
+
 void TForm1::EnterState(int code) {
-  LastEnteredState = static_cast<int>(static_cast<unsigned>(code) % kStateTableSize);
-  const Handler h = Tables().enter[static_cast<unsigned>(code) % kStateTableSize];
-  if (h != nullptr) (this->*h)();
+  const uint8_t state = StateOfCode(code);
+  LastEnteredState = state;
+  std::unique_ptr<TScreen> screen = MakeScreen(*this, state);
+  if (screen == nullptr) return;
+  TScreen& entered = *screen;
+  screens_.push_back(std::move(screen));
+  entered.Enter();
 }
 
 void TForm1::LeaveState(int code) {
-  const Handler h = Tables().leave[static_cast<unsigned>(code) % kStateTableSize];
-  if (h != nullptr) (this->*h)();
+  const uint8_t state = StateOfCode(code);
+  const auto found = std::find_if(screens_.rbegin(), screens_.rend(),
+                                  [state](const std::unique_ptr<TScreen>& s) { return s->State() == state; });
+  if (found == screens_.rend()) return;
+  // The screen and those opened over it and never left come off; they live on until the next frame.
+  const auto first = std::prev(found.base());
+  TScreen& leaving = **first;
+  std::move(first, screens_.end(), std::back_inserter(leftScreens_));
+  screens_.erase(first, screens_.end());
+  leaving.Leave();
 }
 
 void TForm1::StateFrame(int code) {
-  const Handler h = Tables().frame[static_cast<unsigned>(code) % kStateTableSize];
-  if (h != nullptr) (this->*h)();
+  if (TScreen* screen = FindScreen(StateOfCode(code))) screen->Frame();
+}
+
+TScreen* TForm1::TopScreen() const {
+  return screens_.empty() ? nullptr : screens_.back().get();
+}
+
+TScreen* TForm1::FindScreen(uint8_t state) const {
+  for (auto it = screens_.rbegin(); it != screens_.rend(); ++it) {
+    if ((*it)->State() == state) return it->get();
+  }
+  return nullptr;
 }
 
 }  // namespace app

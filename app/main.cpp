@@ -3,6 +3,8 @@
 
 #include "app/Form1.h"
 #include "app/GameHarness.h"
+#include "app/JsonWriter.h"
+#include "app/ReplayRun.h"
 #include "app/SettingsFiles.h"
 #include "engine/Application.h"
 #include "online/ScoreServerSettings.h"
@@ -13,6 +15,8 @@
 #include "platform/SdlBackend.h"
 #include "platform/Signals.h"
 
+#include <cstdint>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -41,6 +45,8 @@ struct CommandLine {
   std::optional<std::string> scoreKey;
   std::optional<std::string> dataHome;
   bool enterWinsRace = false;
+  std::string replay;        // --replay: play this replay file
+  std::string verifyReplay;  // --verify-replay: check this career replay and print its score
   bool help = false;
   bool version = false;
 };
@@ -52,6 +58,8 @@ void Usage(FILE* out) {
       "       kartova --headless --frames N [--data-home DIR] [--seed N] [--script FILE]\n"
       "               [--screenshot F1,F2,...] [--screenshot-dir DIR] [--dump FILE] [--draw-cost MS]\n"
       "               [--score-host HOST[:PORT]] [--score-key C] [--dev-enter-wins]\n"
+      "       kartova [--headless [--dump FILE] [--frames N] [--screenshot ...]] --replay FILE\n"
+      "       kartova --verify-replay FILE\n"
       "       kartova --help | --version\n");
 }
 
@@ -126,6 +134,14 @@ bool Parse(int argc, char** argv, CommandLine& cl, std::string& error) {
       if (!next()) return false;
       if (*value == '\0') return bad();
       cl.dataHome = value;
+    } else if (arg == "--replay") {
+      if (!next()) return false;
+      if (*value == '\0') return bad();
+      cl.replay = value;
+    } else if (arg == "--verify-replay") {
+      if (!next()) return false;
+      if (*value == '\0') return bad();
+      cl.verifyReplay = value;
     } else if (arg == "--dev-enter-wins") {
       cl.enterWinsRace = true;
     } else if (arg == "--help" || arg == "-h") {
@@ -147,6 +163,8 @@ app::TFormOptions FormOptions(const CommandLine& cl, const fs::path& userFolder)
   options.scoreKeyMarker = cl.scoreKey;
   options.userFolder = userFolder;
   options.enterWinsRace = cl.enterWinsRace;
+  // Every race played is recorded; watching a replay records nothing.
+  options.recordReplays = cl.replay.empty();
   return options;
 }
 
@@ -198,7 +216,7 @@ bool PrepareFolders(CommandLine& cl, fs::path& userFolder) {
     if (!error.empty())
       std::fprintf(stderr, "kartova: could not copy an earlier game's file: %s\n", error.c_str());
   }
-  for (std::string* path : {&cl.script, &cl.dump, &cl.screenshotDir}) {
+  for (std::string* path : {&cl.script, &cl.dump, &cl.screenshotDir, &cl.replay}) {
     if (!path->empty()) *path = fs::absolute(*path).string();
   }
   std::error_code ec;
@@ -228,13 +246,100 @@ int RunWindowed(const CommandLine& cl, const fs::path& userFolder) {
   platform::SdlBackend backend;
   engine::TApplication application(backend);
   app::TForm1 form(application, FormOptions(cl, userFolder));
+  game::TReplay replay;
+  std::unique_ptr<app::TReplayViewer> viewer;
+  if (!cl.replay.empty()) {
+    std::string error;
+    if (!app::ReadReplayFile(cl.replay, replay, error)) {
+      ReportStartFailure(cl, "This replay cannot be played: " + error);
+      return 1;
+    }
+  }
   try {
     form.FormCreate();
-    form.FormShow();
+    if (cl.replay.empty()) {
+      form.FormShow();
+    } else {
+      viewer = std::make_unique<app::TReplayViewer>(form, std::move(replay));
+      viewer->Start();
+    }
     application.Run();
   } catch (const engine::EFatalExit& e) {
     return e.Code();
   }
+  return 0;
+}
+
+bool WriteDump(const std::string& path, const std::string& dump) {
+  std::ofstream out(path, std::ios::binary);
+  out << dump << '\n';
+  if (!out) {
+    std::fprintf(stderr, "kartova: cannot write %s\n", path.c_str());
+    return false;
+  }
+  return true;
+}
+
+// The replay on the headless backend, drawn as in the window: until it is over (and one more frame
+// for its last picture), or for --frames N when given.
+int RunHeadlessReplay(const CommandLine& cl, app::GameHarness& game) {
+  game::TReplay replay;
+  std::string error;
+  if (!app::ReadReplayFile(cl.replay, replay, error)) {
+    std::fprintf(stderr, "kartova: %s\n", error.c_str());
+    return 1;
+  }
+  app::TReplayViewer viewer(game.Form(), std::move(replay));
+  if (!game.Start(false)) return game.ExitCode();
+  viewer.Start();
+  if (cl.frames > 0) {
+    game.RunFrames(cl.frames);
+  } else {
+    game.RunUntil([&] { return viewer.Over(); }, INT64_MAX);
+    game.RunFrames(1);
+  }
+  if (!cl.dump.empty()) {
+    app::JsonWriter json;
+    json.BeginObject();
+    viewer.Dump(json);
+    json.EndObject();
+    if (!WriteDump(cl.dump, json.Text())) return 2;
+  }
+  if (viewer.Player().Failed()) {
+    std::fprintf(stderr, "kartova: %s: %s\n", cl.replay.c_str(), viewer.Player().Error().c_str());
+    return 1;
+  }
+  return game.ExitCode();
+}
+
+// The score checker: the career played again without drawing, its score on standard output.
+int VerifyReplay(const CommandLine& cl) {
+  const auto candidates = platform::DataFolderCandidates(
+      platform::ProcessEnvironment, platform::BinaryFolder(), platform::ConfiguredInstallLayout());
+  const std::optional<fs::path> data = platform::FindDataFolder(candidates);
+  if (!data) {
+    std::fprintf(stderr, "kartova: %s\n", platform::MissingDataMessage(candidates).c_str());
+    return 2;
+  }
+  const std::string path = fs::absolute(cl.verifyReplay).string();
+  game::TReplay replay;
+  std::string error;
+  if (!app::ReadReplayFile(path, replay, error)) {
+    std::fprintf(stderr, "kartova: %s\n", error.c_str());
+    return 1;
+  }
+  std::error_code ec;
+  fs::current_path(*data, ec);
+  if (ec) {
+    std::fprintf(stderr, "kartova: cannot enter %s: %s\n", data->c_str(), ec.message().c_str());
+    return 2;
+  }
+  const app::TReplayRunResult result = app::VerifyCareerReplay(replay);
+  if (!result.Ok) {
+    std::fprintf(stderr, "kartova: %s: %s\n", cl.verifyReplay.c_str(), result.Error.c_str());
+    return 1;
+  }
+  std::printf("score %d\n", result.Score);
   return 0;
 }
 
@@ -264,6 +369,7 @@ int RunHeadless(const CommandLine& cl, const fs::path& userFolder) {
     }
   }
   app::GameHarness game(backendOptions, FormOptions(cl, userFolder));
+  if (!cl.replay.empty()) return RunHeadlessReplay(cl, game);
   if (!cl.script.empty()) {
     std::ifstream in(cl.script, std::ios::binary);
     if (!in) {
@@ -282,14 +388,7 @@ int RunHeadless(const CommandLine& cl, const fs::path& userFolder) {
   }
   if (game.Start()) game.RunFrames(cl.frames);
   const std::string dump = game.DumpJson();
-  if (!cl.dump.empty()) {
-    std::ofstream out(cl.dump, std::ios::binary);
-    out << dump << '\n';
-    if (!out) {
-      std::fprintf(stderr, "kartova: cannot write %s\n", cl.dump.c_str());
-      return 2;
-    }
-  }
+  if (!cl.dump.empty() && !WriteDump(cl.dump, dump)) return 2;
   if (game.Backend().FailedScreenshots() > 0) {
     std::fprintf(stderr, "kartova: %d screenshot(s) could not be written\n", game.Backend().FailedScreenshots());
     return game.ExitCode() != 0 ? game.ExitCode() : 1;
@@ -316,6 +415,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!ValidScoreOptions(cl)) return 2;
+  if (!cl.verifyReplay.empty()) return VerifyReplay(cl);
   fs::path userFolder;
   if (!PrepareFolders(cl, userFolder)) return kStartFailure;
   // A session that ends, Ctrl+C or `kill`: the game saves and ends at its next frame.

@@ -30,8 +30,36 @@ void TApplication::RemoveTimer(TTimer* timer) {
 void TApplication::HandleException(const std::exception& e) {
   if (OnException) {
     OnException(e);
+    return;
+  }
+  // A handler cut short leaves its screen half done: the screen tier.
+  Report({TErrorTier::Screen, e.what(), Title.empty() ? "Error" : Title, platform::MessageBoxKind::Error,
+          nullptr});
+}
+
+void TApplication::Report(TErrorReport report) {
+  if (inFrame_) {
+    pending_.push_back(std::move(report));
+    return;
+  }
+  Deliver(report);
+}
+
+void TApplication::Deliver(const TErrorReport& report) {
+  if (OnError) {
+    OnError(report);
   } else {
-    MessageBox(e.what(), Title.empty() ? "Error" : Title, platform::MessageBoxKind::Error);
+    MessageBox(report.text, report.caption, report.kind);
+  }
+}
+
+void TApplication::DeliverPending() {
+  inFrame_ = false;
+  // One at a time off the list: a handler that ends the game still finds the rest for its message.
+  while (!pending_.empty()) {
+    const TErrorReport report = std::move(pending_.front());
+    pending_.erase(pending_.begin());
+    Deliver(report);
   }
 }
 
@@ -59,6 +87,8 @@ void TApplication::ProcessMessages() {
 }
 
 bool TApplication::BeginFrame(bool catchUp) {
+  // The frame before is over: what it reported is handled before the next one runs.
+  if (inFrame_) Guarded([&] { DeliverPending(); });
   if (terminated_) return false;
   if (frameLimit_ >= 0 && static_cast<int64_t>(frames_) >= frameLimit_) return false;
   if (catchUp) {
@@ -67,6 +97,7 @@ bool TApplication::BeginFrame(bool catchUp) {
     if (terminated_) return false;
   }
   ++frames_;
+  inFrame_ = true;
   return true;
 }
 
@@ -84,6 +115,7 @@ void TApplication::ProcessTurn() {
   }
   bool done = true;
   if (!terminated_ && OnIdle) Guarded([&] { OnIdle(done); });
+  if (inFrame_) Guarded([&] { DeliverPending(); });
   if (terminated_) return;
 
   int64_t due = IdleDue;
@@ -117,6 +149,11 @@ bool TApplication::MessageBox(const std::string& text, const std::string& captio
 
 void TApplication::FatalError(const std::string& text, int code) {
   backend_.ShowSystemCursor(true);
+  // Nothing reported is lost: the messages that waited for the frame's end come first.
+  for (const TErrorReport& report : pending_)
+    backend_.ShowMessageBox(report.caption, report.text, report.kind);
+  pending_.clear();
+  inFrame_ = false;
   backend_.ShowMessageBox("Error", text, platform::MessageBoxKind::OkCancel);
   backend_.ShowMessageBox("Error", kFatalExitText, platform::MessageBoxKind::Ok);
   terminated_ = true;

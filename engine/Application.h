@@ -5,14 +5,15 @@
 // frame is due instead of spinning. The frame timer may run several game frames in one turn when
 // it has fallen behind; it starts each through BeginFrame, which counts them.
 
+#include "engine/ErrorReport.h"
+#include "platform/Backend.h"
+
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include "platform/Backend.h"
 
 namespace engine {
 
@@ -45,8 +46,11 @@ class TApplication {
   std::function<bool(const platform::Event&)> OnMessage;
   // The main form's handlers for events the hook left.
   std::function<void(const platform::Event&)> OnFormEvent;
-  // Reports an error that escaped a handler and goes on (default: a message box with its text).
+  // Reports an error that escaped a handler and goes on (default: a report of the screen tier).
   std::function<void(const std::exception&)> OnException;
+  // The game's handler for the components' error reports (default: a message box with the text).
+  // It is never called inside a game frame, so never inside a draw pass.
+  std::function<void(const TErrorReport&)> OnError;
 
   std::string Title;
 
@@ -78,10 +82,19 @@ class TApplication {
   bool MessageBox(const std::string& text, const std::string& caption,
                   platform::MessageBoxKind kind = platform::MessageBoxKind::OkCancel);
   // Reports a fatal error: the message, then "This application will now exit.", then ends with code.
+  // Messages of reports still waiting for the frame's end are shown first. Only the game calls it.
   [[noreturn]] void FatalError(const std::string& text, int code = 1);
+  // A component's error report: handed to OnError at once, or, raised inside a game frame, when
+  // that frame is over (in the order raised).
+  void Report(TErrorReport report);
+  // Reports raised in the current frame and not yet handed on.
+  size_t PendingReports() const { return pending_.size(); }
 
  private:
   void HandleException(const std::exception& e);
+  void Deliver(const TErrorReport& report);
+  // Hands on what the frame just over reported.
+  void DeliverPending();
   template <typename F>
   void Guarded(F&& f);
 
@@ -92,6 +105,9 @@ class TApplication {
   uint64_t frames_ = 0;
   // RunFrames' end: no frame begins at or beyond this count; -1 without a limit.
   int64_t frameLimit_ = -1;
+  // Between BeginFrame and the end of the idle handler's turn: reports wait.
+  bool inFrame_ = false;
+  std::vector<TErrorReport> pending_;
 };
 
 // The running application (set while one exists); engine components report errors through it.

@@ -1,7 +1,8 @@
 #pragma once
 // The error the engine's components raise with their messages ("Error loading sound: ...").
-// The application loop shows it in a message box; only the sound component's Play catches its own,
-// since the game calls it first thing in its handlers.
+// One that escapes a handler cuts its screen short: the application loop reports it to the game at
+// the screen tier (see ErrorReport.h). Only the sound component's Play catches its own, since the
+// game calls it first thing in its handlers.
 
 #include <stdexcept>
 #include <string>

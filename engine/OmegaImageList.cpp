@@ -58,6 +58,16 @@ std::string DialogCaption() {
   return kErrorCaption;
 }
 
+// Through the running application to the game, or on standard error without one.
+void Report(TErrorTier tier, const std::string& text, const std::string& caption,
+            platform::MessageBoxKind kind, const TImageListCollection* source) {
+  if (Application != nullptr) {
+    Application->Report({tier, text, caption, kind, source});
+  } else {
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+  }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -179,19 +189,18 @@ void TImageListItem::Unload() {
   deferred_ = true;
 }
 
+// A picture that cannot be shown spoils the screen that shows it; the game decides what follows.
 void TImageListItem::FailTexture() {
-  ShowMessage(kTextureErrorText + Name, kErrorCaption, platform::MessageBoxKind::Error);
-  if (Application != nullptr) Application->Terminate();
+  Report(TErrorTier::Screen, kTextureErrorText + Name, kErrorCaption, platform::MessageBoxKind::Error,
+         collection_);
 }
 
 void TImageListItem::FailPictureFile(const std::string& why) {
-  // Every picture of a vanished archive fails at its first drawing: the player hears of it once.
-  if (collection_ == nullptr || !collection_->fileErrorShown_) {
-    std::fprintf(stderr, "%s\n", why.c_str());
-    ShowMessage(kFileErrorText, DialogCaption(), platform::MessageBoxKind::Ok);
-  }
+  // Every picture of a spoiled archive fails at its first drawing: the player hears of it once.
+  if (collection_ != nullptr && collection_->fileErrorShown_) return;
   if (collection_ != nullptr) collection_->fileErrorShown_ = true;
-  if (Application != nullptr) Application->Terminate();
+  std::fprintf(stderr, "%s\n", why.c_str());
+  Report(TErrorTier::Screen, kFileErrorText, DialogCaption(), platform::MessageBoxKind::Ok, collection_);
 }
 
 bool TImageListItem::FitsDevice(platform::Renderer& device) const {
@@ -362,7 +371,8 @@ bool TImageListCollection::LoadFromFile(const std::string& fileName) {
   readable = readable && file->ReadRange(0, static_cast<size_t>(file->Size()), bytes, &why);
   if (!readable) {
     std::fprintf(stderr, "%s: %s\n", fullPath.c_str(), why.c_str());
-    ShowMessage(kFileErrorText, DialogCaption(), platform::MessageBoxKind::Ok);
+    // The caller has the result and decides whether the game can go on without these pictures.
+    Report(TErrorTier::Warning, kFileErrorText, DialogCaption(), platform::MessageBoxKind::Ok, this);
     return false;
   }
   // The pictures read their bytes from the open file again when they are decoded, so these go once
@@ -412,7 +422,9 @@ bool TImageListCollection::Load(const uint8_t* data, size_t size,
     if (entry.hasTransparent) item->Transparent = entry.transparent;
     item->Filepath = entry.filepath;
   }
-  if (!ok) ShowMessage(kStreamErrorText, kStreamErrorCaption, platform::MessageBoxKind::OkCancel);
+  if (!ok)
+    Report(TErrorTier::Warning, kStreamErrorText, kStreamErrorCaption, platform::MessageBoxKind::OkCancel,
+           this);
   return ok;
 }
 

@@ -59,9 +59,18 @@ void TOmegaScreen::ChooseBackBufferSize() {
   }
 }
 
+void TOmegaScreen::ReportNoDevice(const std::string& text) {
+  // Nothing can be drawn without a device: the game ends, but that is the game's call.
+  if (application_ != nullptr) {
+    application_->Report({TErrorTier::Fatal, text, "Error", platform::MessageBoxKind::OkCancel, this});
+  } else {
+    std::fprintf(stderr, "Error: %s\n", text.c_str());
+  }
+}
+
 void TOmegaScreen::Initialize() {
   if (window_ == nullptr) {
-    if (application_ != nullptr) application_->FatalError("Could not initialize the graphics system: no window.");
+    ReportNoDevice("Could not initialize the graphics system: no window.");
     return;
   }
   CreateDevice();
@@ -78,7 +87,7 @@ void TOmegaScreen::CreateDevice() {
   if (application_ != nullptr && !application_->Title.empty()) settings.title = application_->Title;
   platform::Renderer* window = window_->OpenWindow(settings, error);
   if (window == nullptr) {
-    if (application_ != nullptr) application_->FatalError(error);
+    ReportNoDevice(error);
     return;
   }
   motion_ = std::make_unique<TMotionRenderer>(*window);

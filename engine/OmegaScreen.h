@@ -171,6 +171,8 @@ class TOmegaScreen final : public TFramePresenter {
 
  private:
   void CreateDevice();
+  // A fatal report: the window or its device could not be made.
+  void ReportNoDevice(const std::string& text);
   void ApplyPresentInterval();
   void ChooseBackBufferSize();
   void RestoreComponents();

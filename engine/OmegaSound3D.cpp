@@ -533,7 +533,13 @@ void TOmegaSound3D::ReportPlayError(const std::string& message) {
     return;
   }
   playErrorShown_ = true;
-  ShowMessage(text, kPlayErrorCaption, platform::MessageBoxKind::Error);
+  // The game goes on without the sound: a warning, shown once the frame is over.
+  if (Application != nullptr) {
+    Application->Report(
+        {TErrorTier::Warning, text, kPlayErrorCaption, platform::MessageBoxKind::Error, this});
+  } else {
+    std::fprintf(stderr, "%s: %s\n", kPlayErrorCaption, text.c_str());
+  }
 }
 
 }  // namespace engine

@@ -241,7 +241,12 @@ void TSprite::Draw() {
   const bool followed = screen != nullptr && FollowPlace(screen->SceneSerial(), now);
   if (!Visible) return;
   if (image_->Renderer() == nullptr) {
-    ShowMessage(kNoImageListText, kErrorCaption, platform::MessageBoxKind::OkCancel);
+    // A picture that was never given a screen is the game's own fault, not the data's. Reported,
+    // not shown: this is the middle of a draw pass.
+    if (Application != nullptr) {
+      Application->Report(
+          {TErrorTier::Fatal, kNoImageListText, kErrorCaption, platform::MessageBoxKind::OkCancel, this});
+    }
     return;
   }
   int32_t x = EngineRound(static_cast<double>(x_) + DrawOffsetX);

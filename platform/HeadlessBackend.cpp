@@ -125,7 +125,8 @@ void HeadlessBackend::BeginTurn() {
 
 bool HeadlessBackend::ShowMessageBox(const std::string& caption, const std::string& text, MessageBoxKind) {
   std::fprintf(stderr, "%s: %s\n", Cp1251ToUtf8(caption).c_str(), Cp1251ToUtf8(text).c_str());
-  messageBoxes_.push_back({caption, text});
+  messageBoxes_.push_back({caption, text, recorder_ != nullptr && recorder_->FrameOpen()});
+  if (onMessageBox) onMessageBox(messageBoxes_.back());
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/InputScript.h"
 #include "platform/RecordingRenderer.h"
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -39,6 +40,8 @@ struct HeadlessOptions {
 struct RecordedMessageBox {
   std::string caption;
   std::string text;
+  // Opened while a picture was half drawn (between a clear or a quad and the present).
+  bool duringDraw = false;
 };
 
 class HeadlessBackend : public Backend {
@@ -90,6 +93,8 @@ class HeadlessBackend : public Backend {
   // The offscreen OpenGL renderer, when there is one.
   SdlRenderer* Rasteriser() { return rasteriser_.get(); }
   const std::vector<RecordedMessageBox>& MessageBoxes() const { return messageBoxes_; }
+  // Called as each message box opens, while the player would be reading it.
+  std::function<void(const RecordedMessageBox&)> onMessageBox;
   const std::vector<std::string>& OpenedFiles() const { return opened_; }
   const std::vector<std::string>& Screenshots() const { return screenshots_; }
   // Screenshots that were due but could not be written.

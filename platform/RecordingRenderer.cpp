@@ -71,6 +71,7 @@ void RecordingRenderer::SetLinearFilter(bool linear) {
 void RecordingRenderer::Clear(uint32_t argb) {
   lastClear_ = argb;
   current_.clear();
+  frameOpen_ = true;
   if (Replaying()) {
     clearedOnce_ = true;
     sinceClear_.clear();
@@ -87,6 +88,7 @@ void RecordingRenderer::DrawQuad(const Vertex (&corners)[4], TextureId texture, 
   quad.texture = texture;
   quad.blend = blend;
   current_.push_back(quad);
+  frameOpen_ = true;
   ++totalQuads_;
   if (Replaying()) {
     // Inner ids now: a texture destroyed before the replay keeps its inner one until the next clear.
@@ -101,6 +103,7 @@ void RecordingRenderer::Present() {
   if (beforePresent) beforePresent();
   last_.swap(current_);
   current_.clear();
+  frameOpen_ = false;
   ++presents_;
   if (inner_ != nullptr && !Replaying()) inner_->Present();
   if (onPresent) onPresent();

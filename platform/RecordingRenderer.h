@@ -56,6 +56,8 @@ class RecordingRenderer final : public Renderer {
   const std::vector<RecordedQuad>& LastFrame() const { return last_; }
   uint32_t LastClearColor() const { return lastClear_; }
   uint64_t PresentCount() const { return presents_; }
+  // A picture is being drawn: cleared or drawn into since the last present.
+  bool FrameOpen() const { return frameOpen_; }
   uint64_t TotalQuads() const { return totalQuads_; }
   bool LinearFilter() const { return linear_; }
   bool FullScreen() const { return fullScreen_; }
@@ -91,6 +93,7 @@ class RecordingRenderer final : public Renderer {
   std::vector<RecordedQuad> last_;
   uint32_t lastClear_ = 0;
   uint64_t presents_ = 0;
+  bool frameOpen_ = false;
   uint64_t totalQuads_ = 0;
   bool keepPixels_ = false;
   bool linear_ = false;

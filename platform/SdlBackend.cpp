@@ -2,6 +2,7 @@
 
 #include "platform/Codepage.h"
 #include "platform/KeyMap.h"
+#include "platform/MessageText.h"
 #include "platform/Pointer.h"
 #include "platform/SdlRenderer.h"
 #include "platform/Shell.h"
@@ -369,18 +370,19 @@ bool SdlBackend::ShowMessageBox(const std::string& caption, const std::string& t
   const std::string utf8Caption = Cp1251ToUtf8(caption);
   const std::string utf8Text = Cp1251ToUtf8(text);
   std::fprintf(stderr, "%s: %s\n", utf8Caption.c_str(), utf8Text.c_str());
+  const std::string shown = WrapMessageText(utf8Text);
   const Uint32 flags = kind == MessageBoxKind::Error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
   if (kind == MessageBoxKind::OkCancel) {
     const SDL_MessageBoxButtonData buttons[] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "OK"},
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Cancel"},
     };
-    const SDL_MessageBoxData data{flags, window_, utf8Caption.c_str(), utf8Text.c_str(), 2, buttons, nullptr};
+    const SDL_MessageBoxData data{flags, window_, utf8Caption.c_str(), shown.c_str(), 2, buttons, nullptr};
     int pressed = 0;
     if (SDL_ShowMessageBox(&data, &pressed) != 0) return true;
     return pressed == 1;
   }
-  SDL_ShowSimpleMessageBox(flags, utf8Caption.c_str(), utf8Text.c_str(), window_);
+  SDL_ShowSimpleMessageBox(flags, utf8Caption.c_str(), shown.c_str(), window_);
   return true;
 }
 

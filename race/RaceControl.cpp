@@ -33,6 +33,12 @@ constexpr int32_t kRestartBack = 2;
 // player's truck, which go last.
 constexpr const char* kSparedNames[] = {"cursor", "gp", "healthbar", "player"};
 
+// The wreck: the explosion sits where the player's truck is drawn, above the dashboard's level.
+constexpr double kWreckX = 396;
+constexpr double kWreckY = 430;
+constexpr int32_t kWreckExplosionKind = 0;
+constexpr int32_t kWreckHealth = 1;
+
 // Results screen.
 constexpr int32_t kLineInterval = 70;
 constexpr int32_t kResultLines = 4;
@@ -59,12 +65,6 @@ void BringCheckpointToPlayer(TRace& race, TPlayer* player, int32_t k) {
   // The world was put there, not driven there: the next picture must not sweep it across.
   if (race.OmegaSprite1) race.OmegaSprite1->ResetMotion();
 }
-
-constexpr int32_t kWreckHealth = 1;
-// The wrecked truck's explosion, drawn above the HUD's level, where the world moves around it.
-constexpr double kWreckX = 396;
-constexpr double kWreckY = 430;
-constexpr int32_t kWreckExplosionKind = 0;
 
 }  // namespace
 
@@ -192,6 +192,16 @@ void PutPlayerBackOnRoad(TRace& race, int32_t driver) {
   player->ControlEnabled = true;
   player->StartBlinking();
   player->WrongWay = 0;
+}
+
+void WreckPlayerTruck(TRace& race) {
+  if (race.Player) {
+    race.Player->ControlEnabled = false;
+    race.Player->Health = kWreckHealth;
+  }
+  if (race.OmegaSprite1) {
+    race.OmegaSprite1->Make<TExplose>(race, kWreckX, kWreckY, kWreckExplosionKind, TExplose::kPlayerOwner);
+  }
 }
 
 int32_t NearestCheckpoint(const TRace& race, double x, double y) {

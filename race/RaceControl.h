@@ -60,6 +60,10 @@ void PutPlayerBackOnRoad(TRace& race, int32_t driver = 0);
 // Puts the player's truck back on the road when it has gone past the wrong-way limit.
 void KeepPlayerOnRoad(TRace& race, int32_t driver = 0);
 
+// The player's truck is wrecked: out of control, its health bar down to a sliver, and its explosion
+// made where the truck is drawn.
+void WreckPlayerTruck(TRace& race);
+
 // The checkpoint nearest to (x, y), the lower number on a tie; 0 without checkpoints.
 int32_t NearestCheckpoint(const TRace& race, double x, double y);
 // After a wreck with a life to spare: the truck restarts whole, two checkpoints behind the one

@@ -416,15 +416,22 @@ TEST_F(ImageListTest, FilepathIsTrimmedLoadedAndGivenUpAfterBuilding) {
   EXPECT_TRUE(fx.Boxes().empty());
 }
 
-TEST_F(ImageListTest, TextureFailureReportsAndTerminates) {
+// A picture that cannot become a texture spoils its screen: the list reports it to the game, which
+// decides what follows; the list itself ends nothing and opens no box.
+TEST_F(ImageListTest, TextureFailureIsReportedToTheGame) {
+  std::vector<engine::TErrorReport> reports;
+  fx.app.OnError = [&](const engine::TErrorReport& report) { reports.push_back(report); };
   // Wider than any texture the device can make.
   AddPicture("Huge", SolidImage(fx.Recorder().MaxTextureSize() + 1, 1, kWhite));
   TImageListItem* after = AddPicture("Small", SolidImage(2, 2, kWhite));
   list.BuildAll();
-  ASSERT_EQ(fx.Boxes().size(), 1u);
-  EXPECT_EQ(fx.Boxes()[0].text, "Error creating texture Huge");
-  EXPECT_EQ(fx.Boxes()[0].caption, "Error");
-  EXPECT_TRUE(fx.app.Terminated());
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].text, "Error creating texture Huge");
+  EXPECT_EQ(reports[0].caption, "Error");
+  EXPECT_EQ(reports[0].tier, engine::TErrorTier::Screen);
+  EXPECT_EQ(reports[0].source, &list.ImageList());
+  EXPECT_TRUE(fx.Boxes().empty());
+  EXPECT_FALSE(fx.app.Terminated());
   EXPECT_NE(after->Texture(), 0u);  // the other items are still built
 }
 
@@ -567,9 +574,9 @@ TEST_F(ImageListTest, ArchiveFilePicturesReadTheirBytesAgainInsteadOfKeepingThem
 }
 
 // An archive file cut short or changed in place after loading cannot give its pictures back: the
-// player is told once that the file cannot be read, the game ends as it does for a texture that
-// cannot be made, and nothing is drawn in place of the pictures. One removed or replaced under its
-// name (a package upgrade) cannot reach the game: the open file still gives the old pictures.
+// player is told once that the file cannot be read (what follows is the game's call, as for a
+// texture that cannot be made), and nothing is drawn in place of the pictures. One removed or replaced under
+// its name (a package upgrade) cannot reach the game: the open file still gives the old pictures.
 TEST(ImageListArchiveFile, AFileSpoiledAfterLoadingIsReportedOnceAndDrawsNothing) {
   namespace fs = std::filesystem;
   const auto dir = archive_fixtures::MakeTempDir("spoiled");
@@ -629,7 +636,7 @@ TEST(ImageListArchiveFile, AFileSpoiledAfterLoadingIsReportedOnceAndDrawsNothing
     EXPECT_EQ(b->Texture(), 0u);
     ASSERT_EQ(fixture.Boxes().size(), 1u);
     EXPECT_EQ(fixture.Boxes()[0].text, "Cannot be loaded - file error or file crypted!");
-    EXPECT_TRUE(fixture.app.Terminated());
+    EXPECT_FALSE(fixture.app.Terminated());
   }
   fs::remove_all(dir);
 }

@@ -355,6 +355,41 @@ TEST_F(SpriteImageTest, ImageWithoutRendererIsReported) {
   EXPECT_EQ(fx.Boxes().size(), 2u);
 }
 
+// Inside a game frame a report waits for the frame's end: the box of a sprite drawn through no image
+// list opens after the picture is presented, never in the middle of the draw pass, and the frame
+// that raised it is drawn to its end.
+TEST_F(SpriteImageTest, AReportInsideAFrameWaitsForItsEnd) {
+  engine::TImageListItem* unbuilt = list.ImageList().Add();
+  TSprite* s = engine.Make<TSprite>();
+  s->SetImage(unbuilt);
+  TSprite* drawn = engine.Make<TSprite>();
+  drawn->SetImage(quad);
+  size_t pendingAtPresent = 0;
+  std::vector<engine::TErrorReport> reports;
+  fx.app.OnError = [&](const engine::TErrorReport& report) {
+    reports.push_back(report);
+    fx.app.MessageBox(report.text, report.caption, report.kind);
+  };
+  fx.app.OnIdle = [&](bool&) {
+    if (!fx.app.BeginFrame(false)) return;
+    fx.screen.Clear(0, 0, 0, 0);
+    fx.screen.BeginScene();
+    engine.DrawAll();
+    pendingAtPresent = fx.app.PendingReports();
+    fx.screen.EndScene();
+  };
+  fx.app.RunFrames(1);
+  EXPECT_EQ(pendingAtPresent, 1u);
+  EXPECT_EQ(fx.Recorder().LastFrame().size(), 1u);  // the other sprite is drawn all the same
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].tier, engine::TErrorTier::Fatal);
+  ASSERT_EQ(fx.Boxes().size(), 1u);
+  EXPECT_EQ(fx.Boxes()[0].text, "No OmegaImageList assigned to sprite!");
+  EXPECT_FALSE(fx.Boxes()[0].duringDraw);
+  EXPECT_EQ(fx.app.PendingReports(), 0u);
+  fx.app.OnIdle = nullptr;
+}
+
 TEST_F(SpriteImageTest, AssignCopiesSettingsButNotLife) {
   TSprite* source = engine.Make<TSprite>();
   source->SetName("src");
