@@ -1,5 +1,6 @@
 #include "engine/OmegaRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/OmegaScreen.h"
@@ -78,11 +79,64 @@ void TOmegaRenderer::SetTexture(platform::TextureId texture) {
   if (screen_ != nullptr) screen_->SetTexture(texture);
 }
 
+namespace {
+
+// The polygon's part on the kept side of the vertical line x = edge (Sutherland-Hodgman); colours
+// and texture coordinates are interpolated along the cut edges, which is exact for the affine quads
+// drawn here.
+int ClipAtColumn(const platform::Vertex* in, int count, float edge, bool keepRight, platform::Vertex* out) {
+  const auto inside = [&](const platform::Vertex& v) { return keepRight ? v.x >= edge : v.x <= edge; };
+  const auto mix = [](uint32_t a, uint32_t b, float t) {
+    uint32_t r = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+      const float ca = static_cast<float>((a >> shift) & 0xFFu);
+      const float cb = static_cast<float>((b >> shift) & 0xFFu);
+      r |= static_cast<uint32_t>(std::lround(ca + (cb - ca) * t)) << shift;
+    }
+    return r;
+  };
+  int n = 0;
+  for (int i = 0; i < count; ++i) {
+    const platform::Vertex& a = in[i];
+    const platform::Vertex& b = in[(i + 1) % count];
+    if (inside(a)) out[n++] = a;
+    if (inside(a) != inside(b)) {
+      const float t = (edge - a.x) / (b.x - a.x);
+      platform::Vertex v;
+      v.x = edge;
+      v.y = a.y + (b.y - a.y) * t;
+      v.u = a.u + (b.u - a.u) * t;
+      v.v = a.v + (b.v - a.v) * t;
+      v.color = mix(a.color, b.color, t);
+      out[n++] = v;
+    }
+  }
+  return n;
+}
+
+}  // namespace
+
 void TOmegaRenderer::Render() {
   if (screen_ == nullptr) return;
-  platform::Vertex submitted[4] = {Vertices[0], Vertices[1], Vertices[2], Vertices[3]};
-  screen_->SubmitVertices(submitted, 4);
-  screen_->DrawQuad(submitted);
+  if (!screen_->Clipping()) {
+    platform::Vertex submitted[4] = {Vertices[0], Vertices[1], Vertices[2], Vertices[3]};
+    screen_->SubmitVertices(submitted, 4);
+    screen_->DrawQuad(submitted);
+    return;
+  }
+  // Each cut adds at most one corner: a quad cut on both sides has at most six.
+  platform::Vertex left[6];
+  platform::Vertex both[8];
+  const int l = ClipAtColumn(Vertices, 4, screen_->ClipLeft(), true, left);
+  const int n = ClipAtColumn(left, l, screen_->ClipRight(), false, both);
+  if (n < 3) return;
+  // Drawn as a fan of quads; a quad whose last corner repeats its third is one triangle.
+  for (int first = 1; first + 1 < n; first += 2) {
+    const int last = std::min(first + 2, n - 1);
+    platform::Vertex submitted[4] = {both[0], both[first], both[first + 1], both[last]};
+    screen_->SubmitVertices(submitted, 4);
+    screen_->DrawQuad(submitted);
+  }
 }
 
 namespace {

@@ -76,6 +76,17 @@ class TOmegaScreen final : public TFramePresenter {
   void SetTexture(platform::TextureId texture) { texture_ = texture; }
   platform::TextureId Texture() const { return texture_; }
 
+  // Pictures drawn from now on show only between these two columns of the picture (before the
+  // screen-wide transform): side-by-side views each keep to their own part of the picture. Equal
+  // columns (the default) clip nothing. Text is not clipped.
+  void SetClipColumns(float left, float right) {
+    clipLeft_ = left;
+    clipRight_ = right;
+  }
+  bool Clipping() const { return clipLeft_ < clipRight_; }
+  float ClipLeft() const { return clipLeft_; }
+  float ClipRight() const { return clipRight_; }
+
   // Applies the colour rule (each channel k := k * s div 256 with s the screen colour's channel) and
   // the screen-wide transform to the vertices in place.
   void SubmitVertices(platform::Vertex* vertices, int count) const;
@@ -196,6 +207,8 @@ class TOmegaScreen final : public TFramePresenter {
   platform::TextureId texture_ = 0;
   uint8_t red_ = 255, green_ = 255, blue_ = 255, alpha_ = 255;
   uint32_t screenColor_ = 0xFFFFFFFFu;
+  float clipLeft_ = 0;
+  float clipRight_ = 0;
   int32_t backBufferWidth_ = 800;
   int32_t backBufferHeight_ = 600;
 };

@@ -446,9 +446,13 @@ double TCar::RespondToContact(const TCar& other, TDriverKind driver) {
   const double hy = opponentSpeed != 0 ? std::sin(opponentAngle) : 0;
   const double pushX = (std::abs(hx / 2) + kPushBase) * kPushScale * ux;
   const double pushY = (std::abs(hy / 2) + kPushBase) * kPushScale * uy;
-  if (player) {
+  if (player && MovesWorld) {
     Race.PushX -= pushX;
     Race.PushY -= pushY;
+    Speed *= kContactSpeedKeep;
+  } else if (player) {
+    SetX(static_cast<float>(X() + pushX));
+    SetY(static_cast<float>(Y() + pushY));
     Speed *= kContactSpeedKeep;
   } else {
     SetX(static_cast<float>(X() + pushX));

@@ -72,8 +72,9 @@ class TCar : public TRaceSprite {
   void MarkTouchingOpponents(std::optional<double> range);
   // One contact with another truck: this truck is pushed 1.5 to 3 pixels per axis away from it and
   // turns 1.5 degrees by the two courses. The push is stronger along an opponent's heading while it
-  // moves: the other truck's for the player, its own for an opponent. The player's truck stays
-  // where it is drawn, so the world moves the other way instead, and it loses a little speed.
+  // moves: the other truck's for the player, its own for an opponent. The truck the world moves
+  // around stays where it is drawn, so the world moves the other way instead; a player's truck
+  // loses a little speed.
   // Returns the closing speed of the two.
   double RespondToContact(const TCar& other, TDriverKind driver);
 
@@ -126,6 +127,9 @@ class TCar : public TRaceSprite {
   bool UseMenuImages = false;
   TCarTen* Shadow = nullptr;
   TRadarCar* RadarMarker = nullptr;
+  // The truck the world moves around: it stays where it is drawn, and its motion and the pushes it
+  // takes move the world instead. Only a player's truck, and only one at a time.
+  bool MovesWorld = false;
 
   // Effects that last. A spin turns the body about its middle at 10 to 14 degrees a frame, either
   // way, until the rate has decayed below 1 (the motion step ends it). A bonus's speed effect lasts

@@ -133,7 +133,7 @@ void TEnemyCar::Update(float) {
   // Far behind and facing down the screen: turn round and aim at the next checkpoint. Nothing
   // keeps the body angle within one turn (a spin leaves it anywhere), so it is taken into one here.
   const double heading = WithinOneTurn(BodyAngle);
-  if (Y() > kFarBehindY && heading > kDownMinAngle && heading < kDownMaxAngle) {
+  if (Y() > kFarBehindY + Race.KeepBelowShift && heading > kDownMinAngle && heading < kDownMaxAngle) {
     BodyAngle = MoveAngle = kHeadingUp;
     TargetCheckpoint = TargetCheckpoint >= Race.CheckpointCount ? 1 : TargetCheckpoint + 1;
   }
@@ -174,7 +174,7 @@ void TEnemyCar::Update(float) {
   // it was; half on every other screen.
   if (Race.Phase == TRacePhase::Running) {
     const bool onRoad = (GroundPoints[0] && GroundPoints[0]->OnRoad) ||
-                        (GroundPoints[1] && GroundPoints[1]->OnRoad) || Y() < 0;
+                        (GroundPoints[1] && GroundPoints[1]->OnRoad) || Y() < Race.StreamAheadShift;
     if (onRoad) Traction = kOnRoadTraction;
   } else {
     Traction = kOtherStateTraction;
@@ -317,7 +317,9 @@ void TEnemyCar::ScanAhead() {
       if (other && other != this) look(*other);
     }
   }
-  if (Race.Player) look(*Race.Player);
+  for (const TPlayer* player : Race.PlayerTrucks()) {
+    if (player && !player->Out) look(*player);
+  }
 }
 
 void TEnemyCar::Collide() {
@@ -328,9 +330,12 @@ void TEnemyCar::Collide() {
     if (!Touching[j]) continue;
     if (const TEnemyCar* other = Race.Enemy(j)) RespondToContact(*other, TDriverKind::Opponent);
   }
-  const TPlayer* player = Race.Player;
-  TouchingPlayer = player && QuadsOverlap(Corners, player->Corners);
-  if (TouchingPlayer && !player->Blinking) RespondToContact(*player, TDriverKind::Opponent);
+  TouchingPlayer = false;
+  for (const TPlayer* player : Race.PlayerTrucks()) {
+    if (!player || player->Out || !QuadsOverlap(Corners, player->Corners)) continue;
+    TouchingPlayer = true;
+    if (!player->Blinking) RespondToContact(*player, TDriverKind::Opponent);
+  }
 }
 
 }  // namespace game

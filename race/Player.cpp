@@ -31,9 +31,12 @@ constexpr double kClosingPerDamage = 5;
 }  // namespace
 
 TPlayer::TPlayer(engine::TOmegaSprite* sprites, TRace& race, double x, double y, int32_t carType,
-                 double angle, bool useMenuImages)
-    : TCar(sprites, race, x, y, carType, "player", angle, useMenuImages, race.TruckPattern) {
+                 double angle, bool useMenuImages, int32_t driver)
+    : TCar(sprites, race, x, y, carType, "player", angle, useMenuImages,
+           driver == 1 ? race.Second.Pattern : race.TruckPattern) {
   SetName("player");
+  Driver = driver;
+  MovesWorld = driver == 0;
   FinishCount = 0;
   PlaceTracking = true;
   WrongWay = 0;
@@ -45,7 +48,7 @@ TPlayer::TPlayer(engine::TOmegaSprite* sprites, TRace& race, double x, double y,
 }
 
 bool TPlayer::Protected() const {
-  return Blinking || Race.Phase != TRacePhase::Running || Race.RaceFinished;
+  return Blinking || Race.Phase != TRacePhase::Running || Race.RaceFinished || !Racing || WreckFrame >= 0;
 }
 
 void TPlayer::Damage(int32_t amount) {
@@ -53,7 +56,7 @@ void TPlayer::Damage(int32_t amount) {
   if (Health - amount > 0) {
     Health -= amount;
   } else {
-    Race.CrashPending = true;
+    Race.CrashPendingOf(Driver) = true;
   }
 }
 
@@ -112,26 +115,44 @@ void TPlayer::ReadControls() {
 
 void TPlayer::UpdatePlace() {
   if (!PlaceTracking) return;
+  const double mine = Race.ProgressOf(Driver);
   int32_t ahead = 0;
   for (int32_t i = 0; i < Race.EnemyCount && i < kEnemySlots; ++i) {
-    if (Race.EnemyProgress[i] > Race.PlayerProgress) ++ahead;
+    if (Race.EnemyProgress[i] > mine) ++ahead;
   }
-  Place = std::min(1 + ahead, Race.EnemyCount + 1);
+  if (const TPlayer* other = OtherPlayer()) {
+    if (Race.ProgressOf(other->Driver) > mine) ++ahead;
+  }
+  Place = std::min(1 + ahead, Race.EnemyCount + std::max(1, Race.PlayerCount));
 }
 
-void TPlayer::RespondTo(const TEnemyCar& opponent) {
-  const double closing = RespondToContact(opponent, TDriverKind::Player);
+TPlayer* TPlayer::OtherPlayer() const {
+  TPlayer* other = Race.PlayerTruck(1 - Driver);
+  return other && other != this && !other->Out ? other : nullptr;
+}
+
+void TPlayer::RespondTo(const TCar& other) {
+  const double closing = RespondToContact(other, TDriverKind::Player);
   if (closing > kDamageMinClosing && closing < kDamageMaxClosing)
     Damage(RoundHalfEven(closing / kClosingPerDamage));
 }
 
 void TPlayer::CollideWithOpponents() {
-  if (Race.EnemyCount <= 0) return;
-  MarkTouchingOpponents(kContactRange);
-  if (Blinking) return;
-  for (int32_t j = 0; j < Race.EnemyCount && j < kTouchingSlots; ++j) {
-    if (!Touching[j]) continue;
-    if (const TEnemyCar* enemy = Race.Enemy(j)) RespondTo(*enemy);
+  if (Race.EnemyCount > 0) {
+    MarkTouchingOpponents(kContactRange);
+    if (!Blinking) {
+      for (int32_t j = 0; j < Race.EnemyCount && j < kTouchingSlots; ++j) {
+        if (!Touching[j]) continue;
+        if (const TEnemyCar* enemy = Race.Enemy(j)) RespondTo(*enemy);
+      }
+    }
+  }
+  // The two players' trucks meet as any two trucks do; a blinking one passes through.
+  TouchingOther = false;
+  if (TPlayer* other = OtherPlayer()) {
+    TouchingOther = std::hypot(other->CentreX() - CentreX(), other->CentreY() - CentreY()) < kContactRange &&
+                    QuadsOverlap(Corners, other->Corners);
+    if (TouchingOther && !Blinking && !other->Blinking) RespondTo(*other);
   }
 }
 
@@ -143,6 +164,23 @@ void TPlayer::TrackWrongWay() {
 }
 
 void TPlayer::Update(float) {
+  if (!MovesWorld) {
+    // Carried by the world, as the opponents are.
+    SetX(static_cast<float>(X() + Race.ScrollX));
+    SetY(static_cast<float>(Y() + Race.ScrollY));
+    SetX(static_cast<float>(X() + Race.PushX));
+    SetY(static_cast<float>(Y() + Race.PushY));
+  }
+  if (Out) {
+    // Out of the race: hidden where it stopped, its player watching the other truck.
+    Speed = 0;
+    Propulsion = 0;
+    TouchingOther = false;
+    Visible = false;
+    if (Shadow) Shadow->Visible = false;
+    EndFrame();
+    return;
+  }
   Blink();
   // The controls, or coasting without them.
   if (ControlEnabled) {
@@ -158,23 +196,31 @@ void TPlayer::Update(float) {
   // The race distance and the place.
   MeasureProgress();
   if (Race.CheckpointCount >= 1 && Race.CheckpointCount <= kMaxCheckpoints) {
-    Race.PlayerProgress = Race.CheckpointDistance[Race.CheckpointCount] + Progress;
+    Race.ProgressOf(Driver) = Race.CheckpointDistance[Race.CheckpointCount] + Progress;
   }
   UpdatePlace();
   // Traction: full with a ground sensor on the road, a fifth off it.
   const bool onRoad =
       (GroundPoints[0] && GroundPoints[0]->OnRoad) || (GroundPoints[1] && GroundPoints[1]->OnRoad);
   Traction = onRoad ? kOnRoadTraction : kOffRoadTraction;
-  // The world moves against the truck, by the speed before this frame's change.
-  Race.ScrollX = -std::cos(DegToRad(MoveAngle)) * Speed;
-  Race.ScrollY = -std::sin(DegToRad(MoveAngle)) * Speed;
+  // The world moves against the truck, by the speed before this frame's change (or the truck
+  // moves itself on the world).
+  if (MovesWorld) {
+    Race.ScrollX = -std::cos(DegToRad(MoveAngle)) * Speed;
+    Race.ScrollY = -std::sin(DegToRad(MoveAngle)) * Speed;
+  } else {
+    SetX(static_cast<float>(X() + std::cos(DegToRad(MoveAngle)) * Speed));
+    SetY(static_cast<float>(Y() + std::sin(DegToRad(MoveAngle)) * Speed));
+  }
   MotionStep(TDriverKind::Player);
   // This frame's push is gathered anew, from the contacts below on; the background tiles move by
   // the one before.
-  Race.LastPushX = Race.PushX;
-  Race.LastPushY = Race.PushY;
-  Race.PushX = 0;
-  Race.PushY = 0;
+  if (MovesWorld) {
+    Race.LastPushX = Race.PushX;
+    Race.LastPushY = Race.PushY;
+    Race.PushX = 0;
+    Race.PushY = 0;
+  }
   CollideWithOpponents();
   // The spin winds down once more here, spinning or not.
   DecaySpin();

@@ -3,6 +3,7 @@
 #include "engine/GameTimer.h"
 #include "engine/OmegaImageList.h"
 #include "engine/OmegaSound3D.h"
+#include "race/Player.h"
 
 namespace game {
 
@@ -51,8 +52,21 @@ bool TRace::RunUnlockCheck() {
   return Catalogues.CheckUnlock(ScoreAtResults, Score - ScoreAtResults);
 }
 
+bool TRace::AnyPlayerRacing() const {
+  for (const TPlayer* player : PlayerTrucks()) {
+    if (player && !player->Out && player->Racing) return true;
+  }
+  return false;
+}
+
+TPlayer* TRace::PlayerTruck(int32_t driver) const {
+  if (driver == 0) return Player;
+  return driver == 1 ? SecondPlayer : nullptr;
+}
+
 void TRace::ForgetRaceSprites() {
   Player = nullptr;
+  SecondPlayer = nullptr;
   Enemies.fill(nullptr);
   EnemyCount = 0;
   LastPiece = nullptr;

@@ -88,7 +88,8 @@ struct TDriverInput {
   }
 };
 
-// Drivers a race can take input for (the player's truck is driver 0).
+// Drivers a race can take input for (the player's truck is driver 0; in a race for two the second
+// player's truck is driver 1).
 constexpr int32_t kMaxDrivers = 2;
 
 constexpr int32_t kEnemySlots = 11;
@@ -128,6 +129,18 @@ struct TFinisher {
   int32_t Hundredths = 0;
   int32_t Seconds = 0;
   int32_t Minutes = 0;
+};
+
+// The second player's side of a race for two. The first player's lives, score, crash and progress
+// are the race's own fields (Lives, Score, CrashPending, PlayerProgress), which a race for one uses
+// as it always has.
+struct TSecondSeat {
+  int32_t CarType = 0;  // truck type, as Catalogues.CarIndex for the first player
+  int32_t Pattern = 0;  // tile of its truck picture, as TruckPattern
+  int32_t Lives = 3;
+  int32_t Score = 0;
+  bool CrashPending = false;
+  double Progress = 0;
 };
 
 class TRace {
@@ -197,6 +210,12 @@ class TRace {
   // Sprites made during the update pass go into the list before the running truck and would have
   // it (and its neighbours) updated twice in that frame; the trucks leave their smoke here instead.
   std::vector<TPendingPuff> PendingSmoke;
+  // The world moves around one truck (the first player's, or the second's once the first is out).
+  // In a race for two the other truck may be far ahead or behind it: the road is then kept that much
+  // further down for the trailing truck (KeepBelowShift >= 0) and made that much further up for the
+  // leading one (StreamAheadShift <= 0). Both stay 0 in a race for one.
+  double KeepBelowShift = 0;
+  double StreamAheadShift = 0;
 
   // --- The road ---
   TRoadPlan Road;
@@ -211,11 +230,30 @@ class TRace {
   std::array<double, kMaxCheckpoints + 1> CheckpointDistance{};  // pixels / 10 from checkpoint 1
 
   // --- Trucks ---
+  // 2 for a race of two players on one screen; set before BeginRace.
+  int32_t PlayerCount = 1;
+  TSecondSeat Second;
   TPlayer* Player = nullptr;
+  TPlayer* SecondPlayer = nullptr;  // driver 1's truck in a race for two, else null
   std::array<TEnemyCar*, kEnemySlots> Enemies{};
   int32_t EnemyCount = 0;  // opponents created so far (slots 0..EnemyCount-1)
   double PlayerProgress = 0;
   std::array<double, kEnemySlots> EnemyProgress{};
+
+  // Both player trucks (the second null in a race for one).
+  std::array<TPlayer*, kMaxDrivers> PlayerTrucks() const { return {Player, SecondPlayer}; }
+  // A driver's truck (null when there is none).
+  TPlayer* PlayerTruck(int32_t driver) const;
+  // A driver's lives, score, wreck to be answered and race distance: the race's own fields for
+  // driver 0, the second seat's for driver 1.
+  int32_t& LivesOf(int32_t driver) { return driver == 1 ? Second.Lives : Lives; }
+  int32_t& ScoreOf(int32_t driver) { return driver == 1 ? Second.Score : Score; }
+  bool& CrashPendingOf(int32_t driver) { return driver == 1 ? Second.CrashPending : CrashPending; }
+  double& ProgressOf(int32_t driver) { return driver == 1 ? Second.Progress : PlayerProgress; }
+  double ProgressOf(int32_t driver) const { return driver == 1 ? Second.Progress : PlayerProgress; }
+
+  // Whether a player's truck is still racing (in the race and short of the finish line).
+  bool AnyPlayerRacing() const;
 
   // Opponent i, or null outside 0..EnemyCount-1.
   TEnemyCar* Enemy(int32_t i) const;

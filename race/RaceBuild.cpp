@@ -130,7 +130,8 @@ void BuildRace(TRace& race) {
 
   // The grid and the race's bonus.
   BuildStartGrid(race);
-  race.CarCount = std::clamp(race.OpponentCount, 0, kEnemySlots) + 1;
+  const int32_t players = race.PlayerCount == 2 ? 2 : 1;
+  race.CarCount = std::clamp(race.OpponentCount, 0, kEnemySlots) + players;
   race.CarCount = std::min(race.CarCount, kGridSlots);
   race.RaceBonus = race.BonusBase;
 
@@ -151,6 +152,14 @@ void BuildRace(TRace& race) {
   const int32_t carType = std::clamp(race.Catalogues.CarIndex, 0, kTruckTypes - 1);
   race.Player = sprites->Make<TPlayer>(race, kPlayerX, kPlayerY, carType, kHeadingUp, false);
   race.Player->HealthBar = sprites->Make<TBar>(race, kHealthBarX, kHealthBarY);
+  // In a race for two the second player's truck takes the slot ahead of the first's.
+  race.SecondPlayer = nullptr;
+  if (players == 2) {
+    const TGridSlot& slot = race.StartGrid[std::max(1, race.CarCount - 1)];
+    const int32_t secondType = std::clamp(race.Second.CarType, 0, kTruckTypes - 1);
+    race.SecondPlayer = sprites->Make<TPlayer>(race, x0 + slot.DX, y0 + slot.DY + kGridSlotToCentre, secondType,
+                                               kHeadingUp, false, 1);
+  }
 
   // The grid marks.
   for (int32_t i = 1; i <= race.CarCount; ++i) {
@@ -161,7 +170,7 @@ void BuildRace(TRace& race) {
   // The opponents in the slots ahead of the player.
   race.EnemyCount = 0;
   race.Enemies.fill(nullptr);
-  for (int32_t k = 0; k <= race.CarCount - 2; ++k) {
+  for (int32_t k = 0; k <= race.CarCount - 1 - players; ++k) {
     const TGridSlot& slot = race.StartGrid[k + 1];
     const int32_t type = engine::Random(kTruckTypes);
     race.Enemies[k] = sprites->Make<TEnemyCar>(race, x0 + slot.DX, y0 + slot.DY + kGridSlotToCentre, type, k,
@@ -216,7 +225,7 @@ void StreamRoad(TRace& race) {
   if (race.Phase != TRacePhase::Running && race.Phase != TRacePhase::Wrecked) return;
   TRoadPart* last = race.LastPiece;
   if (!last || !race.OmegaSprite1) return;
-  if (last->Y() < kStreamAheadY) return;
+  if (last->Y() < kStreamAheadY + race.StreamAheadShift) return;
   if (race.PieceIndex > race.Road.PieceTotal || race.PieceIndex >= kPieceCapacity) return;
   const bool withBonus = race.PieceIndex < race.Road.PieceTotal - (kPiecesWithoutBonusAtEnd - 1);
   race.LastPiece =
@@ -231,6 +240,11 @@ void ShiftWorld(TRace& race, double dx, double dy) {
       enemy->SetX(static_cast<float>(enemy->X() + dx));
       enemy->SetY(static_cast<float>(enemy->Y() + dy));
     }
+  }
+  for (TPlayer* player : race.PlayerTrucks()) {
+    if (!player || player->MovesWorld) continue;
+    player->SetX(static_cast<float>(player->X() + dx));
+    player->SetY(static_cast<float>(player->Y() + dy));
   }
   const int32_t count = std::min(race.CheckpointCount, kMaxCheckpoints);
   for (int32_t k = 1; k <= count; ++k) {

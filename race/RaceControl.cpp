@@ -8,8 +8,10 @@
 #include "race/RaceBuild.h"
 #include "world/Bar.h"
 #include "world/BegArrows.h"
+#include "world/CarTen.h"
 #include "world/Dim.h"
 #include "world/Explose.h"
+#include "world/RadarCar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,11 +47,21 @@ constexpr int32_t kCounting = 1000;      // EndFrame above this: the bonus is be
 constexpr int32_t kCountPending = 2000;  // EndFrame when the screen opens
 constexpr int32_t kButtonDelay = 101;
 
-// Moves the player's truck (by moving the world) so that checkpoint k comes to its top-left corner.
-void BringCheckpointToPlayer(TRace& race, int32_t k) {
+// Moves a player's truck so that checkpoint k comes to its top-left corner: the world moves when it
+// moves around that truck, else the truck itself.
+void BringCheckpointToPlayer(TRace& race, TPlayer* player, int32_t k) {
   const TCheckpoint* c = race.Checkpoint(k);
-  if (!c || !race.Player) return;
-  ShiftWorld(race, race.Player->X() - c->X, race.Player->Y() - c->Y);
+  if (!c || !player) return;
+  if (!player->MovesWorld) {
+    player->SetX(static_cast<float>(c->X));
+    player->SetY(static_cast<float>(c->Y));
+    player->UpdateCorners();
+    // Put there, not driven there: the next picture must not sweep it across.
+    player->ResetMotion();
+    if (player->Shadow) player->Shadow->ResetMotion();
+    return;
+  }
+  ShiftWorld(race, player->X() - c->X, player->Y() - c->Y);
   // The world was put there, not driven there: the next picture must not sweep it across.
   if (race.OmegaSprite1) race.OmegaSprite1->ResetMotion();
 }
@@ -148,7 +160,9 @@ int32_t StepStartSequence(TRace& race, int32_t f) {
     }
   }
   if (f == kStartSignalFrame) {
-    if (race.Player) race.Player->ControlEnabled = true;
+    for (TPlayer* player : race.PlayerTrucks()) {
+      if (player) player->ControlEnabled = true;
+    }
     race.SetRaceTimer(true);
     for (int32_t i = 0; i < race.EnemyCount; ++i) {
       if (TEnemyCar* enemy = race.Enemy(i)) enemy->Driving = true;
@@ -162,18 +176,19 @@ int32_t StepStartSequence(TRace& race, int32_t f) {
   return f >= 0 && f < kAfterStartFrame ? f + 1 : f;
 }
 
-void KeepPlayerOnRoad(TRace& race) {
-  if (race.Player && race.Player->WrongWay < kWrongWayLimit) PutPlayerBackOnRoad(race);
+void KeepPlayerOnRoad(TRace& race, int32_t driver) {
+  const TPlayer* player = race.PlayerTruck(driver);
+  if (player && player->WrongWay < kWrongWayLimit) PutPlayerBackOnRoad(race, driver);
 }
 
-void PutPlayerBackOnRoad(TRace& race) {
-  TPlayer* player = race.Player;
+void PutPlayerBackOnRoad(TRace& race, int32_t driver) {
+  TPlayer* player = race.PlayerTruck(driver);
   if (!player) return;
   player->BodyAngle = player->MoveAngle = kHeadingUp;
   player->Speed = 0;
   player->NextCheckpoint = std::max(1, player->NextCheckpoint - 1);
-  BringCheckpointToPlayer(race, player->NextCheckpoint);
-  race.CrashPending = false;
+  BringCheckpointToPlayer(race, player, player->NextCheckpoint);
+  race.CrashPendingOf(driver) = false;
   player->ControlEnabled = true;
   player->StartBlinking();
   player->WrongWay = 0;
@@ -203,17 +218,17 @@ int32_t NearestCheckpoint(const TRace& race, double x, double y) {
   return nearest;
 }
 
-int32_t RestartAfterWreck(TRace& race) {
-  TPlayer* player = race.Player;
+int32_t RestartAfterWreck(TRace& race, int32_t driver) {
+  TPlayer* player = race.PlayerTruck(driver);
   if (!player) return 0;
   const int32_t nearest = NearestCheckpoint(race, player->X(), player->Y());
   const int32_t restart = std::max(nearest, 1 + kRestartBack) - kRestartBack;
   player->BodyAngle = player->MoveAngle = kHeadingUp;
   player->Speed = 0;
   player->Health = kFullHealth;
-  BringCheckpointToPlayer(race, restart);
-  --race.Lives;
-  race.CrashPending = false;
+  BringCheckpointToPlayer(race, player, restart);
+  --race.LivesOf(driver);
+  race.CrashPendingOf(driver) = false;
   player->ControlEnabled = true;
   player->StartBlinking();
   // A pause taken during the wreck stops the clock, and nothing else would start it again for the
@@ -263,6 +278,143 @@ TResultsFrame SkipResults(TRace& race, int32_t& frame) {
   TResultsFrame r = StepResults(race, frame, kResultLines);
   r.ResultsStep = kResultLines;
   return r;
+}
+
+// --- A race for two ---
+
+namespace {
+
+// The truck the world moves around (null when none is left).
+TPlayer* WorldTruck(const TRace& race) {
+  for (TPlayer* player : race.PlayerTrucks()) {
+    if (player && player->MovesWorld) return player;
+  }
+  return nullptr;
+}
+
+void StartWreck(TRace& race, TPlayer& player) {
+  race.CrashPendingOf(player.Driver) = false;
+  player.ControlEnabled = false;
+  player.Health = kWreckHealth;
+  player.WreckFrame = 0;
+  if (!race.OmegaSprite1) return;
+  if (player.MovesWorld) {
+    race.OmegaSprite1->Make<TExplose>(race, kWreckX, kWreckY, kWreckExplosionKind, TExplose::kPlayerOwner);
+  } else {
+    const TPoint c = player.CornerCentre();
+    race.OmegaSprite1->Make<TExplose>(race, c.X, c.Y, kWreckExplosionKind, TExplose::OwnerOf(player));
+  }
+}
+
+// The wreck's frames; at their end the restart, or the player is out with the last life.
+void RunWreck(TRace& race, TPlayer& player) {
+  if (player.WreckFrame < 0) {
+    if (race.CrashPendingOf(player.Driver)) StartWreck(race, player);
+    return;
+  }
+  if (++player.WreckFrame < kTwoPlayerWreckFrames) return;
+  player.WreckFrame = -1;
+  if (race.LivesOf(player.Driver) < 2) {
+    race.LivesOf(player.Driver) = 0;
+    TakeOutOfRace(race, player);
+  } else {
+    RestartAfterWreck(race, player.Driver);
+  }
+}
+
+}  // namespace
+
+TPlayer* LeadingTruck(const TRace& race) {
+  TPlayer* leader = nullptr;
+  for (TPlayer* player : race.PlayerTrucks()) {
+    if (!player || player->Out) continue;
+    if (!leader || player->CentreY() < leader->CentreY()) leader = player;
+  }
+  return leader;
+}
+
+void SpreadRoadForTrucks(TRace& race) {
+  race.KeepBelowShift = 0;
+  race.StreamAheadShift = 0;
+  const TPlayer* anchor = WorldTruck(race);
+  if (!anchor) return;
+  for (const TPlayer* player : race.PlayerTrucks()) {
+    if (!player || player->Out) continue;
+    const double below = player->Y() - anchor->Y();
+    race.KeepBelowShift = std::max(race.KeepBelowShift, below);
+    race.StreamAheadShift = std::min(race.StreamAheadShift, below);
+  }
+}
+
+void PutBackNearLeader(TRace& race, TPlayer& trailing, const TPlayer& leader) {
+  const int32_t nearest = NearestCheckpoint(race, leader.CentreX(), leader.CentreY());
+  const int32_t k = std::max(1, nearest - 1);
+  trailing.BodyAngle = trailing.MoveAngle = kHeadingUp;
+  trailing.Speed = 0;
+  trailing.Propulsion = 0;
+  trailing.Spinning = false;
+  trailing.SetPivot(0.5f, TCar::kDrivingPivotY);
+  trailing.Angle = static_cast<float>(kHeadingUp - 90);
+  trailing.NextCheckpoint = std::min(std::max(1, race.CheckpointCount), k + 1);
+  BringCheckpointToPlayer(race, &trailing, k);
+  trailing.WrongWay = 0;
+  trailing.StartBlinking();
+}
+
+void TakeOutOfRace(TRace& race, TPlayer& player) {
+  player.Out = true;
+  player.ControlEnabled = false;
+  player.Speed = 0;
+  player.Propulsion = 0;
+  player.Visible = false;
+  if (player.Shadow) player.Shadow->Visible = false;
+  if (player.RadarMarker) player.RadarMarker->Visible = false;
+  race.CrashPendingOf(player.Driver) = false;
+  if (player.MovesWorld) {
+    player.MovesWorld = false;
+    TPlayer* other = nullptr;
+    for (TPlayer* p : race.PlayerTrucks()) {
+      if (p && p != &player && !p->Out) other = p;
+    }
+    race.ScrollX = race.ScrollY = 0;
+    race.PushX = race.PushY = 0;
+    if (other) {
+      // The world now moves around the other truck, brought to the spot the world's truck keeps.
+      const float spotX = player.X();
+      const float spotY = player.Y();
+      const double dx = spotX - other->X();
+      const double dy = spotY - other->Y();
+      other->MovesWorld = true;
+      ShiftWorld(race, dx, dy);  // the out truck, no longer the world's, moves with it
+      other->SetX(spotX);
+      other->SetY(spotY);
+      other->UpdateCorners();
+      if (race.OmegaSprite1) race.OmegaSprite1->ResetMotion();
+    }
+  }
+  if (!race.AnyPlayerRacing() && !race.RaceFinished) {
+    race.RaceFinished = true;
+    race.SetRaceTimer(false);
+    race.EndFrame = 0;
+  }
+}
+
+TRaceStep StepTwoPlayerRace(TRace& race, int32_t& startFrame) {
+  SpreadRoadForTrucks(race);
+  const TRaceStep step = StepRace(race, startFrame);
+  for (int32_t driver = 0; driver < kMaxDrivers; ++driver) SoundHorn(race, driver);
+  for (TPlayer* player : race.PlayerTrucks()) {
+    if (!player || player->Out) continue;
+    RunWreck(race, *player);
+    if (!player->Out && player->WreckFrame < 0) KeepPlayerOnRoad(race, player->Driver);
+  }
+  if (const TPlayer* leader = LeadingTruck(race)) {
+    for (TPlayer* player : race.PlayerTrucks()) {
+      if (!player || player == leader || player->Out || player->WreckFrame >= 0) continue;
+      if (player->CentreY() - leader->CentreY() > kTrailLimit) PutBackNearLeader(race, *player, *leader);
+    }
+  }
+  return step;
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 namespace game {
 
 class TRace;
+class TPlayer;
 
 // The frames of the start sequence: the red and yellow lamps light at 50 and 150, the start
 // signal comes at 250, the lamps and the start arrows are gone at 300.
@@ -55,9 +56,9 @@ TRaceStep StepRace(TRace& race, int32_t& startFrame);
 
 // The player's truck, far off the wrong way, is set back facing up the road at the checkpoint
 // before the one it was heading for (at least the first), protected for a while.
-void PutPlayerBackOnRoad(TRace& race);
+void PutPlayerBackOnRoad(TRace& race, int32_t driver = 0);
 // Puts the player's truck back on the road when it has gone past the wrong-way limit.
-void KeepPlayerOnRoad(TRace& race);
+void KeepPlayerOnRoad(TRace& race, int32_t driver = 0);
 
 // The player's truck is wrecked: out of control, its health bar down to a sliver, and its explosion
 // made where the truck is drawn.
@@ -68,7 +69,30 @@ int32_t NearestCheckpoint(const TRace& race, double x, double y);
 // After a wreck with a life to spare: the truck restarts whole, two checkpoints behind the one
 // nearest to it (never before checkpoint 1), protected for a while; a life is used. Returns the
 // restart checkpoint.
-int32_t RestartAfterWreck(TRace& race);
+int32_t RestartAfterWreck(TRace& race, int32_t driver = 0);
+
+// --- A race for two players on one screen ---
+// How far (pixels up the road) a truck may fall behind the leading one. The road is made ahead of
+// the leader and kept for the trailing truck; a truck further behind is put back near the leader,
+// so neither view ever shows ground without road.
+constexpr double kTrailLimit = 2400;
+// Frames a wrecked truck burns before it restarts, as in a career race.
+constexpr int32_t kTwoPlayerWreckFrames = kWreckFrames;
+
+// The truck leading the race: the one furthest up the road of those still in it (null when none).
+TPlayer* LeadingTruck(const TRace& race);
+// Sets the race's keep and stream shifts for the trucks' places (see TRace::KeepBelowShift).
+void SpreadRoadForTrucks(TRace& race);
+// A trailing truck is put back on the road near the leader as the wrong-way rule puts a truck
+// back: one checkpoint behind the leader's nearest, facing up the road, standing, blinking.
+void PutBackNearLeader(TRace& race, TPlayer& trailing, const TPlayer& leader);
+// A player who lost the last life is out: the truck is hidden and touches nothing; the world now
+// moves around the other truck, and with no player left racing the race is over.
+void TakeOutOfRace(TRace& race, TPlayer& player);
+// One frame of a race for two, fed both drivers' input: the road spread for both trucks, the race's
+// own step, the horns, then for each truck its wreck (the explosion, the frames, the restart or
+// the end of its race), the wrong-way rule and the trailing rule.
+TRaceStep StepTwoPlayerRace(TRace& race, int32_t& startFrame);
 
 // The results screen's values when it opens: the bonus scaled by the place, the count ahead.
 void OpenResults(TRace& race);

@@ -145,7 +145,7 @@ TBonus::TBonus(engine::TOmegaSprite* sprites, TRace& race, float x, float y, TBo
 }
 
 bool TBonus::OnScreen() const {
-  return Y() > kAudibleTop && Y() < kScreenBottom;
+  return Y() > kAudibleTop + Race.StreamAheadShift && Y() < kScreenBottom + Race.KeepBelowShift;
 }
 
 void TBonus::Update(float) {
@@ -171,12 +171,19 @@ void TBonus::Update(float) {
     if (!HitFlags[i]) continue;
     if (TEnemyCar* enemy = Race.Enemy(i)) ApplyToOpponent(*enemy, i);
   }
-  TPlayer* player = Race.Player;
-  PlayerHit = player && QuadsOverlap(player->Corners, Corners);
-  if (PlayerHit && !player->Blinking) ApplyToPlayer(*player);
+  PlayerHit = false;
+  bool taken = false;
+  for (TPlayer* player : Race.PlayerTrucks()) {
+    // A bonus used up by the first player's truck is gone for the second.
+    if (!player || player->Out || (taken && Dead()) || !QuadsOverlap(player->Corners, Corners)) continue;
+    PlayerHit = true;
+    if (player->Blinking) continue;
+    ApplyToPlayer(*player);
+    taken = true;
+  }
 
   MoveWithWorld();
-  if (Y() > kRemoveBelowY) Kill();
+  if (Y() > kRemoveBelowY + Race.KeepBelowShift) Kill();
 }
 
 void TBonus::Skid(TCar& truck) {
@@ -200,7 +207,7 @@ void TBonus::ApplyToPlayer(TPlayer& player) {
     case TBonusKind::Coin20:
     case TBonusKind::Coin30:
       Race.PlaySound("coin");
-      Race.Score += kCoinPoints[static_cast<size_t>(Kind)];
+      Race.ScoreOf(player.Driver) += kCoinPoints[static_cast<size_t>(Kind)];
       Kill();
       break;
     case TBonusKind::Puddle:
@@ -211,7 +218,12 @@ void TBonus::ApplyToPlayer(TPlayer& player) {
     case TBonusKind::Bomb:
       player.Damage(kBombDamage);
       if (engine::TOmegaSprite* sprites = Engine()) {
-        sprites->Make<TExplose>(Race, kPlayerScreenX, kPlayerScreenY, kExplosionKind, kPlayerOwner);
+        if (player.MovesWorld) {
+          sprites->Make<TExplose>(Race, kPlayerScreenX, kPlayerScreenY, kExplosionKind, kPlayerOwner);
+        } else {
+          const TPoint c = player.CornerCentre();
+          sprites->Make<TExplose>(Race, c.X, c.Y, kExplosionKind, TExplose::OwnerOf(player));
+        }
       }
       Race.PlaySound("exp");
       player.StartSpin();
@@ -224,7 +236,7 @@ void TBonus::ApplyToPlayer(TPlayer& player) {
       break;
     case TBonusKind::ExtraLife:
       Race.PlaySound("up");
-      Race.Lives += 1;
+      Race.LivesOf(player.Driver) += 1;
       Kill();
       break;
     case TBonusKind::ExtraTime:

@@ -2,6 +2,7 @@
 
 #include "engine/Random.h"
 #include "race/EnemyCar.h"
+#include "race/Player.h"
 #include "race/Race.h"
 
 namespace game {
@@ -16,6 +17,10 @@ constexpr int32_t kExplosionAlpha = 230;
 constexpr double kPlayerScreenX = 396;
 constexpr double kPlayerScreenY = 450;
 }  // namespace
+
+int32_t TExplose::OwnerOf(const TPlayer& player) {
+  return kPlayerOwner - 1 - player.Driver;
+}
 
 TExplose::TExplose(engine::TOmegaSprite* sprites, TRace& race, double x, double y, int32_t kind,
                    int32_t owner)
@@ -36,7 +41,14 @@ TExplose::TExplose(engine::TOmegaSprite* sprites, TRace& race, double x, double 
 }
 
 void TExplose::Update(float) {
-  if (Owner < 0) {
+  if (Owner < kPlayerOwner) {
+    if (const TPlayer* player = Race.PlayerTruck(kPlayerOwner - 1 - Owner)) {
+      const TPoint c = player->CornerCentre();
+      FollowX = c.X;
+      FollowY = c.Y;
+      CentreOn(FollowX, FollowY);
+    }
+  } else if (Owner < 0) {
     CentreOn(kPlayerScreenX, kPlayerScreenY);
   } else if (const TEnemyCar* enemy = Race.Enemy(Owner)) {
     const TPoint c = enemy->CornerCentre();

@@ -56,19 +56,26 @@ void TFinishLine::Update(float) {
     enemy->Driving = false;
   }
 
-  TPlayer* player = Race.Player;
-  if (player && player->Racing && QuadsOverlap(player->Corners, Corners)) {
+  for (TPlayer* player : Race.PlayerTrucks()) {
+    if (!player || player->Out || !player->Racing || !QuadsOverlap(player->Corners, Corners)) continue;
     player->Racing = false;
-    Race.FinishHundredths = Race.ClockHundredths;
-    Race.FinishSeconds = Race.ClockSeconds;
-    Race.FinishMinutes = Race.ClockMinutes;
-    Race.PlayerTime = Race.ElapsedTime();
-    Race.FinishPlace = player->Place;
+    player->FinishTime = Race.ElapsedTime();
+    player->FinishPlace = player->Place;
+    if (player->Driver == 0) {
+      Race.FinishHundredths = Race.ClockHundredths;
+      Race.FinishSeconds = Race.ClockSeconds;
+      Race.FinishMinutes = Race.ClockMinutes;
+      Race.PlayerTime = player->FinishTime;
+      Race.FinishPlace = player->Place;
+    }
     player->ControlEnabled = false;
     player->PlaceTracking = false;
-    Race.RaceFinished = true;
-    Race.SetRaceTimer(false);
-    Race.EndFrame = 0;
+    // The race is over once no player is still racing.
+    if (!Race.AnyPlayerRacing()) {
+      Race.RaceFinished = true;
+      Race.SetRaceTimer(false);
+      Race.EndFrame = 0;
+    }
   }
 }
 

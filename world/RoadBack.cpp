@@ -25,7 +25,7 @@ TRoadBack::TRoadBack(engine::TOmegaSprite* sprites, TRace& race, double x, doubl
 void TRoadBack::Update(float) {
   SetX(static_cast<float>(X() + Race.ScrollX + Race.LastPushX));
   SetY(static_cast<float>(Y() + Race.ScrollY + Race.LastPushY));
-  if (Y() > kRemoveBelowY) Kill();
+  if (Y() > kRemoveBelowY + Race.KeepBelowShift) Kill();
 }
 
 }  // namespace game

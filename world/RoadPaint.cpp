@@ -51,7 +51,7 @@ TRoadPaint::TRoadPaint(engine::TOmegaSprite* sprites, TRace& race, double x, dou
 
 void TRoadPaint::Update(float) {
   MoveWithWorld();
-  if (Y() > kRemoveBelowY) Kill();
+  if (Y() > kRemoveBelowY + Race.KeepBelowShift) Kill();
 }
 
 }  // namespace game

@@ -93,14 +93,15 @@ void TRoadPart::Update(float) {
   MoveWithWorld();
   if (known_) {
     const TQuad area = RoadArea();
-    if (TPlayer* player = Race.Player) {
+    for (TPlayer* player : Race.PlayerTrucks()) {
+      if (!player) continue;
       TestSensor(player->GroundPoints[0], area);
       TestSensor(player->GroundPoints[1], area);
     }
     for (int32_t i = 0; i < Race.EnemyCount; ++i) {
       TEnemyCar* enemy = Race.Enemy(i);
       if (!enemy) continue;
-      if (enemy->Y() >= kScreenBottom) {
+      if (enemy->Y() >= kScreenBottom + Race.KeepBelowShift) {
         // Far below the screen an opponent counts as on the road, wherever it is.
         for (TGroundPoint* p : enemy->GroundPoints) {
           if (p) p->OnRoad = true;
@@ -111,7 +112,7 @@ void TRoadPart::Update(float) {
       TestSensor(enemy->GroundPoints[1], area);
     }
   }
-  if (Y() > kRemoveBelowY) Kill();
+  if (Y() > kRemoveBelowY + Race.KeepBelowShift) Kill();
 }
 
 }  // namespace game

@@ -104,12 +104,16 @@ void TRoadRock::Update(float) {
     if (!HitFlags[i]) continue;
     if (TEnemyCar* enemy = Race.Enemy(i)) HitOpponent(*enemy);
   }
-  PlayerHit = Race.Player && QuadsOverlap(Corners, Race.Player->Corners);
-  if (PlayerHit) HitPlayer();
+  PlayerHit = false;
+  for (TPlayer* player : Race.PlayerTrucks()) {
+    if (!player || player->Out || !QuadsOverlap(Corners, player->Corners)) continue;
+    PlayerHit = true;
+    HitPlayer(*player);
+  }
 
   MarkSensors();
 
-  if (Y() > kRemoveBelowY) Kill();
+  if (Y() > kRemoveBelowY + Race.KeepBelowShift) Kill();
 }
 
 void TRoadRock::HitOpponent(TCar& truck) {
@@ -122,11 +126,15 @@ void TRoadRock::HitOpponent(TCar& truck) {
   truck.Speed = hit.Speed;
 }
 
-void TRoadRock::HitPlayer() {
-  TPlayer& player = *Race.Player;
+void TRoadRock::HitPlayer(TPlayer& player) {
   const TWallHit hit =
       WallResponse({player.CentreX(), player.CentreY()}, player.Speed, player.MoveAngle, Centre(), Angle);
-  ShiftWorld(Race, hit.PushX, hit.PushY);
+  if (player.MovesWorld) {
+    ShiftWorld(Race, hit.PushX, hit.PushY);
+  } else {
+    player.SetX(static_cast<float>(player.X() - hit.PushX));
+    player.SetY(static_cast<float>(player.Y() - hit.PushY));
+  }
   player.MoveAngle += hit.Turn;
   player.BodyAngle += hit.Turn;
   player.Speed = hit.Speed;

@@ -13,6 +13,7 @@
 namespace game {
 
 class TCar;
+class TPlayer;
 
 // What a wall does to a truck that touches it.
 struct TWallHit {
@@ -46,9 +47,10 @@ class TRoadRock : public TWorldSprite {
 
  private:
   TPoint Centre() const { return {X() + Width() / 2.0, Y() + Height() / 2.0}; }
-  // Applies the response to an opponent (moved itself) or the player (the world moves).
+  // Applies the response to an opponent (moved itself) or a player's truck (the world moves, or the
+  // truck itself when the world does not move around it).
   void HitOpponent(TCar& truck);
-  void HitPlayer();
+  void HitPlayer(TPlayer& player);
   void MarkSensors();
   // How deep the point (x, y) lies in the wall's rectangle; negative outside it.
   double Depth(double x, double y) const;
