@@ -3,6 +3,7 @@
 
 #include "app/Form1.h"
 #include "app/MenuSprites.h"
+#include "app/ReplayRecorder.h"
 #include "engine/OmegaButton.h"
 
 namespace app {
@@ -43,8 +44,19 @@ void TForm1::LeaveSendScore() {
 }
 
 void TForm1::SubmitScore() {
+  // The career's replay goes along when it is this whole career, from its start to this score: the
+  // server can then play it again and mark the score checked.
+  std::string replay;
+  if (Replays != nullptr && !Replays->LastCareer().empty() && Replays->LastCareerScore() == Race->Score) {
+    game::TReplay career;
+    std::string error;
+    if (game::DecodeReplay(Replays->LastCareer(), KARTOVA_VERSION, career, error) && career.CareerFromStart &&
+        career.CareerOver) {
+      replay = Replays->LastCareer();
+    }
+  }
   // The answer comes later; a failure is shown on whatever screen is up then.
-  ScoreSubmission->Start({PlayerName, Race->Score, AddText});
+  ScoreSubmission->Start({PlayerName, Race->Score, AddText, std::move(replay)});
 }
 
 }  // namespace app
