@@ -5,6 +5,7 @@
 
 #include "app/Form1.h"
 #include "app/MenuSprites.h"
+#include "app/ReplayRecorder.h"
 #include "engine/OmegaButton.h"
 
 namespace app {
@@ -44,8 +45,20 @@ void TSendScoreScreen::Leave() {
 }
 
 void TSendScoreScreen::SubmitScore() {
+  // The career's replay goes along when it is this whole career, from its start to this score: the
+  // server can then play it again and mark the score checked.
+  std::string replay;
+  const TReplayRecorder* replays = Form.Replays.get();
+  if (replays != nullptr && !replays->LastCareer().empty() && replays->LastCareerScore() == Form.Race->Score) {
+    game::TReplay career;
+    std::string error;
+    if (game::DecodeReplay(replays->LastCareer(), KARTOVA_VERSION, career, error) && career.CareerFromStart &&
+        career.CareerOver) {
+      replay = replays->LastCareer();
+    }
+  }
   // The answer comes later; a failure is shown on whatever screen is up then.
-  Form.ScoreSubmission->Start({Form.PlayerName, Form.Race->Score, Form.AddText});
+  Form.ScoreSubmission->Start({Form.PlayerName, Form.Race->Score, Form.AddText, std::move(replay)});
 }
 
 void TSendScoreScreen::FinishGame(bool send) {

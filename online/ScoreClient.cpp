@@ -11,10 +11,10 @@ namespace {
 
 constexpr char kDefaultCaption[] = "Kartova";
 
-std::string BaseUrl(const TScoreServerSettings& settings) {
+std::string BaseUrl(const TScoreServerSettings& settings, const char* path = protocol::kScoreServerPath) {
   // A host that could change the address's meaning counts as no host at all.
   if (!settings.HostConfigured() || !ValidScoreServerHost(settings.ScoreServerHost)) return {};
-  return std::string("http://") + settings.ScoreServerHost + protocol::kScoreServerPath + "?";
+  return std::string("http://") + settings.ScoreServerHost + path + "?";
 }
 
 }  // namespace
@@ -44,6 +44,12 @@ std::string VersionCheckUrl(const TScoreServerSettings& settings) {
 
 std::string SubmissionUrl(const TScoreServerSettings& settings, std::string_view encodedPayload) {
   const std::string base = BaseUrl(settings);
+  if (base.empty()) return {};
+  return base + protocol::SubmissionQuery(UrlEncode(encodedPayload));
+}
+
+std::string ReplaySubmissionUrl(const TScoreServerSettings& settings, std::string_view encodedPayload) {
+  const std::string base = BaseUrl(settings, protocol::kReplaySubmissionPath);
   if (base.empty()) return {};
   return base + protocol::SubmissionQuery(UrlEncode(encodedPayload));
 }

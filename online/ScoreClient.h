@@ -21,6 +21,9 @@ struct TScoreEntry {
   std::string PlayerName;
   int64_t Score = 0;
   std::string AddText;  // the player's free text from the options screen
+  // The career's replay file, sent along so that the server can play it again and mark the score
+  // checked; empty: the plain submission.
+  std::string Replay;
 };
 
 // Percent-encodes everything except letters, digits and "-._~".
@@ -29,6 +32,8 @@ std::string UrlEncode(std::string_view text);
 // The three addresses ("http://" + host + path + query). Empty without a configured host.
 std::string VersionCheckUrl(const TScoreServerSettings& settings);
 std::string SubmissionUrl(const TScoreServerSettings& settings, std::string_view encodedPayload);
+// The same submission on the path that takes the replay as the body of a POST.
+std::string ReplaySubmissionUrl(const TScoreServerSettings& settings, std::string_view encodedPayload);
 std::string OnlineScoresUrl(const TScoreServerSettings& settings);
 
 // The payload of one finished game.

@@ -7,6 +7,17 @@
 
 namespace online {
 
+namespace {
+
+// Answers of a server that does not take this replay (an older one, or one with a lower size
+// limit): the token is still unused, and the plain submission goes instead.
+bool ReplayNotTaken(const platform::HttpResponse& response) {
+  return response.state == platform::HttpState::Failed &&
+         (response.status == 404 || response.status == 405 || response.status == 411 || response.status == 413);
+}
+
+}  // namespace
+
 TScoreSubmission::TScoreSubmission(TScoreServerSettings settings) : Settings(std::move(settings)) {}
 
 TScoreSubmission::~TScoreSubmission() = default;
@@ -45,18 +56,42 @@ void TScoreSubmission::Advance(TJob& job) {
       return;
     }
     job.Result.ServerToken = protocol::ServerTokenFromAnswer(job.Result.Answer);
+    if (job.Entry.Replay.empty()) {
+      SendPlain(job);
+      return;
+    }
     job.Result.SubmissionUrl =
-        SubmissionUrl(job.Settings, protocol::EncodeScorePayload(ScorePayloadFor(
-                                        job.Entry, job.Settings.ScoreKeyMarker, job.Result.ServerToken)));
-    job.Request = std::make_unique<platform::HttpGet>(job.Result.SubmissionUrl,
-                                                      ScoreServerRequestOptions(job.Settings));
-    job.Phase = TPhase::Submitting;
+        ReplaySubmissionUrl(job.Settings, protocol::EncodeScorePayload(ScorePayloadFor(
+                                              job.Entry, job.Settings.ScoreKeyMarker, job.Result.ServerToken)));
+    platform::HttpRequestOptions options = ScoreServerRequestOptions(job.Settings);
+    options.post = true;
+    options.postBody = std::move(job.Entry.Replay);
+    options.postContentType = protocol::kReplayContentType;
+    job.Request = std::make_unique<platform::HttpGet>(job.Result.SubmissionUrl, options);
+    job.Phase = TPhase::SubmittingReplay;
     return;
+  }
+
+  if (job.Phase == TPhase::SubmittingReplay) {
+    if (ReplayNotTaken(response)) {
+      SendPlain(job);
+      return;
+    }
+    job.Result.ReplaySent = response.state == platform::HttpState::Succeeded;
   }
 
   // The submission's answer is not looked at, and no message follows it either way.
   Finish(job, response.state == platform::HttpState::Succeeded ? TSubmissionOutcome::Sent
                                                                : TSubmissionOutcome::SubmissionFailed);
+}
+
+void TScoreSubmission::SendPlain(TJob& job) {
+  job.Result.SubmissionUrl =
+      SubmissionUrl(job.Settings, protocol::EncodeScorePayload(ScorePayloadFor(job.Entry, job.Settings.ScoreKeyMarker,
+                                                                               job.Result.ServerToken)));
+  job.Request =
+      std::make_unique<platform::HttpGet>(job.Result.SubmissionUrl, ScoreServerRequestOptions(job.Settings));
+  job.Phase = TPhase::Submitting;
 }
 
 std::optional<std::string> TScoreSubmission::Poll() {

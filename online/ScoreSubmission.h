@@ -1,5 +1,7 @@
 #pragma once
-// Sending a finished game's score: the version check, then the submission that echoes its token.
+// Sending a finished game's score: the version check, then the submission that echoes its token;
+// with the career's replay when there is one (POSTed on the replay path), and the plain submission
+// when the server does not take replays.
 // Both requests run off the game's thread; the main form polls once per frame and shows the message
 // that a failed version check produces when it arrives. The game never waits for the server.
 
@@ -33,6 +35,7 @@ struct TSubmissionResult {
   std::string Answer;         // the version check's answer ("" when the request failed)
   std::string ServerToken;
   std::string SubmissionUrl;  // "" when nothing was sent
+  bool ReplaySent = false;    // the server took the score with its replay
 };
 
 class TScoreSubmission {
@@ -59,7 +62,7 @@ class TScoreSubmission {
   const TSubmissionResult& LastResult() const { return last_; }
 
  private:
-  enum class TPhase : uint8_t { VersionCheck, Submitting, Done };
+  enum class TPhase : uint8_t { VersionCheck, SubmittingReplay, Submitting, Done };
   struct TJob {
     TScoreEntry Entry;
     TScoreServerSettings Settings;
@@ -70,6 +73,7 @@ class TScoreSubmission {
 
   void Advance(TJob& job);
   void Finish(TJob& job, TSubmissionOutcome outcome);
+  void SendPlain(TJob& job);
 
   std::vector<std::unique_ptr<TJob>> jobs_;
   std::deque<std::string> messages_;

@@ -197,10 +197,26 @@ void RunRequest(const std::shared_ptr<HttpGet::Shared>& shared, const std::strin
     result.state = HttpState::Failed;
     result.error = "the HTTP library could not start a request";
   } else {
-    for (const std::string& h : options.headers) headers = curl.slist_append(headers, h.c_str());
+    for (const std::string& h : options.headers) {
+      // A POST says its own body's type.
+      if (options.post && h.rfind("Content-Type:", 0) == 0) continue;
+      headers = curl.slist_append(headers, h.c_str());
+    }
+    const std::string contentType = "Content-Type: " + options.postContentType;
+    if (options.post) {
+      headers = curl.slist_append(headers, contentType.c_str());
+      // The body goes at once: no waiting for a "100 Continue" the server need not send.
+      headers = curl.slist_append(headers, "Expect:");
+    }
     curl.easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl.easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    if (options.post) {
+      curl.easy_setopt(easy, CURLOPT_POST, 1L);
+      curl.easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(options.postBody.size()));
+      curl.easy_setopt(easy, CURLOPT_POSTFIELDS, options.postBody.data());
+    } else {
+      curl.easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    }
     curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl.easy_setopt(easy, CURLOPT_PROXY, "");  // never through a proxy from the environment
     curl.easy_setopt(easy, CURLOPT_COOKIEFILE, "");

@@ -1,5 +1,5 @@
 #pragma once
-// HTTP GET off the game's thread. Each request runs on a worker thread of its own; the frame loop
+// HTTP GET (or a POST of a body) off the game's thread. Each request runs on a worker thread of its own; the frame loop
 // polls it once per frame and never waits for the network. Connect and total time-outs bound every
 // request, and an answer counts only with a 2xx status.
 
@@ -22,6 +22,10 @@ struct HttpRequestOptions {
   size_t maxBodyBytes = 64 * 1024;
   // The HTTP library, loaded when the first request names it; tests name one that cannot be loaded.
   std::string library = "libcurl.so.4";
+  // post: the request is a POST of this body with this content type instead of a GET.
+  bool post = false;
+  std::string postBody;
+  std::string postContentType = "application/octet-stream";
 };
 
 enum class HttpState : uint8_t {

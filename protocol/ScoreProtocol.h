@@ -11,6 +11,12 @@
 namespace protocol {
 
 inline constexpr char kScoreServerPath[] = "/cgi/version.pl";
+// A submission that brings its career's replay: the submission's query on this path, POSTed with
+// the replay file's bytes as the body (application/octet-stream). A server that does not know the
+// path (404 or 405) or finds the replay too large (413) has not used the token: the game then sends
+// the plain submission with it.
+inline constexpr char kReplaySubmissionPath[] = "/cgi/replay.pl";
+inline constexpr char kReplayContentType[] = "application/octet-stream";
 // The game's name on the server.
 inline constexpr char kScoreProgramId[] = "Kartova";
 inline constexpr char kFieldSeparator = '|';

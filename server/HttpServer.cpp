@@ -4,6 +4,7 @@
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <limits>
 #include <unordered_map>
 
 namespace server {
@@ -19,6 +20,8 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr int kBadRequest = 400;
 constexpr int kMethodNotAllowed = 405;
 constexpr int kRequestTimeout = 408;
+constexpr int kLengthRequired = 411;
+constexpr int kPayloadTooLarge = 413;
 constexpr int kUriTooLong = 414;
 constexpr int kTooManyRequests = 429;
 constexpr int kFieldsTooLarge = 431;
@@ -60,6 +63,10 @@ const char* ReasonPhrase(int status) {
       return "Method Not Allowed";
     case 408:
       return "Request Timeout";
+    case 411:
+      return "Length Required";
+    case 413:
+      return "Payload Too Large";
     case 414:
       return "URI Too Long";
     case 429:
@@ -95,6 +102,9 @@ class TRequestParser : public http::basic_parser<true> {
   std::string Forwarded;
   bool ForwardedTooLong = false;
   bool TooManyFields = false;
+  // Set before a body is read: its bytes are kept here.
+  bool KeepBody = false;
+  std::string Body;
 
  private:
   void on_request_impl(http::verb, beast::string_view method, beast::string_view target, int version,
@@ -126,7 +136,10 @@ class TRequestParser : public http::basic_parser<true> {
   }
   void on_header_impl(beast::error_code&) override {}
   void on_body_init_impl(const boost::optional<std::uint64_t>&, beast::error_code&) override {}
-  size_t on_body_impl(beast::string_view body, beast::error_code&) override { return body.size(); }
+  size_t on_body_impl(beast::string_view body, beast::error_code&) override {
+    if (KeepBody) Body.append(body.data(), body.size());
+    return body.size();
+  }
   void on_chunk_header_impl(std::uint64_t, beast::string_view, beast::error_code&) override {}
   size_t on_chunk_body_impl(std::uint64_t, beast::string_view body, beast::error_code&) override {
     return body.size();
@@ -222,6 +235,8 @@ class THttpServer::TImpl {
     int64_t CoolUntilMs = 0;
   };
   std::unordered_map<std::string, TStrikes> Struck;
+  // Bodies read or held for an answer now.
+  int Bodies = 0;
 
   asio::io_context Io{1};
   tcp::acceptor Acceptor{Io};
@@ -245,7 +260,10 @@ class TConnection : public std::enable_shared_from_this<TConnection> {
     ++server_.PerAddress[peer_];
     request_.Peer = request_.Client = peer_;
   }
-  ~TConnection() { server_.Forget(this, peer_); }
+  ~TConnection() {
+    ReleaseBody();
+    server_.Forget(this, peer_);
+  }
   TConnection(const TConnection&) = delete;
   TConnection& operator=(const TConnection&) = delete;
 
@@ -297,6 +315,9 @@ class TConnection : public std::enable_shared_from_this<TConnection> {
     state_ = TState::Reading;
     parser_.emplace(server_.Limits.MaxFields);
     parser_->header_limit(static_cast<std::uint32_t>(server_.Limits.MaxHeadBytes));
+    // No body is read before its length has been looked at (OnHead); the parser must not refuse a
+    // large one first, as a bad request.
+    parser_->body_limit(std::numeric_limits<std::uint64_t>::max());
     http::async_read_header(socket_, buffer_, *parser_, [self = shared_from_this()](beast::error_code ec, size_t) {
       self->OnHead(ec);
     });
@@ -327,7 +348,7 @@ class TConnection : public std::enable_shared_from_this<TConnection> {
   void OnHead(beast::error_code ec) {
     headDone_ = SteadyClock::now();
     const bool gotSome = parser_->got_some() || buffer_.size() > 0;
-    request_ = THttpRequest{"-", "-", "-", peer_, peer_, false};
+    request_ = THttpRequest{"-", "-", "-", peer_, peer_, false, {}};
     if (server_.Stopping && (ec || timedOut_)) {
       Close();
       return;
@@ -375,20 +396,85 @@ class TConnection : public std::enable_shared_from_this<TConnection> {
     ++served_;
     if (!head.keep_alive() || served_ >= server_.Limits.MaxRequestsPerConnection) closeAfter_ = true;
 
+    const bool bodyPath = !server_.Limits.BodyPath.empty() && request_.Path == server_.Limits.BodyPath;
     if (head.Hosts != 1 && (head.Version >= 11 || head.Hosts > 1)) {
       Refuse(PlainAnswer(kBadRequest, head.Hosts == 0 ? "no host" : "more than one host"));
-    } else if (head.Method != "GET" && head.Method != "HEAD") {
+    } else if (bodyPath ? head.Method != "POST" : head.Method != "GET" && head.Method != "HEAD") {
       THttpAnswer answer = PlainAnswer(kMethodNotAllowed, "method not allowed");
-      answer.Headers.emplace_back("Allow", "GET, HEAD");
+      answer.Headers.emplace_back("Allow", bodyPath ? "POST" : "GET, HEAD");
       Refuse(std::move(answer));
-    } else if (!head.is_done()) {
+    } else if (!bodyPath && !head.is_done()) {
       // Its body is never read, so the connection must end here.
       Refuse(PlainAnswer(kBadRequest, "request body not allowed"));
     } else if (head.Target.empty() || head.Target[0] != '/') {
       Refuse(PlainAnswer(kBadRequest, "bad request target"));
+    } else if (bodyPath) {
+      ReadBody();
     } else {
       Dispatch();
     }
+  }
+
+  // The body of a request on the body path: its length said first and within the limit, the whole
+  // of it within the body time, and only while few others are being held.
+  void ReadBody() {
+    TRequestParser& head = *parser_;
+    const boost::optional<std::uint64_t> length = head.content_length();
+    if (head.chunked() || !length) {
+      Refuse(PlainAnswer(kLengthRequired, "body length required"));
+      return;
+    }
+    if (*length > server_.Limits.MaxBodyBytes) {
+      Refuse(PlainAnswer(kPayloadTooLarge, "body too large"));
+      return;
+    }
+    if (server_.Bodies >= server_.Limits.MaxBodies) {
+      THttpAnswer answer = PlainAnswer(kUnavailable, "too many uploads");
+      answer.Headers.emplace_back("Retry-After", "5");
+      Refuse(std::move(answer));
+      return;
+    }
+    ++server_.Bodies;
+    holdsBody_ = true;
+    // One request per connection that brings a body.
+    closeAfter_ = true;
+    head.KeepBody = true;
+    head.Body.reserve(static_cast<size_t>(*length));
+    head.body_limit(server_.Limits.MaxBodyBytes);
+    state_ = TState::Reading;
+    Arm(server_.Limits.BodyTimeout);
+    http::async_read(socket_, buffer_, head, [self = shared_from_this()](beast::error_code ec, size_t) {
+      self->OnBody(ec);
+    });
+  }
+
+  void OnBody(beast::error_code ec) {
+    if (server_.Stopping && (ec || timedOut_)) {
+      Close();
+      return;
+    }
+    if (timedOut_) {
+      Refuse(PlainAnswer(kRequestTimeout, "request body too slow"));
+      return;
+    }
+    if (ec || !parser_->is_done()) {
+      if (ec == http::error::end_of_stream || ec == http::error::partial_message || ec == asio::error::eof ||
+          ec == asio::error::connection_reset || ec == asio::error::operation_aborted) {
+        Close();
+      } else {
+        Refuse(PlainAnswer(kBadRequest, "bad request body"));
+      }
+      return;
+    }
+    Disarm();
+    request_.Body = std::move(parser_->Body);
+    Dispatch();
+  }
+
+  void ReleaseBody() {
+    if (!holdsBody_) return;
+    holdsBody_ = false;
+    --server_.Bodies;
   }
 
   void Dispatch() {
@@ -413,6 +499,9 @@ class TConnection : public std::enable_shared_from_this<TConnection> {
 
   void Send(THttpAnswer answer) {
     if (state_ == TState::Closed) return;
+    request_.Body.clear();
+    request_.Body.shrink_to_fit();
+    ReleaseBody();
     // After a refusal nothing more of this client's is read as a request.
     if (answer.Status >= kBadRequest) closeAfter_ = true;
     answer_ = std::move(answer);
@@ -471,6 +560,7 @@ class TConnection : public std::enable_shared_from_this<TConnection> {
 
   void Close() {
     if (state_ == TState::Closed) return;
+    ReleaseBody();
     state_ = TState::Closed;
     Disarm();
     beast::error_code ignored;
@@ -490,6 +580,7 @@ class TConnection : public std::enable_shared_from_this<TConnection> {
   int served_ = 0;
   bool closeAfter_ = false;
   size_t drained_ = 0;
+  bool holdsBody_ = false;
   THttpRequest request_;
   THttpAnswer answer_;
   std::string out_;

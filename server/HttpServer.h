@@ -3,8 +3,9 @@
 // costs a socket and a few kilobytes but never a thread; only a request whose head is complete goes to
 // a worker. Every connection is bounded: its head in bytes, fields and time, its idle time between
 // requests, the time its answer may take to be read, and the connections one address may hold.
-// Request bodies are never read: a request that announces one is refused and its connection closed,
-// so a body can never be taken for a request of its own.
+// Request bodies are read on one path only (BodyPath, POST with a Content-Length), up to a size, within
+// a time, and only so many at once; anywhere else a request that announces one is refused and its
+// connection closed, so a body can never be taken for a request of its own.
 
 #include <chrono>
 #include <functional>
@@ -28,6 +29,12 @@ struct THttpLimits {
   int MaxConnections = 4096;
   int MaxRequestsPerConnection = 1000;
   int Workers = 16;
+  // The one path that takes a body (empty: none does), its largest body, the time the body may take
+  // to arrive, and how many bodies may be held at once (413, 408 and 503 beyond them).
+  std::string BodyPath;
+  size_t MaxBodyBytes = 0;
+  std::chrono::milliseconds BodyTimeout{30000};
+  int MaxBodies = 16;
 };
 
 struct THttpRequest {
@@ -37,6 +44,7 @@ struct THttpRequest {
   std::string Peer;    // the connection's address
   std::string Client;  // the player's address: the peer's, or what a trusted proxy says
   bool Head = false;
+  std::string Body;  // only on the body path
 };
 
 struct THttpAnswer {

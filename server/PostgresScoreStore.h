@@ -25,8 +25,13 @@ class TPostgresScoreStore : public TScoreStore {
   void AddToken(const std::string& token, int64_t expiresAt) override;
   bool SubmitScore(const std::string& token, int64_t now, const TScoreRow& row) override;
   int64_t RemoveExpiredTokens(int64_t now, int64_t limit) override;
-  int64_t CountScores() override;
-  std::vector<TScoreRow> BestScores(int64_t offset, int64_t limit) override;
+  int64_t SubmitReplayedScore(const std::string& token, int64_t now, const TScoreRow& row,
+                              const std::string& replay) override;
+  std::vector<TPendingReplay> PendingReplays(int64_t limit) override;
+  std::string Replay(int64_t id) override;
+  bool SetReplayState(int64_t id, const std::string& state, int64_t now) override;
+  int64_t CountScores(bool checkedOnly) override;
+  std::vector<TScoreRow> BestScores(int64_t offset, int64_t limit, bool checkedOnly) override;
   TStoreHealth Health() override;
   std::vector<TScoreEntry> RecentEntries(int64_t limit) override;
   bool SetHidden(int64_t id, bool hidden) override;
@@ -40,6 +45,8 @@ class TPostgresScoreStore : public TScoreStore {
   // One connection of the pool; its type stays inside the source file.
   struct TConnection;
 
+  // The row, and the replay when there is one; the entry's id, or 0 for a token that is not good.
+  int64_t Submit(const std::string& token, int64_t now, const TScoreRow& row, const std::string* replay);
   std::unique_ptr<TConnection> Connect();
   std::unique_ptr<TConnection> Take();
   void Give(std::unique_ptr<TConnection> connection);

@@ -31,6 +31,10 @@ td.rank span{display:inline-block;min-width:2em;padding:2px 6px;border-radius:1e
 .m3 td.rank span{background:#c77d3a;color:#1b0f00}
 td.name{font-weight:600;word-break:break-word}
 td.score{text-align:right;font-weight:700;color:#ffca28;white-space:nowrap}
+.ok{display:inline-block;margin-left:6px;padding:0 6px;border-radius:1em;background:#2e7d32;color:#e8f5e9;
+font-size:.75rem;font-weight:600;vertical-align:middle}
+.pick{text-align:center;margin:0 0 10px;font-size:.9rem;color:#90a4ae}
+.pick a{color:#ffca28}
 td.tag{color:#b0bec5;font-style:italic;word-break:break-word}
 td.date{color:#78909c;white-space:nowrap;font-size:.9rem;text-align:right}
 th{font-size:.75rem;font-weight:600;text-transform:uppercase;letter-spacing:.08em;color:#90a4ae;text-align:left;
@@ -55,12 +59,17 @@ main{padding:8px 6px 20px}
 }
 )css";
 
-std::string TableAddress(int64_t page, bool json) {
+std::string TableAddress(int64_t page, bool json, bool checkedOnly) {
   std::string address = "?" + protocol::ScoreTableQuery();
+  if (checkedOnly) address += "&checked=1";
   if (page > 1) address += "&page=" + std::to_string(page);
   if (json) address += "&format=json";
   return address;
 }
+
+// The mark of an entry whose replay the server played to the same score.
+constexpr char kCheckedMark[] = "<span class=\"ok\" title=\"The server replayed this career to this score\">"
+                                "&#10003; checked</span>";
 
 std::string FormatTime(int64_t seconds, const char* format) {
   const std::time_t t = static_cast<std::time_t>(seconds);
@@ -80,15 +89,15 @@ void AppendRow(std::string& html, int64_t rank, const TScoreRow& row) {
   html += "<td class=\"name\">" + name + "<span class=\"sub\">";
   if (!tag.empty()) html += "<i>" + tag + "</i> · ";
   html += date + "</span></td>";
-  html += "<td class=\"score\">" + std::to_string(row.Score) + "</td>";
+  html += "<td class=\"score\">" + std::to_string(row.Score) + (row.Checked ? kCheckedMark : "") + "</td>";
   html += "<td class=\"tag\">" + tag + "</td>";
   html += "<td class=\"date\">" + date + "</td></tr>\n";
 }
 
-std::string PageLink(int64_t page, bool enabled, const char* label, const char* rel) {
+std::string PageLink(int64_t page, bool checkedOnly, bool enabled, const char* label, const char* rel) {
   if (!enabled) return std::string("<span class=\"off\">") + label + "</span>";
-  return "<a rel=\"" + std::string(rel) + "\" href=\"" + HtmlEscape(TableAddress(page, false)) + "\">" +
-         label + "</a>";
+  return "<a rel=\"" + std::string(rel) + "\" href=\"" + HtmlEscape(TableAddress(page, false, checkedOnly)) +
+         "\">" + label + "</a>";
 }
 
 }  // namespace
@@ -157,9 +166,15 @@ std::string ScoreTableHtml(const TTablePage& page) {
   html += kStyle;
   html += "</style>\n</head>\n<body>\n<header><h1>KARTOVA</h1><p>Best scores · ";
   html += std::to_string(page.Total) + (page.Total == 1 ? " entry" : " entries");
+  if (page.CheckedOnly) html += " checked";
   html += "</p><div class=\"flag\"></div></header>\n<main>\n";
+  html += page.CheckedOnly ? "<p class=\"pick\">Checked entries only · <a href=\"" +
+                                 HtmlEscape(TableAddress(1, false, false)) + "\">Show all</a></p>\n"
+                           : "<p class=\"pick\"><a href=\"" + HtmlEscape(TableAddress(1, false, true)) +
+                                 "\">Show only checked entries</a></p>\n";
   if (page.Rows.empty()) {
-    html += page.Total == 0 ? "<p class=\"empty\">No scores yet. Finish a career and send yours!</p>\n"
+    html += page.Total == 0 ? (page.CheckedOnly ? "<p class=\"empty\">No checked scores yet.</p>\n"
+                                                : "<p class=\"empty\">No scores yet. Finish a career and send yours!</p>\n")
                             : "<p class=\"empty\">This page is empty.</p>\n";
   } else {
     html +=
@@ -171,12 +186,12 @@ std::string ScoreTableHtml(const TTablePage& page) {
     html += "</tbody>\n</table>\n";
   }
   if (page.Pages > 1 || page.Page > 1) {
-    html += "<nav>" + PageLink(page.Page - 1, page.Page > 1, "&lsaquo; Better", "prev");
+    html += "<nav>" + PageLink(page.Page - 1, page.CheckedOnly, page.Page > 1, "&lsaquo; Better", "prev");
     html += "<span class=\"at\">Page " + std::to_string(page.Page) + " of " + std::to_string(page.Pages) +
             "</span>";
-    html += PageLink(page.Page + 1, page.Page < page.Pages, "More &rsaquo;", "next") + "</nav>\n";
+    html += PageLink(page.Page + 1, page.CheckedOnly, page.Page < page.Pages, "More &rsaquo;", "next") + "</nav>\n";
   }
-  html += "<footer><a href=\"" + HtmlEscape(TableAddress(page.Page, true)) +
+  html += "<footer><a href=\"" + HtmlEscape(TableAddress(page.Page, true, page.CheckedOnly)) +
           "\">This page as JSON</a></footer>\n";
   html += "</main>\n</body>\n</html>\n";
   return html;
@@ -196,9 +211,10 @@ std::string ScoreTableJson(const TTablePage& page) {
     json += ",\"name\":" + JsonString(row.Name);
     json += ",\"score\":" + std::to_string(row.Score);
     json += ",\"tag\":" + JsonString(row.Tag);
-    json += ",\"date\":" + JsonString(TimestampText(row.CreatedAt)) + "}";
+    json += ",\"date\":" + JsonString(TimestampText(row.CreatedAt));
+    json += std::string(",\"checked\":") + (row.Checked ? "true" : "false") + "}";
   }
-  json += "]}\n";
+  json += std::string("],\"checked_only\":") + (page.CheckedOnly ? "true" : "false") + "}\n";
   return json;
 }
 

@@ -16,6 +16,7 @@ struct TTablePage {
   int64_t Pages = 1;  // at least 1, even for an empty table
   int64_t Total = 0;
   int64_t FirstRank = 1;
+  bool CheckedOnly = false;  // the table of checked entries only
   std::vector<TScoreRow> Rows;
 };
 

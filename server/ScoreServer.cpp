@@ -46,6 +46,9 @@ THttpLimits LimitsOf(const TServerOptions& options) {
   limits.MaxConnectionsPerAddress = options.ConnectionsPerAddress;
   limits.MaxConnections = options.MaxConnections;
   limits.Workers = options.Threads;
+  limits.BodyPath = protocol::kReplaySubmissionPath;
+  limits.MaxBodyBytes = static_cast<size_t>(options.MaxReplayBytes);
+  limits.BodyTimeout = std::chrono::seconds(options.ReplayTimeoutSeconds);
   return limits;
 }
 
@@ -64,6 +67,12 @@ TScoreServer::TScoreServer(TServerOptions options, std::unique_ptr<TScoreStore> 
       log_(log ? std::move(log) : TLogSink(LogToStandardError)),
       service_(options_, *store_, clock ? std::move(clock) : TScoreService::TClock(SystemSeconds)),
       limiter_(options_.RatePerSecond, options_.RateBurst) {
+  TCheckerLimits checkerLimits;
+  checkerLimits.TimeLimitSeconds = options_.CheckerTimeSeconds;
+  checkerLimits.MemoryLimitBytes = options_.CheckerMemoryMb << 20;
+  checker_ = std::make_unique<TReplayChecker>(
+      SplitCommand(options_.Checker), options_.CheckerJobs, checkerLimits, *store_,
+      [this](const std::string& line) { log_.Note(line); }, service_.Clock(), options_.CheckerRescanMs);
   http_ = std::make_unique<THttpServer>(
       LimitsOf(options_), options_.TrustedProxies, [this](const THttpRequest& request) { return Route(request); },
       [this](const THttpRequest& request, const THttpAnswer& answer, double ms) {
@@ -99,6 +108,13 @@ TDispatch TScoreServer::Route(const THttpRequest& request) {
   } else if (request.Path == protocol::kScoreServerPath) {
     dispatch.Later = [this, target = request.Target, client = request.Client, head = request.Head] {
       return FromReply(service_.Answer(target, client, head));
+    };
+  } else if (request.Path == protocol::kReplaySubmissionPath) {
+    dispatch.Later = [this, target = request.Target, body = request.Body, client = request.Client] {
+      int64_t stored = 0;
+      THttpAnswer answer = FromReply(service_.AnswerReplay(target, body, client, stored));
+      if (stored != 0) checker_->Wake();
+      return answer;
     };
   } else if (request.Path == kHealthPath) {
     dispatch.Later = [this] {
@@ -151,7 +167,9 @@ bool TScoreServer::Run() {
     if (stopping_) return true;
     sweeper_ = std::thread([this] { SweepTokens(); });
   }
+  checker_->Start();
   const bool ok = http_->Run();
+  checker_->Stop();
   {
     std::lock_guard lock(sweepMutex_);
     stopping_ = true;
@@ -169,6 +187,7 @@ void TScoreServer::Stop() {
   }
   sweepWake_.notify_all();
   http_->Stop();
+  checker_->Stop();
 }
 
 }  // namespace server

@@ -1,7 +1,8 @@
 #pragma once
 // The score service over HTTP: connections and their limits in THttpServer, store work on its
 // workers, a request rate per client address, one escaped log line per request with refusals summed
-// up per address, GET /healthz, and expired tokens swept out by a thread of their own. Stop() ends it
+// up per address, GET /healthz, expired tokens swept out by a thread of their own, and the replays
+// sent with scores played again by the checker's programs (server/ReplayChecker.h). Stop() ends it
 // cleanly: connections waiting for a request close, requests under way are answered, then Run()
 // returns.
 
@@ -14,6 +15,7 @@
 #include <thread>
 
 #include "server/RateLimiter.h"
+#include "server/ReplayChecker.h"
 #include "server/RequestLog.h"
 #include "server/ScoreService.h"
 #include "server/ServerOptions.h"
@@ -60,6 +62,7 @@ class TScoreServer {
   TRequestLog log_;
   TScoreService service_;
   TRateLimiter limiter_;
+  std::unique_ptr<TReplayChecker> checker_;
   std::unique_ptr<THttpServer> http_;
   std::string bindError_;
 

@@ -19,6 +19,8 @@ constexpr int kUnavailable = 503;
 constexpr int kMethodNotAllowed = 405;
 constexpr char kPageParam[] = "page";
 constexpr char kFormatParam[] = "format";
+// "checked=1": only the entries whose replay played to their score.
+constexpr char kCheckedParam[] = "checked";
 constexpr size_t kMaxPageDigits = 9;
 
 // A page number: 1 to 999999999 in plain digits.
@@ -72,7 +74,7 @@ std::string TableLocation(std::string_view target) {
     const size_t amp = rest.find('&');
     const std::string_view item = rest.substr(0, amp);
     const std::string_view name = item.substr(0, item.find('='));
-    if (name == kPageParam || name == kFormatParam) {
+    if (name == kPageParam || name == kFormatParam || name == kCheckedParam) {
       location += '&';
       location += item;
     }
@@ -90,6 +92,36 @@ TReply TScoreService::Answer(std::string_view target, const std::string& client,
   } catch (const std::exception& e) {
     TReply reply = Refusal(kUnavailable, "store unavailable");
     reply.Note += std::string(" (") + e.what() + ")";
+    return reply;
+  }
+}
+
+TReply TScoreService::AnswerReplay(std::string_view target, const std::string& replay, const std::string& client,
+                                   int64_t& storedId) {
+  storedId = 0;
+  TQuery query;
+  if (!query.Parse(target)) return Refusal(kBadRequest, "bad query");
+  try {
+    const std::string* program = query.Value(protocol::kProgramParam);
+    TReply reply;
+    if (program == nullptr) {
+      reply = Refusal(kBadRequest, "no program");
+    } else if (*program != protocol::kScoreProgramId) {
+      reply = Refusal(kNotFound, "unknown program");
+    } else if (!query.IsFlag(protocol::kSubmissionFlag) ||
+               !query.OnlyFrom({protocol::kSubmissionFlag, protocol::kProgramParam, protocol::kPayloadParam})) {
+      reply = Refusal(kBadRequest, "bad query");
+    } else if (replay.empty()) {
+      reply = Refusal(kBadRequest, "no replay");
+    } else {
+      reply = Submission(query, client, &replay, &storedId);
+    }
+    reply.Kind = "replay";
+    return reply;
+  } catch (const std::exception& e) {
+    TReply reply = Refusal(kUnavailable, "store unavailable");
+    reply.Note += std::string(" (") + e.what() + ")";
+    reply.Kind = "replay";
     return reply;
   }
 }
@@ -150,7 +182,7 @@ TReply TScoreService::Dispatch(const TQuery& query, const std::string& client, b
   } else {
     reply = query.IsFlag(protocol::kScoreTableFlag) &&
                     query.OnlyFrom({protocol::kScoreTableFlag, protocol::kProgramParam,
-                                    protocol::kTableTypeParam, kPageParam, kFormatParam})
+                                    protocol::kTableTypeParam, kPageParam, kFormatParam, kCheckedParam})
                 ? ScoreTable(query)
                 : Refusal(kBadRequest, "bad query");
     reply.Kind = protocol::kScoreTableFlag;
@@ -180,7 +212,8 @@ TReply TScoreService::VersionCheck() {
   return reply;
 }
 
-TReply TScoreService::Submission(const TQuery& query, const std::string& client) {
+TReply TScoreService::Submission(const TQuery& query, const std::string& client, const std::string* replay,
+                                 int64_t* storedId) {
   const std::string* symbols = query.Value(protocol::kPayloadParam);
   if (symbols == nullptr) return Refusal(kBadRequest, "no payload");
   protocol::TScorePayload payload;
@@ -194,8 +227,13 @@ TReply TScoreService::Submission(const TQuery& query, const std::string& client)
   const int64_t now = clock_();
   const TScoreRow row{protocol::Cp1251ToUtf8(payload.Name), payload.Score, protocol::Cp1251ToUtf8(payload.Add),
                       now, client};
-  if (!store_.SubmitScore(payload.Token, now, row))
+  if (replay != nullptr) {
+    const int64_t id = store_.SubmitReplayedScore(payload.Token, now, row, *replay);
+    if (id == 0) return Refusal(kForbidden, "unknown, used or expired token");
+    if (storedId != nullptr) *storedId = id;
+  } else if (!store_.SubmitScore(payload.Token, now, row)) {
     return Refusal(kForbidden, "unknown, used or expired token");
+  }
   TReply reply;
   reply.Body = "OK\n";
   return reply;
@@ -210,6 +248,10 @@ TReply TScoreService::ScoreTable(const TQuery& query) {
   } else if (query.Has(kPageParam)) {
     return Refusal(kBadRequest, "bad page");
   }
+  const std::string* checked = query.Value(kCheckedParam);
+  if ((checked != nullptr && *checked != "0" && *checked != "1") || (checked == nullptr && query.Has(kCheckedParam)))
+    return Refusal(kBadRequest, "bad checked");
+  page.CheckedOnly = checked != nullptr && *checked == "1";
   const std::string* format = query.Value(kFormatParam);
   const bool json = format != nullptr && *format == "json";
   if ((format != nullptr && !json && *format != "html") || (format == nullptr && query.Has(kFormatParam))) {
@@ -217,10 +259,10 @@ TReply TScoreService::ScoreTable(const TQuery& query) {
   }
 
   const int64_t pageSize = options_.PageSize;
-  page.Total = store_.CountScores();
+  page.Total = store_.CountScores(page.CheckedOnly);
   page.Pages = page.Total == 0 ? 1 : (page.Total + pageSize - 1) / pageSize;
   page.FirstRank = (page.Page - 1) * pageSize + 1;
-  if (page.Page <= page.Pages) page.Rows = store_.BestScores(page.FirstRank - 1, pageSize);
+  if (page.Page <= page.Pages) page.Rows = store_.BestScores(page.FirstRank - 1, pageSize, page.CheckedOnly);
 
   TReply reply;
   if (json) {

@@ -38,6 +38,11 @@ class TScoreService {
   // this address. A HEAD (readOnly) gets the table but neither a token nor a stored score. Store
   // failures become 503 "store unavailable".
   TReply Answer(std::string_view target, const std::string& client = {}, bool readOnly = false);
+  // The answer to a POST of a submission with its career's replay as the body
+  // ("/cgi/replay.pl?hs&prg=Kartova&inf=..."): checked as a plain submission, then stored with the
+  // replay, pending. storedId is the entry's id when it was stored.
+  TReply AnswerReplay(std::string_view target, const std::string& replay, const std::string& client,
+                      int64_t& storedId);
   // GET /healthz: 200 with the store's state, or 503 and what is wrong.
   TReply Health();
   // Sweeps expired tokens out in batches of options' SweepBatch, each its own transaction, until none
@@ -49,7 +54,9 @@ class TScoreService {
  private:
   TReply Dispatch(const TQuery& query, const std::string& client, bool readOnly);
   TReply VersionCheck();
-  TReply Submission(const TQuery& query, const std::string& client);
+  // replay null: a plain submission.
+  TReply Submission(const TQuery& query, const std::string& client, const std::string* replay = nullptr,
+                    int64_t* storedId = nullptr);
   TReply ScoreTable(const TQuery& query);
   // Why the operator refuses this player's scores, or "".
   std::string RefusedBecause(const std::string& nameCp1251, const std::string& client);

@@ -22,6 +22,8 @@ struct TScoreRow {
   std::string Tag;  // the player's free text
   int64_t CreatedAt = 0;
   std::string Address;  // where it came from, for the operator; never shown in the table
+  // The server played the career's replay again and got this very score.
+  bool Checked = false;
 };
 
 // A row as the operator sees it.
@@ -39,6 +41,21 @@ struct TRefusal {
 };
 inline constexpr char kRefusedName[] = "name";
 inline constexpr char kRefusedAddress[] = "address";
+
+// Where a sent replay stands. Only kReplayChecked marks its entry checked; every other end is final
+// too (a replay is played once), and the entry stays as sent.
+inline constexpr char kReplayPending[] = "pending";    // kept, not played yet
+inline constexpr char kReplayChecked[] = "checked";    // played to the very score that was sent
+inline constexpr char kReplayMismatch[] = "mismatch";  // played to another score
+inline constexpr char kReplayRefused[] = "refused";    // the checker turned it down
+inline constexpr char kReplayStopped[] = "stopped";    // ran out of time and was stopped
+inline constexpr char kReplayFailed[] = "failed";      // the checker broke (memory, a crash, no program)
+
+// A replay waiting for the checker.
+struct TPendingReplay {
+  int64_t Id = 0;  // its entry's
+  int64_t Score = 0;
+};
 
 struct TStoreHealth {
   int64_t Scores = 0;  // shown in the table
@@ -60,13 +77,24 @@ class TScoreStore {
   // unknown, already used or expired at now: a token is good for exactly one row, even when two
   // requests bring it at the same moment.
   virtual bool SubmitScore(const std::string& token, int64_t now, const TScoreRow& row) = 0;
+  // As SubmitScore, keeping the career's replay with the row, pending. The entry's id, or 0 when the
+  // token was not good (nothing stored).
+  virtual int64_t SubmitReplayedScore(const std::string& token, int64_t now, const TScoreRow& row,
+                                      const std::string& replay) = 0;
+  // Up to limit replays not played yet, the oldest first.
+  virtual std::vector<TPendingReplay> PendingReplays(int64_t limit) = 0;
+  // The replay's bytes ("" when the entry or its replay is gone).
+  virtual std::string Replay(int64_t id) = 0;
+  // Records how the replay's play went (one of the kReplay* states); its entry is checked exactly
+  // when the state is kReplayChecked. False when the entry is gone.
+  virtual bool SetReplayState(int64_t id, const std::string& state, int64_t now) = 0;
   // Forgets up to limit tokens that expired before now, in a transaction of their own; returns how
   // many. Small batches keep other requests from waiting behind a long sweep.
   virtual int64_t RemoveExpiredTokens(int64_t now, int64_t limit) = 0;
-  // The rows shown in the table (hidden ones are not).
-  virtual int64_t CountScores() = 0;
+  // The rows shown in the table (hidden ones are not); checkedOnly: only the checked ones.
+  virtual int64_t CountScores(bool checkedOnly) = 0;
   // Best first (higher score, then the earlier entry), from the offset-th shown row on.
-  virtual std::vector<TScoreRow> BestScores(int64_t offset, int64_t limit) = 0;
+  virtual std::vector<TScoreRow> BestScores(int64_t offset, int64_t limit, bool checkedOnly) = 0;
   virtual TStoreHealth Health() = 0;
 
   // Moderation. The newest entries first, hidden ones included.

@@ -18,6 +18,10 @@ constexpr int kMaxPageSize = 500;
 constexpr double kMaxRate = 1e6;
 constexpr int kMaxConnections = 1000000;
 constexpr int kMaxTimeoutSeconds = 3600;
+constexpr int64_t kMaxReplayBytes = 64 << 20;
+constexpr int kMaxCheckerJobs = 64;
+constexpr int64_t kMaxCheckerMemoryMb = 1 << 20;
+constexpr int64_t kMinCheckerMemoryMb = 16;
 
 template <typename T>
 bool ParseNumber(const std::string& text, T low, T high, T& out) {
@@ -71,6 +75,14 @@ std::string ServerUsage() {
          "                       take the client's address from X-Forwarded-For on connections from\n"
          "                       this proxy (repeatable)\n"
          "  --page-size N        rows on one page of the table (default 25)\n"
+         "  --max-replay-bytes N largest career replay taken with a score (default 1048576)\n"
+         "  --replay-timeout S   seconds a replay's upload may take (default 30)\n"
+         "  --checker COMMAND    plays sent replays again to mark their scores checked, the replay's\n"
+         "                       file appended (\"kartova --verify-replay\"); default: none, replays are\n"
+         "                       kept but not played\n"
+         "  --checker-jobs N     checkers running at once (default 2)\n"
+         "  --checker-time S     seconds one check may take before it is killed (default 120)\n"
+         "  --checker-memory MB  memory one check may take (default 1024)\n"
          "  --help               this text\n"
          "  --version            the program's version\n"
          "\n"
@@ -84,7 +96,8 @@ bool ParseServerOptions(const std::vector<std::string>& args, const char* keyFro
   static const char* const kValued[] = {
       "--listen", "--db",      "--key",   "--token-lifetime", "--max-score", "--rate",
       "--burst",  "--threads", "--connections-per-address",   "--max-connections",
-      "--head-timeout", "--idle-timeout", "--trust-proxy",   "--page-size"};
+      "--head-timeout", "--idle-timeout", "--trust-proxy",   "--page-size", "--max-replay-bytes",
+      "--replay-timeout", "--checker", "--checker-jobs", "--checker-time", "--checker-memory"};
   request = TServerRequest::Serve;
   options.MaxScore = protocol::kMaxScore;
   std::string key = keyFromEnvironment != nullptr ? keyFromEnvironment : "";
@@ -141,6 +154,19 @@ bool ParseServerOptions(const std::vector<std::string>& args, const char* keyFro
       if (ok) options.TrustedProxies.push_back(*range);
     } else if (name == "--page-size") {
       ok = ParseNumber<int>(value, 1, kMaxPageSize, options.PageSize);
+    } else if (name == "--max-replay-bytes") {
+      ok = ParseNumber<int64_t>(value, 1, kMaxReplayBytes, options.MaxReplayBytes);
+    } else if (name == "--replay-timeout") {
+      ok = ParseNumber<int>(value, 1, kMaxTimeoutSeconds, options.ReplayTimeoutSeconds);
+    } else if (name == "--checker") {
+      ok = value.find_first_not_of(" \t") != std::string::npos;
+      options.Checker = value;
+    } else if (name == "--checker-jobs") {
+      ok = ParseNumber<int>(value, 1, kMaxCheckerJobs, options.CheckerJobs);
+    } else if (name == "--checker-time") {
+      ok = ParseNumber<int>(value, 1, kMaxTimeoutSeconds, options.CheckerTimeSeconds);
+    } else if (name == "--checker-memory") {
+      ok = ParseNumber<int64_t>(value, kMinCheckerMemoryMb, kMaxCheckerMemoryMb, options.CheckerMemoryMb);
     } else {
       error = "unknown option " + name;
       return false;

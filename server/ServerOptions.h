@@ -44,6 +44,19 @@ struct TServerOptions {
   // How often expired tokens are swept out, and how many at a time.
   int64_t SweepIntervalMs = 60000;
   int64_t SweepBatch = 500;
+  // Scores sent with their career's replay: the largest replay taken, and the seconds its upload
+  // may take.
+  int64_t MaxReplayBytes = 1 << 20;
+  int ReplayTimeoutSeconds = 30;
+  // The program that plays a replay again ("kartova --verify-replay"; the file is appended); empty:
+  // replays are kept but none is played, and no entry becomes checked.
+  std::string Checker;
+  // Checkers running at once, and each one's limits.
+  int CheckerJobs = 2;
+  int CheckerTimeSeconds = 120;
+  int64_t CheckerMemoryMb = 1024;
+  // How often the store is looked at for replays that wait (after a restart, say).
+  int64_t CheckerRescanMs = 60000;
 };
 
 // What the command line asks for: to serve, or only the usage text or the version.

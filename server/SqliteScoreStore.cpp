@@ -18,7 +18,14 @@ constexpr const char* kSchema =
     " tag TEXT NOT NULL,"
     " created_at INTEGER NOT NULL,"
     " address TEXT NOT NULL DEFAULT '',"
-    " hidden INTEGER NOT NULL DEFAULT 0);"
+    " hidden INTEGER NOT NULL DEFAULT 0,"
+    " checked INTEGER NOT NULL DEFAULT 0);"
+    // A career's replay, sent with its score, and how playing it again went.
+    "CREATE TABLE IF NOT EXISTS replays ("
+    " score_id INTEGER PRIMARY KEY,"
+    " data BLOB NOT NULL,"
+    " state TEXT NOT NULL DEFAULT 'pending',"
+    " played_at INTEGER NOT NULL DEFAULT 0);"
     "CREATE TABLE IF NOT EXISTS tokens ("
     " token TEXT PRIMARY KEY,"
     " expires_at INTEGER NOT NULL);"
@@ -33,7 +40,9 @@ constexpr const char* kSchema =
 // covered hidden rows too.
 constexpr const char* kIndexes =
     "DROP INDEX IF EXISTS scores_best;"
-    "CREATE INDEX IF NOT EXISTS scores_shown ON scores (score DESC, id) WHERE hidden = 0;";
+    "CREATE INDEX IF NOT EXISTS scores_shown ON scores (score DESC, id) WHERE hidden = 0;"
+    "CREATE INDEX IF NOT EXISTS scores_checked ON scores (score DESC, id) WHERE hidden = 0 AND checked = 1;"
+    "CREATE INDEX IF NOT EXISTS replays_pending ON replays (score_id) WHERE state = 'pending';";
 
 // A token no version check can hand out (those are hex), written and taken back by the start's check.
 constexpr const char* kWriteCheckToken = "write-check";
@@ -45,14 +54,25 @@ constexpr const char* kStatements[] = {
     "INSERT INTO scores (name, score, tag, created_at, address) VALUES (?1, ?2, ?3, ?4, ?5)",
     "DELETE FROM tokens WHERE rowid IN (SELECT rowid FROM tokens WHERE expires_at < ?1 LIMIT ?2)",
     "SELECT COUNT(*) FROM scores WHERE hidden = 0",
-    "SELECT name, score, tag, created_at FROM scores WHERE hidden = 0 ORDER BY score DESC, id LIMIT ?1 OFFSET ?2",
+    "SELECT name, score, tag, created_at, checked FROM scores WHERE hidden = 0 ORDER BY score DESC, id "
+    "LIMIT ?1 OFFSET ?2",
     "SELECT COUNT(*) FROM tokens",
-    "SELECT id, name, score, tag, created_at, address, hidden FROM scores ORDER BY id DESC LIMIT ?1",
+    "SELECT id, name, score, tag, created_at, address, hidden, checked FROM scores ORDER BY id DESC LIMIT ?1",
     "UPDATE scores SET hidden = ?2 WHERE id = ?1",
     "DELETE FROM scores WHERE id = ?1",
     "INSERT OR IGNORE INTO refused (kind, value, created_at) VALUES (?1, ?2, ?3)",
     "DELETE FROM refused WHERE kind = ?1 AND value = ?2",
     "SELECT kind, value, created_at FROM refused ORDER BY kind, value",
+    "SELECT COUNT(*) FROM scores WHERE hidden = 0 AND checked = 1",
+    "SELECT name, score, tag, created_at, checked FROM scores WHERE hidden = 0 AND checked = 1 "
+    "ORDER BY score DESC, id LIMIT ?1 OFFSET ?2",
+    "INSERT INTO replays (score_id, data) VALUES (?1, ?2)",
+    "SELECT r.score_id, s.score FROM replays r JOIN scores s ON s.id = r.score_id WHERE r.state = 'pending' "
+    "ORDER BY r.score_id LIMIT ?1",
+    "SELECT data FROM replays WHERE score_id = ?1",
+    "UPDATE replays SET state = ?2, played_at = ?3 WHERE score_id = ?1",
+    "UPDATE scores SET checked = ?2 WHERE id = ?1",
+    "DELETE FROM replays WHERE score_id = ?1",
 };
 
 // What a server that cannot write its file needs.
@@ -78,6 +98,10 @@ class TSqliteScoreStore::TStep {
     Check(sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
     return *this;
   }
+  TStep& BindBlob(int index, const std::string& bytes) {
+    Check(sqlite3_bind_blob64(statement_, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT));
+    return *this;
+  }
   TStep& Bind(int index, int64_t value) {
     Check(sqlite3_bind_int64(statement_, index, value));
     return *this;
@@ -98,6 +122,11 @@ class TSqliteScoreStore::TStep {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
     return text != nullptr ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement_, column)))
                            : std::string();
+  }
+  std::string Blob(int column) const {
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement_, column));
+    return bytes != nullptr ? std::string(bytes, static_cast<size_t>(sqlite3_column_bytes(statement_, column)))
+                            : std::string();
   }
 
  private:
@@ -174,10 +203,12 @@ bool TSqliteScoreStore::HasColumn(const char* table, const char* column) {
   return found;
 }
 
-// A file of the first version has no moderation columns: they are added, every row shown.
+// A file of the first version has no moderation columns: they are added, every row shown. One from
+// before replays has no checked column: its rows were sent without one, so none is checked.
 void TSqliteScoreStore::Migrate() {
   if (!HasColumn("scores", "address")) Execute("ALTER TABLE scores ADD COLUMN address TEXT NOT NULL DEFAULT ''");
   if (!HasColumn("scores", "hidden")) Execute("ALTER TABLE scores ADD COLUMN hidden INTEGER NOT NULL DEFAULT 0");
+  if (!HasColumn("scores", "checked")) Execute("ALTER TABLE scores ADD COLUMN checked INTEGER NOT NULL DEFAULT 0");
 }
 
 void TSqliteScoreStore::CheckWritable() {
@@ -201,13 +232,23 @@ void TSqliteScoreStore::AddToken(const std::string& token, int64_t expiresAt) {
 }
 
 bool TSqliteScoreStore::SubmitScore(const std::string& token, int64_t now, const TScoreRow& row) {
+  return Submit(token, now, row, nullptr) != 0;
+}
+
+int64_t TSqliteScoreStore::SubmitReplayedScore(const std::string& token, int64_t now, const TScoreRow& row,
+                                               const std::string& replay) {
+  return Submit(token, now, row, &replay);
+}
+
+int64_t TSqliteScoreStore::Submit(const std::string& token, int64_t now, const TScoreRow& row,
+                                  const std::string* replay) {
   std::lock_guard lock(mutex_);
   Execute("BEGIN IMMEDIATE");
   try {
     TStep(*this, kUseToken).Bind(1, token).Bind(2, now).Run();
     if (sqlite3_changes(db_) != 1) {
       Execute("ROLLBACK");
-      return false;
+      return 0;
     }
     TStep(*this, kAddScore)
         .Bind(1, row.Name)
@@ -216,6 +257,42 @@ bool TSqliteScoreStore::SubmitScore(const std::string& token, int64_t now, const
         .Bind(4, row.CreatedAt)
         .Bind(5, row.Address)
         .Run();
+    const int64_t id = sqlite3_last_insert_rowid(db_);
+    if (replay != nullptr) TStep(*this, kAddReplay).Bind(1, id).BindBlob(2, *replay).Run();
+    Execute("COMMIT");
+    return id;
+  } catch (...) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
+std::vector<TPendingReplay> TSqliteScoreStore::PendingReplays(int64_t limit) {
+  std::lock_guard lock(mutex_);
+  std::vector<TPendingReplay> pending;
+  TStep step(*this, kPendingReplays);
+  step.Bind(1, limit);
+  while (step.Next()) pending.push_back({step.Int(0), step.Int(1)});
+  return pending;
+}
+
+std::string TSqliteScoreStore::Replay(int64_t id) {
+  std::lock_guard lock(mutex_);
+  TStep step(*this, kReplayData);
+  step.Bind(1, id);
+  return step.Next() ? step.Blob(0) : std::string();
+}
+
+bool TSqliteScoreStore::SetReplayState(int64_t id, const std::string& state, int64_t now) {
+  std::lock_guard lock(mutex_);
+  Execute("BEGIN IMMEDIATE");
+  try {
+    TStep(*this, kSetReplayState).Bind(1, id).Bind(2, state).Bind(3, now).Run();
+    if (sqlite3_changes(db_) != 1) {
+      Execute("ROLLBACK");
+      return false;
+    }
+    TStep(*this, kSetChecked).Bind(1, id).Bind(2, int64_t{state == kReplayChecked ? 1 : 0}).Run();
     Execute("COMMIT");
     return true;
   } catch (...) {
@@ -230,18 +307,18 @@ int64_t TSqliteScoreStore::RemoveExpiredTokens(int64_t now, int64_t limit) {
   return Changes();
 }
 
-int64_t TSqliteScoreStore::CountScores() {
+int64_t TSqliteScoreStore::CountScores(bool checkedOnly) {
   std::lock_guard lock(mutex_);
-  TStep step(*this, kCount);
+  TStep step(*this, checkedOnly ? kCountChecked : kCount);
   return step.Next() ? step.Int(0) : 0;
 }
 
-std::vector<TScoreRow> TSqliteScoreStore::BestScores(int64_t offset, int64_t limit) {
+std::vector<TScoreRow> TSqliteScoreStore::BestScores(int64_t offset, int64_t limit, bool checkedOnly) {
   std::lock_guard lock(mutex_);
   std::vector<TScoreRow> rows;
-  TStep step(*this, kBest);
+  TStep step(*this, checkedOnly ? kBestChecked : kBest);
   step.Bind(1, limit).Bind(2, offset);
-  while (step.Next()) rows.push_back({step.Text(0), step.Int(1), step.Text(2), step.Int(3), {}});
+  while (step.Next()) rows.push_back({step.Text(0), step.Int(1), step.Text(2), step.Int(3), {}, step.Int(4) != 0});
   return rows;
 }
 
@@ -264,7 +341,8 @@ std::vector<TScoreEntry> TSqliteScoreStore::RecentEntries(int64_t limit) {
   step.Bind(1, limit);
   while (step.Next()) {
     entries.push_back(
-        {step.Int(0), {step.Text(1), step.Int(2), step.Text(3), step.Int(4), step.Text(5)}, step.Int(6) != 0});
+        {step.Int(0), {step.Text(1), step.Int(2), step.Text(3), step.Int(4), step.Text(5), step.Int(7) != 0},
+         step.Int(6) != 0});
   }
   return entries;
 }
@@ -277,8 +355,17 @@ bool TSqliteScoreStore::SetHidden(int64_t id, bool hidden) {
 
 bool TSqliteScoreStore::DeleteEntry(int64_t id) {
   std::lock_guard lock(mutex_);
-  TStep(*this, kDelete).Bind(1, id).Run();
-  return Changes() == 1;
+  Execute("BEGIN IMMEDIATE");
+  try {
+    TStep(*this, kDelete).Bind(1, id).Run();
+    const bool deleted = Changes() == 1;
+    TStep(*this, kDeleteReplay).Bind(1, id).Run();
+    Execute("COMMIT");
+    return deleted;
+  } catch (...) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
 }
 
 bool TSqliteScoreStore::AddRefusal(const TRefusal& refusal) {

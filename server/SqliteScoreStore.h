@@ -25,8 +25,13 @@ class TSqliteScoreStore : public TScoreStore {
   void AddToken(const std::string& token, int64_t expiresAt) override;
   bool SubmitScore(const std::string& token, int64_t now, const TScoreRow& row) override;
   int64_t RemoveExpiredTokens(int64_t now, int64_t limit) override;
-  int64_t CountScores() override;
-  std::vector<TScoreRow> BestScores(int64_t offset, int64_t limit) override;
+  int64_t SubmitReplayedScore(const std::string& token, int64_t now, const TScoreRow& row,
+                              const std::string& replay) override;
+  std::vector<TPendingReplay> PendingReplays(int64_t limit) override;
+  std::string Replay(int64_t id) override;
+  bool SetReplayState(int64_t id, const std::string& state, int64_t now) override;
+  int64_t CountScores(bool checkedOnly) override;
+  std::vector<TScoreRow> BestScores(int64_t offset, int64_t limit, bool checkedOnly) override;
   TStoreHealth Health() override;
   std::vector<TScoreEntry> RecentEntries(int64_t limit) override;
   bool SetHidden(int64_t id, bool hidden) override;
@@ -51,9 +56,19 @@ class TSqliteScoreStore : public TScoreStore {
     kAddRefusal,
     kRemoveRefusal,
     kRefusals,
+    kCountChecked,
+    kBestChecked,
+    kAddReplay,
+    kPendingReplays,
+    kReplayData,
+    kSetReplayState,
+    kSetChecked,
+    kDeleteReplay,
     kStatementCount
   };
 
+  // The row, and the replay when there is one; the entry's id, or 0 for a token that is not good.
+  int64_t Submit(const std::string& token, int64_t now, const TScoreRow& row, const std::string* replay);
   void Execute(const char* sql);
   void Migrate();
   bool HasColumn(const char* table, const char* column);

@@ -51,7 +51,7 @@ TEST_F(NameEntryTest, ALatinNameIsTypedSavedAndReadBack) {
 
   // The score server gets the same bytes.
   const std::string payload =
-      protocol::BuildScorePayload(online::ScorePayloadFor({Form().PlayerName, 10, ""}, 'K', "t"));
+      protocol::BuildScorePayload(online::ScorePayloadFor({Form().PlayerName, 10, "", {}}, 'K', "t"));
   EXPECT_NE(payload.find("name=Ivan \xC8\xE2\xE0\xED\xEE\xE2|"), std::string::npos);
 
   app::GameHarness next({}, Options());

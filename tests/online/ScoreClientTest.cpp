@@ -9,7 +9,7 @@
 namespace {
 
 TEST(ScoreClient, PayloadCarriesTheFinishedGame) {
-  const online::TScoreEntry entry{"Ann", 1234, "hi"};
+  const online::TScoreEntry entry{"Ann", 1234, "hi", {}};
   const std::string symbols = protocol::EncodeScorePayload(online::ScorePayloadFor(entry, 'Q', "tok"));
   EXPECT_EQ(protocol::DecodeText(symbols), "type=0|name=Ann|score=1234|key=Q|p=tok|add=hi|z=00");
 }

@@ -75,7 +75,7 @@ TEST_F(ScoreSubmissionTest, AcceptedVersionCheckSendsThePayloadWithTheFifthField
   server.AddReply("OK|a|b|c|d|e");
   server.AddReply("thanks");
   submission.Settings.ScoreKeyMarker = 'K';
-  submission.Start({"Ann", 4321, "hi there"});
+  submission.Start({"Ann", 4321, "hi there", {}});
   RunFrames();
 
   EXPECT_TRUE(Messages().empty());
@@ -93,7 +93,7 @@ TEST_F(ScoreSubmissionTest, AcceptedVersionCheckSendsThePayloadWithTheFifthField
 TEST_F(ScoreSubmissionTest, OkayGivesAnEmptyTokenAndStillSends) {
   server.AddReply("OKAY");
   server.AddReply("");
-  submission.Start({"Bob|score=99999", 7, "a|b"});
+  submission.Start({"Bob|score=99999", 7, "a|b", {}});
   RunFrames();
 
   EXPECT_TRUE(Messages().empty());
@@ -120,7 +120,7 @@ TEST_F(ScoreSubmissionTest, FailedVersionChecksShowTheMessageAndSendNothing) {
   size_t expectedRequests = 0;
   for (const Case& c : cases) {
     server.AddReply(c.reply);
-    submission.Start({"Cy", 1, ""});
+    submission.Start({"Cy", 1, "", {}});
     RunFrames();
     ++expectedRequests;
     EXPECT_EQ(submission.LastResult().Outcome, online::TSubmissionOutcome::Rejected) << c.what;
@@ -137,14 +137,14 @@ TEST_F(ScoreSubmissionTest, NoServerListeningShowsTheMessage) {
     closedPort = gone.Port();
   }
   submission.Settings.ScoreServerHost = "127.0.0.1:" + std::to_string(closedPort);
-  submission.Start({"Di", 2, ""});
+  submission.Start({"Di", 2, "", {}});
   RunFrames();
   EXPECT_EQ(Messages(), std::vector<std::string>{"Can't connect to server!"});
 }
 
 TEST_F(ScoreSubmissionTest, WithoutAHostTheMessageComesAtOnce) {
   submission.Settings.ScoreServerHost.clear();
-  submission.Start({"Ed", 3, ""});
+  submission.Start({"Ed", 3, "", {}});
   EXPECT_FALSE(submission.Busy());
   EXPECT_TRUE(submission.PollAndReport());
   EXPECT_EQ(Messages(), std::vector<std::string>{"Can't connect to server!"});
@@ -156,7 +156,7 @@ TEST_F(ScoreSubmissionTest, SilentServerTimesOutWhileFramesKeepRunning) {
   server.AddReply({200, "", true});
   submission.Settings.TotalTimeoutMs = 1000;
   const auto start = Clock::now();
-  submission.Start({"Flo", 5, ""});
+  submission.Start({"Flo", 5, "", {}});
   Clock::duration longestPoll{};
   int frames = 0;
   bool shown = false;
@@ -182,7 +182,7 @@ TEST_F(ScoreSubmissionTest, SilentServerTimesOutWhileFramesKeepRunning) {
 
 TEST_F(ScoreSubmissionTest, CancelStopsAHangingRequestWithoutAMessage) {
   server.AddReply({200, "", true});
-  submission.Start({"Gus", 6, ""});
+  submission.Start({"Gus", 6, "", {}});
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   submission.Cancel();
   EXPECT_FALSE(submission.Busy());
@@ -200,6 +200,46 @@ TEST_F(ScoreSubmissionTest, OnlineTableOpensInTheBrowser) {
   EXPECT_FALSE(online::ShowOnlineScores(submission.Settings));
   EXPECT_EQ(backend.OpenedFiles().size(), 1u);
   EXPECT_EQ(Messages(), std::vector<std::string>{"Can't connect to server!"});
+}
+
+// A career's replay goes with its score on the replay path; a server that does not take it has not
+// used the token, and the plain submission follows with it.
+TEST_F(ScoreSubmissionTest, AReplayGoesAlongAndAServerWithoutReplaysGetsThePlainOne) {
+  constexpr char kReplayPrefix[] = "/cgi/replay.pl?hs&prg=Kartova&inf=";
+  struct Case {
+    const char* what;
+    int replayStatus;
+    bool plainFollows;
+    online::TSubmissionOutcome outcome;
+  };
+  const Case cases[] = {
+      {"taken", 200, false, online::TSubmissionOutcome::Sent},
+      {"an older server: no such path", 404, true, online::TSubmissionOutcome::Sent},
+      {"an older server: no POST", 405, true, online::TSubmissionOutcome::Sent},
+      {"too large for this server", 413, true, online::TSubmissionOutcome::Sent},
+      {"the server failed", 503, false, online::TSubmissionOutcome::SubmissionFailed},
+  };
+  for (const Case& c : cases) {
+    test_support::TestHttpServer other;
+    ASSERT_NE(other.Port(), 0);
+    submission.Settings.ScoreServerHost = other.Host();
+    other.AddReply("OK|1.0|Kartova|600|tok|");
+    other.AddReply({c.replayStatus, "", false});
+    other.AddReply("OK");
+    submission.Start({"Ann", 4321, "", "KRPL replay"});
+    RunFrames();
+    const std::vector<std::string> paths = other.Paths();
+    ASSERT_EQ(paths.size(), c.plainFollows ? 3u : 2u) << c.what;
+    ASSERT_EQ(paths[1].rfind(kReplayPrefix, 0), 0u) << c.what;
+    const std::string symbols = paths[1].substr(std::string(kReplayPrefix).size());
+    EXPECT_NE(protocol::DecodeText(symbols).find("|score=4321|"), std::string::npos) << c.what;
+    if (c.plainFollows) {
+      EXPECT_EQ(paths[2], kSubmissionPrefix + symbols) << c.what << ": the same token";
+    }
+    EXPECT_EQ(submission.LastResult().Outcome, c.outcome) << c.what;
+    EXPECT_EQ(submission.LastResult().ReplaySent, c.replayStatus == 200) << c.what;
+  }
+  EXPECT_TRUE(Messages().empty());
 }
 
 }  // namespace

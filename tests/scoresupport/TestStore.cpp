@@ -107,4 +107,22 @@ std::string TTestStore::Query(const std::string& sql) const {
   return value;
 }
 
+bool TTestStore::Run(const std::string& sql) const {
+  if (kind_ == TStoreKind::Postgres) {
+    try {
+      pqxx::connection connection(database_);
+      pqxx::nontransaction work(connection);
+      work.exec(sql);
+      return true;
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
+  sqlite3* db = nullptr;
+  bool ok = sqlite3_open_v2(database_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
+            sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close(db);
+  return ok;
+}
+
 }  // namespace test_support

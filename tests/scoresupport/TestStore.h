@@ -42,6 +42,9 @@ class TTestStore {
   // Runs one SQL statement on the database and returns the first column of the first row ("" when
   // there is none). For checks that look past the server.
   std::string Query(const std::string& sql) const;
+  // Runs statements (several, ";"-separated) on the database, creating an SQLite file that is not
+  // there yet: for a database as an older server left it. False when they failed.
+  bool Run(const std::string& sql) const;
 
  private:
   TStoreKind kind_;

@@ -60,7 +60,8 @@ TEST_P(ScoreServerTest, ASubmissionIsStoredOnceAndShownInTheTable) {
   EXPECT_EQ(json.ContentType, "application/json");
   EXPECT_EQ(json.Body,
             "{\"program\":\"Kartova\",\"type\":0,\"page\":1,\"pages\":1,\"total\":1,\"scores\":[{\"rank\":1,"
-            "\"name\":\"Оля\",\"score\":4321,\"tag\":\"\\u003cb>&x\",\"date\":\"2023-11-14T22:13:20Z\"}]}\n");
+            "\"name\":\"Оля\",\"score\":4321,\"tag\":\"\\u003cb>&x\",\"date\":\"2023-11-14T22:13:20Z\","
+            "\"checked\":false}],\"checked_only\":false}\n");
   const TAnswer html = Ask(protocol::ScoreTableQuery());
   EXPECT_EQ(html.ContentType, "text/html; charset=utf-8");
   EXPECT_NE(html.Body.find("<td class=\"name\">Оля"), std::string::npos);
@@ -444,8 +445,14 @@ class TDownStore : public server::TScoreStore {
   void AddToken(const std::string&, int64_t) override { Fail(); }
   bool SubmitScore(const std::string&, int64_t, const server::TScoreRow&) override { Fail(); }
   int64_t RemoveExpiredTokens(int64_t, int64_t) override { Fail(); }
-  int64_t CountScores() override { Fail(); }
-  std::vector<server::TScoreRow> BestScores(int64_t, int64_t) override { Fail(); }
+  int64_t SubmitReplayedScore(const std::string&, int64_t, const server::TScoreRow&, const std::string&) override {
+    Fail();
+  }
+  std::vector<server::TPendingReplay> PendingReplays(int64_t) override { Fail(); }
+  std::string Replay(int64_t) override { Fail(); }
+  bool SetReplayState(int64_t, const std::string&, int64_t) override { Fail(); }
+  int64_t CountScores(bool) override { Fail(); }
+  std::vector<server::TScoreRow> BestScores(int64_t, int64_t, bool) override { Fail(); }
   server::TStoreHealth Health() override { Fail(); }
   std::vector<server::TScoreEntry> RecentEntries(int64_t) override { Fail(); }
   bool SetHidden(int64_t, bool) override { Fail(); }
