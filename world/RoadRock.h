@@ -49,9 +49,13 @@ class TRoadRock : public TWorldSprite {
   // Applies the response to an opponent (moved itself) or the player (the world moves).
   void HitOpponent(TCar& truck);
   void HitPlayer();
-  void MarkSensors();
+  void MarkSensors(const TQuadDisk& disk);
   // How deep the point (x, y) lies in the wall's rectangle; negative outside it.
   double Depth(double x, double y) const;
+
+  TCornerOffsets cornerOffsets_{};
+  double offsetsFor_[2] = {};  // the radius and the angle they were worked out for
+  bool offsetsValid_ = false;
 };
 
 }  // namespace game
