@@ -396,6 +396,20 @@ void TCar::MotionStep(TDriverKind driver) {
   UpdateCorners();
 }
 
+const TCar::TCornerReach& TCar::CornerReach() const {
+  return cornerReach_.Of(Corners, [this](const TQuad& corners) {
+    TCornerReach reach;
+    reach.Centre = CornerCentre();
+    for (const TPoint& p : corners)
+      reach.Reach = std::max(reach.Reach, std::hypot(p.X - reach.Centre.X, p.Y - reach.Centre.Y));
+    return reach;
+  });
+}
+
+const TQuadDisk& TCar::CornerDisk() const {
+  return cornerDisk_.Of(Corners, [](const TQuad& corners) { return QuadDisk(corners); });
+}
+
 TPoint TCar::CornerCentre() const {
   TPoint c;
   for (const TPoint& p : Corners) {

@@ -85,6 +85,14 @@ class TCar : public TRaceSprite {
   void PlaceRadarMarker();
   // The mean of the four corners.
   TPoint CornerCentre() const;
+  // CornerCentre, the farthest corner's distance from it (std::hypot), and the corners' disk for
+  // contact tests: every wall asks for them in every frame, so they are kept while the corners stay.
+  struct TCornerReach {
+    TPoint Centre;
+    double Reach = 0;
+  };
+  const TCornerReach& CornerReach() const;
+  const TQuadDisk& CornerDisk() const;
 
   int32_t Health = 100;  // 0..100
   double Steering = 0;
@@ -109,6 +117,8 @@ class TCar : public TRaceSprite {
   // then the two on its bottom side. The picture faces down and is drawn half turned, so on the
   // screen the top side is the truck's tail.
   TQuad Corners{};
+  mutable TQuadMemo<TCornerReach> cornerReach_;
+  mutable TQuadMemo<TQuadDisk> cornerDisk_;
   std::array<double, 4> CornerRadius{};
   std::array<double, 4> CornerAngle{};
   std::array<bool, kTouchingSlots> Touching{};

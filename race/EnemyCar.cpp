@@ -1,5 +1,7 @@
 #include "race/EnemyCar.h"
 
+#include <cstring>
+
 #include "engine/Random.h"
 #include "race/Player.h"
 #include "race/Race.h"
@@ -113,6 +115,23 @@ TEnemyCar::TEnemyCar(engine::TOmegaSprite* sprites, TRace& race, double x, doubl
   RadarMarker = sprites->Make<TRadarCar>(race, kRadarX + engine::Random(kRadarXSpread), kRadarStartY,
                                          TRadarCar::kOpponentMarker);
   PlaceSensors();
+}
+
+const TEnemyCar::TSensorSquare& TEnemyCar::SensorSquare(int32_t k, double half) const {
+  TSensorSquare& kept = sensorSquares_[static_cast<size_t>(k)];
+  const TSensor& sensor = Sensors[static_cast<size_t>(k)];
+  // Compared bit for bit, as the quad memos do.
+  const double now[3] = {sensor.X, sensor.Y, half};
+  const double was[3] = {kept.X, kept.Y, kept.Half};
+  if (!kept.Valid || std::memcmp(now, was, sizeof now) != 0) {
+    kept.X = sensor.X;
+    kept.Y = sensor.Y;
+    kept.Half = half;
+    kept.Square = SquareAround(sensor.X, sensor.Y, half);
+    kept.Disk = QuadDisk(kept.Square);
+    kept.Valid = true;
+  }
+  return kept;
 }
 
 void TEnemyCar::PlaceSensors() {

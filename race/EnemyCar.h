@@ -42,6 +42,18 @@ class TEnemyCar : public TCar {
   // Puts every sensor at the rotation centre plus its radius along sprite angle + its offset.
   void PlaceSensors();
 
+  // SquareAround(sensor k, half) and its disk: every wall tests the side sensors in every frame, so
+  // they are kept while the sensor stays where it is.
+  struct TSensorSquare {
+    double X = 0;
+    double Y = 0;
+    double Half = 0;
+    TQuad Square{};
+    TQuadDisk Disk;
+    bool Valid = false;
+  };
+  const TSensorSquare& SensorSquare(int32_t k, double half) const;
+
   // The driver's four requests of one frame.
   struct TRequests {
     bool Throttle = false;
@@ -66,6 +78,7 @@ class TEnemyCar : public TCar {
   TArrow* TargetArrow = nullptr;
   bool TouchingPlayer = false;
   std::array<TSensor, kSensorCount> Sensors{};
+  mutable std::array<TSensorSquare, 2> sensorSquares_{};
   bool Driving = false;  // false until the start signal and after crossing the finish line
   int32_t Number = 0;    // Slot + 1
   double LaneOffset = 0;

@@ -27,6 +27,46 @@ bool QuadsOverlap(const TQuad& a, const TQuad& b);
 // The same answer from all eight point tests, without the distance shortcut QuadsOverlap takes.
 bool QuadsOverlapExhaustive(const TQuad& a, const TQuad& b);
 
+// The disk QuadsOverlap's shortcut looks at: the corners' mean and the farthest corner's distance.
+struct TQuadDisk {
+  TPoint C;
+  double R = 0;
+};
+TQuadDisk QuadDisk(const TQuad& q);
+// QuadsOverlap with the quads' own disks found before, for a quad tested against many others.
+bool QuadsOverlap(const TQuad& a, const TQuadDisk& da, const TQuad& b, const TQuadDisk& db);
+
+// Bit for bit the same (so a NaN never matches and -0 is not 0).
+bool SameBits(const TQuad& a, const TQuad& b);
+
+// A value worked out from a quad, kept for as long as the quad stays the same bit for bit: a truck's
+// corners are asked for by every wall in every frame, and change once a frame at most.
+template <typename T>
+class TQuadMemo {
+ public:
+  template <typename Work>
+  const T& Of(const TQuad& quad, Work&& work) {
+    if (!valid_ || !SameBits(quad, quad_)) {
+      quad_ = quad;
+      value_ = work(quad);
+      valid_ = true;
+    }
+    return value_;
+  }
+
+ private:
+  TQuad quad_{};
+  T value_{};
+  bool valid_ = false;
+};
+
+// The four offsets Corners adds to the centre, for a radius, an angle and corner angles that stay
+// the same from frame to frame; Corners(x, y, r, a, angles) equals OffsetCorners(x, y,
+// CornerOffsets(r, a, angles)) exactly.
+using TCornerOffsets = std::array<TPoint, 4>;
+TCornerOffsets CornerOffsets(double radius, double angle, const std::array<double, 4>& cornerAngles);
+TQuad OffsetCorners(double centerX, double centerY, const TCornerOffsets& offsets);
+
 // The corner directions, seen from the centre, of an unrotated W x H rectangle:
 // 180 - a, a - 180, -a, a with a = atan(H / W) in degrees.
 std::array<double, 4> CornerAnglesFor(double width, double height);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace game {
 
@@ -84,7 +85,16 @@ void TRoadRock::Update(float) {
   const double h = Height();
   const TPoint c = Centre();
   const double radius = std::sqrt(w * w / 4 + h * h / 4);
-  Corners = game::Corners(c.X, c.Y, radius, Angle, CornerAngles);
+  // A wall keeps its size and angle: the corners' offsets from the centre are worked out again only
+  // when they change.
+  const double shape[2] = {radius, static_cast<double>(Angle)};
+  if (!offsetsValid_ || std::memcmp(shape, offsetsFor_, sizeof shape) != 0) {
+    cornerOffsets_ = CornerOffsets(radius, Angle, CornerAngles);
+    std::memcpy(offsetsFor_, shape, sizeof shape);
+    offsetsValid_ = true;
+  }
+  Corners = OffsetCorners(c.X, c.Y, cornerOffsets_);
+  const TQuadDisk disk = QuadDisk(Corners);
 
   const int32_t opponents = std::min(Race.EnemyCount, kHitFlagSlots);
   for (int32_t i = 0; i < opponents; ++i) {
@@ -94,11 +104,14 @@ void TRoadRock::Update(float) {
     // Only opponents near enough to touch are tested: two quads overlap only when their centres lie
     // closer than the circles around them. (A fixed distance between offset corners missed trucks
     // touching a wall's far end or its left side, and they drove through.)
-    const TPoint e = enemy->CornerCentre();
-    double reach = 0;
-    for (const TPoint& p : enemy->Corners) reach = std::max(reach, std::hypot(p.X - e.X, p.Y - e.Y));
-    if (std::hypot(c.X - e.X, c.Y - e.Y) <= radius + reach)
-      HitFlags[i] = QuadsOverlap(Corners, enemy->Corners);
+    const TCar::TCornerReach& reach = enemy->CornerReach();
+    const TPoint& e = reach.Centre;
+    // The distance is at least the larger of the two differences: far ones are passed by without it.
+    const double dx = c.X - e.X;
+    const double dy = c.Y - e.Y;
+    if (std::max(std::fabs(dx), std::fabs(dy)) > radius + reach.Reach) continue;
+    if (std::hypot(dx, dy) <= radius + reach.Reach)
+      HitFlags[i] = QuadsOverlap(Corners, disk, enemy->Corners, enemy->CornerDisk());
   }
   for (int32_t i = 0; i < opponents; ++i) {
     if (!HitFlags[i]) continue;
@@ -106,12 +119,12 @@ void TRoadRock::Update(float) {
   }
   PlayerHit = false;
   for (TPlayer* player : Race.PlayerTrucks()) {
-    if (!player || player->Out || !QuadsOverlap(Corners, player->Corners)) continue;
+    if (!player || player->Out || !QuadsOverlap(Corners, disk, player->Corners, player->CornerDisk())) continue;
     PlayerHit = true;
     HitPlayer(*player);
   }
 
-  MarkSensors();
+  MarkSensors(disk);
 
   if (Y() > kRemoveBelowY + Race.KeepBelowShift) Kill();
 }
@@ -151,7 +164,7 @@ double TRoadRock::Depth(double x, double y) const {
   return std::min(Width() / 2.0 - across, Height() / 2.0 - along);
 }
 
-void TRoadRock::MarkSensors() {
+void TRoadRock::MarkSensors(const TQuadDisk& disk) {
   // Walls only ever set the side sensors' flags; the driver clears what it has read, so a wall
   // further down the sprite list cannot wipe out another wall's mark. When a wall reaches both
   // sensors' squares it marks only the one on its side, the one lying deeper in it: marking both,
@@ -161,8 +174,8 @@ void TRoadRock::MarkSensors() {
     if (!enemy) continue;
     bool reached[kWallSensors] = {};
     for (int32_t k = 0; k < kWallSensors; ++k) {
-      const TSensor& sensor = enemy->Sensors[k];
-      reached[k] = QuadsOverlap(SquareAround(sensor.X, sensor.Y, kSensorHalf), Corners);
+      const TEnemyCar::TSensorSquare& square = enemy->SensorSquare(k, kSensorHalf);
+      reached[k] = QuadsOverlap(square.Square, square.Disk, Corners, disk);
     }
     if (reached[0] && reached[1]) {
       const bool leftDeeper =

@@ -51,9 +51,13 @@ class TRoadRock : public TWorldSprite {
   // truck itself when the world does not move around it).
   void HitOpponent(TCar& truck);
   void HitPlayer(TPlayer& player);
-  void MarkSensors();
+  void MarkSensors(const TQuadDisk& disk);
   // How deep the point (x, y) lies in the wall's rectangle; negative outside it.
   double Depth(double x, double y) const;
+
+  TCornerOffsets cornerOffsets_{};
+  double offsetsFor_[2] = {};  // the radius and the angle they were worked out for
+  bool offsetsValid_ = false;
 };
 
 }  // namespace game

@@ -8,7 +8,8 @@
 //     every frame (the format's worst case).
 // Figures to compare versions by, not a test: it sets no targets.
 //
-//   build/bench/bench_replay [races driven before the truck stands] [seed]
+//   build/bench/bench_replay [races driven before the truck stands] [seed] [copy of the career's replay]
+// The copy is for profiling the checker on its own (perf record build/game/kartova --verify-replay FILE).
 
 #include "tests/support/Autopilot.h"
 #include "tests/support/GameFolder.h"
@@ -18,6 +19,8 @@
 #include "app/ReplayRun.h"
 #include "platform/Backend.h"
 #include "platform/FileIo.h"
+
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -32,6 +35,15 @@ using Clock = std::chrono::steady_clock;
 
 double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Processor time (user and system) of this process or of its finished children, in seconds: on a
+// shared machine the wall-clock figure also counts the time spent waiting for a core.
+double ProcessorSeconds(int who) {
+  rusage usage{};
+  getrusage(who, &usage);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 // A career: the first races driven to the finish, then the truck stands until the clock runs out.
@@ -88,20 +100,26 @@ int main(int argc, char** argv) {
               static_cast<long long>(replay.Frames()));
 
   const Clock::time_point start = Clock::now();
+  const double cpuStart = ProcessorSeconds(RUSAGE_SELF);
   const app::TReplayRunResult result = app::VerifyCareerReplay(replay);
   const double inProcess = SecondsSince(start);
-  std::printf("checker in process: %s, %d points, %.3f s: %.0fx real time\n", result.Ok ? "checked" : "refused",
-              result.Score, inProcess, careerSeconds / inProcess);
+  const double inProcessCpu = ProcessorSeconds(RUSAGE_SELF) - cpuStart;
+  std::printf("checker in process: %s, %d points, %.3f s: %.0fx real time (processor %.3f s: %.0fx)\n",
+              result.Ok ? "checked" : "refused", result.Score, inProcess, careerSeconds / inProcess, inProcessCpu,
+              careerSeconds / inProcessCpu);
 
   const std::string file = (folder.Path() / "career.kreplay").string();
   std::string writeError;
   platform::WriteFileAtomically(file, bytes, writeError);
+  if (argc > 3) platform::WriteFileAtomically(argv[3], bytes, writeError);
   const std::string command = std::string(KARTOVA_GAME_DIR) + "/kartova --verify-replay '" + file + "' >/dev/null";
   const Clock::time_point processStart = Clock::now();
+  const double childrenStart = ProcessorSeconds(RUSAGE_CHILDREN);
   const int status = std::system(command.c_str());
   const double process = SecondsSince(processStart);
-  std::printf("kartova --verify-replay: exit %d, %.3f s: %.0fx real time\n", WEXITSTATUS(status), process,
-              careerSeconds / process);
+  const double processCpu = ProcessorSeconds(RUSAGE_CHILDREN) - childrenStart;
+  std::printf("kartova --verify-replay: exit %d, %.3f s: %.0fx real time (processor %.3f s: %.0fx)\n",
+              WEXITSTATUS(status), process, careerSeconds / process, processCpu, careerSeconds / processCpu);
 
   std::printf("replay file: %zu bytes, %.0f bytes per minute of racing\n", bytes.size(),
               static_cast<double>(bytes.size()) / (careerSeconds / 60));

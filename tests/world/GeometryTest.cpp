@@ -119,3 +119,65 @@ TEST(QuadsOverlapTest, ShortcutAgreesWithAllEightTests) {
 }
 
 }  // namespace
+
+namespace {
+
+// The angle sum as the header defines it, with no shortcut: the reference the fast way out of
+// PointInQuad must agree with.
+bool AngleSumInside(const TPoint& p, const TQuad& q) {
+  std::array<TPoint, 4> unit;
+  for (int k = 0; k < 4; ++k) {
+    const double dx = q[k].X - p.X;
+    const double dy = q[k].Y - p.Y;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    if (length == 0.0) return false;
+    unit[k] = {dx / length, dy / length};
+  }
+  double sum = 0;
+  for (int k = 0; k < 4; ++k) {
+    const double dot = std::clamp(unit[k].X * unit[(k + 1) % 4].X + unit[k].Y * unit[(k + 1) % 4].Y, -1.0, 1.0);
+    sum += std::acos(dot);
+  }
+  return game::RadToDeg(sum) >= 355.0;
+}
+
+// Points far off, just outside, on and just inside the edges of quads of every shape (turned
+// rectangles, convex, concave and crossed ones, slivers): PointInQuad answers as the angle sum does.
+TEST(PointInQuadTest, TheWayOutForFarPointsAgreesWithTheAngleSum) {
+  std::mt19937 rng(2024);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  int inside = 0;
+  int outside = 0;
+  for (int i = 0; i < 100000; ++i) {
+    const double size = 1 + 200 * (unit(rng) + 1);
+    TQuad q;
+    if (i % 2 == 0) {
+      const double w = size * (unit(rng) + 1.01);
+      const double h = size * (unit(rng) + 1.01) * (i % 10 == 0 ? 0.01 : 1);
+      q = Corners(size * unit(rng), size * unit(rng), std::sqrt(w * w / 4 + h * h / 4), 180 * unit(rng),
+                  CornerAnglesFor(w, h));
+    } else {
+      for (auto& c : q) c = {size * unit(rng), size * unit(rng)};
+    }
+    for (int j = 0; j < 8; ++j) {
+      // Along an edge, pushed off it across by a small or a large part of the quad's size.
+      const int k = static_cast<int>(rng() % 4);
+      const TPoint& a = q[k];
+      const TPoint& b = q[(k + 1) % 4];
+      const double t = (unit(rng) + 1) / 2;
+      const double ex = b.X - a.X;
+      const double ey = b.Y - a.Y;
+      const double push = (j % 2 == 0 ? 0.001 : 0.3) * size * unit(rng) * (j == 7 ? 0 : 1);
+      const double length = std::hypot(ex, ey);
+      const TPoint p = length > 0 ? TPoint{a.X + t * ex - push * ey / length, a.Y + t * ey + push * ex / length}
+                                  : TPoint{a.X + push, a.Y};
+      const bool expected = AngleSumInside(p, q);
+      ASSERT_EQ(PointInQuad(p, q), expected) << "case " << i << "." << j;
+      (expected ? inside : outside) += 1;
+    }
+  }
+  EXPECT_GT(inside, 50000);
+  EXPECT_GT(outside, 50000);
+}
+
+}  // namespace
