@@ -2,6 +2,7 @@
 // and what happens when the send-score question is answered.
 
 #include "app/Form1.h"
+#include "app/TimeTrial.h"
 #include "app/MenuSprites.h"
 #include "engine/OmegaButton.h"
 #include "race/Player.h"
@@ -76,6 +77,11 @@ void TForm1::QuitRace() {
   LeaveState(ssQuitRace);
   LeaveState(ssRace);
   PlaySound("check");
+  // A time trial's run goes back to the trial's roads.
+  if (Trial) {
+    EnterState(ssTimeTrial);
+    return;
+  }
   CreateMenuLights();
   EnterState(ssMainMenu);
 }

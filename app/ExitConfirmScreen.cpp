@@ -71,6 +71,7 @@ bool TForm1::OverRace(uint8_t state) {
     case ssRace:
     case ssGameOver:
     case ssRaceOver:
+    case ssTrialOver:
     case ssPause:
     case ssTimeUp:
     case ssYourScore:

@@ -1,7 +1,8 @@
-// The main menu (state 4): eight buttons, the greeting and the small logo.
+// The main menu (state 4): nine buttons, the greeting and the small logo.
 
 #include "app/Form1.h"
 #include "app/MenuSprites.h"
+#include "app/TimeTrial.h"
 #include "engine/OmegaButton.h"
 #include "online/GoToLink.h"
 
@@ -24,6 +25,7 @@ constexpr char kMenuFont[] = "Gungsuh";
 
 void TForm1::EnterMainMenu() {
   SetScreenState(ssMainMenu);
+  Trial.reset();
   // Back from a career: the race pictures are made again when the next one starts.
   GameImageList->UnloadAll();
   UpdateSprites(0);
@@ -68,6 +70,11 @@ void TForm1::EnterMainMenu() {
     PlaySound("check");
     LeaveState(ssMainMenu);
     EnterState(ssPlayers);
+  });
+  AddPageButton(images, "b_trial", 34, 295, [this] {
+    PlaySound("check");
+    LeaveState(ssMainMenu);
+    EnterState(ssTimeTrial);
   });
   // A link button without its file would do nothing: it is shown greyed and takes no clicks.
   SetButtonAvailable(PageButtons[kMoreGamesButton], online::LinkAvailable(online::kMoreGamesLinkFile));

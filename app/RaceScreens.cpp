@@ -2,6 +2,7 @@
 // (state 20) and the wrecked truck (state 27); the race clock's tick.
 
 #include "app/Form1.h"
+#include "app/TimeTrial.h"
 #include "app/JsonWriter.h"
 #include "app/MenuSprites.h"
 #include "engine/Random.h"
@@ -121,8 +122,10 @@ void TForm1::DrawStartLights(int32_t f) {
   if (f > game::kSecondLampFrame && f < game::kStartSignalFrame) {
     DrawPicture(race, "yellowlight", kLampX, kYellowLampY, kOpaque);
   }
-  if (f < game::kSecondLampFrame)
-    DrawCentredText(*OmegaFont1, kTitleCentreX, kTitleY, "Level " + std::to_string(race.Level));
+  if (f < game::kSecondLampFrame) {
+    DrawCentredText(*OmegaFont1, kTitleCentreX, kTitleY,
+                    (race.TimeTrial ? "Time trial, level " : "Level ") + std::to_string(race.Level));
+  }
   if (f >= game::kStartSignalFrame && f < game::kStartOverFrame) {
     const int32_t alpha = kLightsFadeBase - kLightsFadeStep * f;
     DrawPicture(race, "svetophor", kLightsX, kLightsY, alpha);
@@ -157,12 +160,13 @@ void TForm1::DrawRaceWorld() {
   OmegaSprite1->FreeDead();
   OmegaScreen1->BeginScene();
   OmegaSprite1->DrawAll();
+  if (Trial && Race->TimeTrial) Trial->DrawGhost(*Race);
 }
 
 void TForm1::EndRaceWorldFrame(game::TRaceStep step) {
   // The dashboard goes over the sprites and the texts drawn between the two halves.
   DrawRaceHud();
-  if (step == game::TRaceStep::RunOnOver) EnterState(ssRaceOver);
+  if (step == game::TRaceStep::RunOnOver) EnterState(Race->TimeTrial ? ssTrialOver : ssRaceOver);
   OmegaScreen1->EndScene();
 }
 
@@ -190,7 +194,7 @@ void TForm1::RaceFrame() {
   if (KeysReleased[platform::vk::kReturn]) {
     KeysReleased[platform::vk::kReturn] = false;
     // First place at once: only behind the developer switch.
-    if (options_.enterWinsRace) {
+    if (options_.enterWinsRace && !race.TimeTrial) {
       ReportRace(game::TReplayEventKind::DevWin);
       RaceTimer->SetEnabled(false);
       race.FinishPlace = 1;

@@ -1,4 +1,6 @@
 #include "app/Form1.h"
+#include "app/TimeTrialScreen.h"
+#include "app/TrialOverScreen.h"
 
 #include <algorithm>
 
@@ -59,6 +61,14 @@ const TForm1::HandlerTables& TForm1::Tables() {
 }
 
 std::unique_ptr<TScreen> MakeScreen(TForm1& form, uint8_t state) {
+  switch (state) {
+    case ssTimeTrial:
+      return std::make_unique<TTimeTrialScreen>(form);
+    case ssTrialOver:
+      return std::make_unique<TTrialOverScreen>(form);
+    default:
+      break;
+  }
   if (!THandlerScreen::Handles(state)) return nullptr;
   return std::make_unique<THandlerScreen>(form, state);
 }

@@ -1,6 +1,7 @@
 #include "race/RaceControl.h"
 
 #include "engine/OmegaSprite.h"
+#include "engine/Random.h"
 #include "race/Career.h"
 #include "race/EnemyCar.h"
 #include "race/Player.h"
@@ -45,6 +46,9 @@ constexpr int32_t kCounting = 1000;      // EndFrame above this: the bonus is be
 constexpr int32_t kCountPending = 2000;  // EndFrame when the screen opens
 constexpr int32_t kButtonDelay = 101;
 
+// A trial road's own stream starts from the race's seed, set apart from the driving's stream.
+constexpr uint64_t kRoadStreamSalt = 0x9E3779B97F4A7C15ULL;
+
 // Moves the player's truck (by moving the world) so that checkpoint k comes to its top-left corner.
 void BringCheckpointToPlayer(TRace& race, int32_t k) {
   const TCheckpoint* c = race.Checkpoint(k);
@@ -66,6 +70,7 @@ void BeginRace(TRace& race) {
   race.PlayerProgress = 0;
   race.EnemyProgress.fill(0);
   race.PendingSmoke.clear();
+  if (race.TimeTrial) race.RoadRandState = engine::RandState() ^ kRoadStreamSalt;
   BuildRace(race);
   if (race.Player) race.Player->Health = kFullHealth;
   race.CrashPending = false;
@@ -212,7 +217,7 @@ int32_t RestartAfterWreck(TRace& race) {
   player->Speed = 0;
   player->Health = kFullHealth;
   BringCheckpointToPlayer(race, restart);
-  --race.Lives;
+  if (!race.TimeTrial) --race.Lives;
   race.CrashPending = false;
   player->ControlEnabled = true;
   player->StartBlinking();
