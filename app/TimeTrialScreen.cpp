@@ -24,7 +24,7 @@ constexpr int32_t kTimeCentreX = 380;
 constexpr int32_t kDriverCentreX = 540;
 constexpr int32_t kMarkX = 196;
 constexpr int32_t kDayCentreX = 400;
-constexpr int32_t kDayY = 150;
+constexpr int32_t kDayY = 160;
 constexpr char kMenuFont[] = "Gungsuh";
 
 std::string DayText(int32_t day) {

@@ -73,6 +73,9 @@ void NewTimeTrial(TRace& race, int32_t level) {
   race.TimeLimitMinutes = race.TimeLimitSeconds = race.TimeLimitHundredths = 0;
   race.TruckPattern = 0;
   race.TimeTrial = true;
+  // Nothing of an earlier race's finish carries into the run (its replay starts from a clean race).
+  race.EndFrame = 0;
+  race.FinishPlace = 0;
 }
 
 uint64_t TimeTrialSeed(int32_t level, int32_t day) {

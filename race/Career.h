@@ -14,7 +14,8 @@ class TRace;
 void NewCareer(TRace& race);
 
 // A time trial on a level's road: that level's road length, curves and bonuses as a career meets
-// them there, no opponents, the clock from 0:00:00, the first truck paint. Draws nothing at random.
+// them there, no opponents, the clock from 0:00:00, the first truck paint, and no earlier finish
+// left over. Draws nothing at random.
 void NewTimeTrial(TRace& race, int32_t level);
 // The seed (the random generator's state) of a level's trial road on a day given as yyyymmdd: every
 // player who races that level on that day meets the same road.

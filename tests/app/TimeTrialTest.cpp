@@ -167,6 +167,10 @@ TEST_F(TimeTrialTest, TheGhostTouchesNothing) {
   EXPECT_GT(ghost->Drawn(), 1000);
   EXPECT_EQ(app::RaceStateJson(Race()), withoutGhost);
   EXPECT_EQ(Race().Score, score);
+  // The second run, started straight after the first one's finish, replays to its state too.
+  const app::TReplayRunResult again = app::PlayReplayWithoutDrawing(Form().Trial->Run());
+  ASSERT_TRUE(again.Ok) << again.Error;
+  EXPECT_EQ(again.RaceJson, withoutGhost);
   // The same time is no new best.
   auto* over = dynamic_cast<app::TTrialOverScreen*>(Form().TopScreen());
   ASSERT_NE(over, nullptr);

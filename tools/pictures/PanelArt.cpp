@@ -559,7 +559,7 @@ TPicture RaceOverPanel() {
 TPicture TimeTrialPanel() {
   return StandardPanel("scr_trial", "Time trial", [](cairo_t* cr) {
     // Twelve road rows whose texts start at y 196 + 17 i (i = 1..12), columns centred on x 244
-    // (level), 380 (best time) and 540 (driver); the day's date above them at y 150.
+    // (level), 380 (best time) and 540 (driver); the day's date above them at y 160.
     RoundedRect(cr, 184, 183, 432, 238, 10);
     SetColor(cr, kNavy);
     cairo_fill(cr);
@@ -580,7 +580,7 @@ TPicture TimeTrialPanel() {
     }
     TTextStyle note = BodyStyle(12);
     note.fill = Rgb(0x5A6078);
-    DrawText(cr, "One road a day for every level: race the clock and your best run's ghost", 400, 172, note,
+    DrawText(cr, "One road a day for every level: race the clock and your best run's ghost", 400, 497, note,
              TAlign::Center);
   });
 }
