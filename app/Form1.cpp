@@ -5,6 +5,7 @@
 #include "app/MenuSprites.h"
 #include "app/PictureNames.h"
 #include "app/ReplayRecorder.h"
+#include "app/TimeTrial.h"
 #include "engine/Random.h"
 #include "engine/SoundLists.h"
 #include "online/GoToLink.h"

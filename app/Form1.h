@@ -45,6 +45,7 @@ namespace app {
 class JsonWriter;
 class TCursor;
 class TReplayRecorder;
+class TTimeTrial;
 
 // What the screen showing a race adds to the race's part of the headless dump.
 struct TRaceScreenValues {
@@ -69,6 +70,8 @@ struct TFormOptions {
   bool enterWinsRace = false;
   // Every race is recorded into the "replays" folder of userFolder (app/ReplayRecorder.h).
   bool recordReplays = false;
+  // The day (yyyymmdd) whose time-trial roads are raced; unset: today (tests fix it).
+  std::optional<int32_t> trialDay;
 };
 
 class TForm1 {
@@ -201,6 +204,14 @@ class TForm1 {
   void ReportRace(game::TReplayEventKind kind, const game::TDriverInput& input = {});
   // A race is built: its values and the random state go to the recording.
   void RecordRaceStart();
+  // The time trial under way (its screens, its race and the screen after it); null otherwise.
+  std::unique_ptr<TTimeTrial> Trial;
+  // The day whose trial roads are raced (yyyymmdd).
+  int32_t TrialDay() const;
+  // Starts a trial run on the level's road of the day: the best run's ghost made, the race built.
+  void StartTimeTrial(int32_t level);
+  // The replays folder in the player's folder.
+  std::filesystem::path ReplayFolder() const;
   // The keys that drive the player's truck.
   TKeyBindings PlayerKeys = TKeyBindings::FirstPlayer();
   // The player's controls for the race from the key flags, and back: releases the race took read

@@ -1,9 +1,10 @@
-// The main menu (state 4): eight buttons, the greeting and the small logo.
+// The main menu (state 4): nine buttons, the greeting and the small logo.
 
 #include "app/MainMenuScreen.h"
 
 #include "app/Form1.h"
 #include "app/MenuSprites.h"
+#include "app/TimeTrial.h"
 #include "engine/OmegaButton.h"
 #include "online/GoToLink.h"
 
@@ -26,6 +27,7 @@ constexpr char kMenuFont[] = "Gungsuh";
 
 void TMainMenuScreen::Enter() {
   Form.SetScreenState(ssMainMenu);
+  Form.Trial.reset();
   // Back from a career: the race pictures are made again when the next one starts.
   Form.GameImageList->UnloadAll();
   Form.UpdateSprites(0);
@@ -70,6 +72,11 @@ void TMainMenuScreen::Enter() {
     Form.PlaySound("check");
     Form.LeaveState(ssMainMenu);
     Form.EnterState(ssPlayers);
+  });
+  AddPageButton(images, "b_trial", 34, 295, [this] {
+    Form.PlaySound("check");
+    Form.LeaveState(ssMainMenu);
+    Form.EnterState(ssTimeTrial);
   });
   // A link button without its file would do nothing: it is shown greyed and takes no clicks.
   SetButtonAvailable(PageButtons[kMoreGamesButton], online::LinkAvailable(online::kMoreGamesLinkFile));

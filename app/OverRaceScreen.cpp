@@ -4,6 +4,7 @@
 #include "app/OverRaceScreen.h"
 
 #include "app/Form1.h"
+#include "app/TimeTrial.h"
 #include "race/Player.h"
 
 #include <cstdio>
@@ -51,12 +52,13 @@ void TRaceWorldScreen::DrawRaceWorld() {
   Form.OmegaSprite1->FreeDead();
   Form.OmegaScreen1->BeginScene();
   Form.OmegaSprite1->DrawAll();
+  if (Form.Trial && Form.Race->TimeTrial) Form.Trial->DrawGhost(*Form.Race);
 }
 
 void TRaceWorldScreen::EndRaceWorldFrame(game::TRaceStep step) {
   // The dashboard goes over the sprites and the texts drawn between the two halves.
   DrawRaceHud();
-  if (step == game::TRaceStep::RunOnOver) Form.EnterState(ssRaceOver);
+  if (step == game::TRaceStep::RunOnOver) Form.EnterState(Form.Race->TimeTrial ? ssTrialOver : ssRaceOver);
   Form.OmegaScreen1->EndScene();
 }
 

@@ -25,7 +25,7 @@ const std::vector<std::string>& MenuPictureNames() {
         "e_name",       "Edit",         "opt_bar",      "scr_add",     "scr_change",     "scr_delete",
         "scr_opt",      "scr_choosecar", "scr_help",    "scr_help2",   "scr_help3",      "scr_help4",
         "scr_hiscr",    "scr_clearhiscr", "scr_ExitTheGame", "bar",    "light1",         "light2",
-        "chooseline",   "dim",          "arrows",       "groundpoint",
+        "chooseline",   "dim",          "arrows",       "groundpoint", "b_trial",        "scr_trial",
     };
     n = Numbered(n, "c_car", 5);
     n = Numbered(n, "car", 5);
@@ -47,7 +47,7 @@ const std::vector<std::string>& RacePictureNames() {
         "shipi",      "speedup",      "barier",       "boxes",         "fline",       "begarrows",
         "speeder",    "radar",        "panel",        "healthbar",     "speedarrow",  "backlight",
         "radarcar1",  "radarcar2",    "dim",          "arrows",        "exploid",     "exploid2",
-        "exploid3",
+        "exploid3",   "scr_trialover", "bt_again",    "bt_leave",
     };
     n = Numbered(n, "back", 4);
     n = Numbered(n, "bonus", 3);

@@ -65,6 +65,11 @@ void TQuitRaceScreen::QuitRace() {
   Form.LeaveState(ssQuitRace);
   Form.LeaveState(ssRace);
   Form.PlaySound("check");
+  // A time trial's run goes back to the trial's roads.
+  if (Form.Trial) {
+    Form.EnterState(ssTimeTrial);
+    return;
+  }
   Form.CreateMenuLights();
   Form.EnterState(ssMainMenu);
 }

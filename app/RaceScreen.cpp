@@ -85,8 +85,10 @@ void TRaceScreen::DrawStartLights(int32_t f) {
   if (f > game::kSecondLampFrame && f < game::kStartSignalFrame) {
     DrawPicture(race, "yellowlight", kLampX, kYellowLampY, kOpaque);
   }
-  if (f < game::kSecondLampFrame)
-    Form.DrawCentredText(*Form.OmegaFont1, kTitleCentreX, kTitleY, "Level " + std::to_string(race.Level));
+  if (f < game::kSecondLampFrame) {
+    Form.DrawCentredText(*Form.OmegaFont1, kTitleCentreX, kTitleY,
+                         (race.TimeTrial ? "Time trial, level " : "Level ") + std::to_string(race.Level));
+  }
   if (f >= game::kStartSignalFrame && f < game::kStartOverFrame) {
     const int32_t alpha = kLightsFadeBase - kLightsFadeStep * f;
     DrawPicture(race, "svetophor", kLightsX, kLightsY, alpha);
@@ -120,7 +122,7 @@ void TRaceScreen::Frame() {
   if (Form.KeysReleased[platform::vk::kReturn]) {
     Form.KeysReleased[platform::vk::kReturn] = false;
     // First place at once: only behind the developer switch.
-    if (Form.Options().enterWinsRace) {
+    if (Form.Options().enterWinsRace && !race.TimeTrial) {
       Form.ReportRace(game::TReplayEventKind::DevWin);
       Form.RaceTimer->SetEnabled(false);
       race.FinishPlace = 1;

@@ -1,6 +1,7 @@
 #include "app/ReplayRecorder.h"
 
 #include "app/Form1.h"
+#include "app/TimeTrial.h"
 #include "platform/FileIo.h"
 #include "engine/Random.h"
 #include "platform/GameFolders.h"
@@ -54,17 +55,20 @@ TReplayRecorder::~TReplayRecorder() {
 
 void TReplayRecorder::RaceStarted(const game::TRace& race, uint64_t randState, int64_t frame,
                                   const std::string& player) {
-  // A race still open here ended with its results: the career goes on.
-  const bool careerGoesOn = race_.has_value() && career_.has_value();
+  // A race still open here ended with its results: the career goes on. A time trial is no career's.
+  const bool careerGoesOn = race_.has_value() && career_.has_value() && !race.TimeTrial;
   if (race_) CloseRace(race, false);
-  if (!careerGoesOn) {
+  trial_ = race.TimeTrial;
+  if (trial_) {
+    career_.reset();
+  } else if (!careerGoesOn) {
     career_.emplace();
     career_->GameVersion = version_;
     career_->Player = player;
     career_->CareerFromStart = race.Level == 1;
   }
   player_ = player;
-  raceStartsCareer_ = !careerGoesOn && race.Level == 1;
+  raceStartsCareer_ = !careerGoesOn && !trial_ && race.Level == 1;
   startFrame_ = frame;
   steps_ = 0;
   race_.emplace();
@@ -75,18 +79,8 @@ void TReplayRecorder::Event(game::TReplayEventKind kind, const game::TDriverInpu
                             const game::TRace& race) {
   if (!race_) return;
   game::TReplayEvent e;
-  e.Kind = kind;
   e.Frame = frame - startFrame_;
-  if (game::CarriesInput(kind)) {
-    e.Held = input.Held;
-    e.Released = input.Released;
-  }
-  // Now and then the race's fingerprint before a step, so that a replay that goes another way is
-  // caught where it parts.
-  if (kind == game::TReplayEventKind::Step && ++steps_ % game::kReplayCheckInterval == 0) {
-    race_->Events.push_back({game::TReplayEventKind::Check, e.Frame, 0, 0, game::RaceFingerprint(race)});
-  }
-  race_->Events.push_back(e);
+  game::RecordReplayEvent(*race_, steps_, kind, input, e.Frame, race);
   switch (kind) {
     case game::TReplayEventKind::TimeUp:
     case game::TReplayEventKind::SpritesUpdate:
@@ -129,6 +123,9 @@ void TReplayRecorder::CloseRace(const game::TRace& race, bool careerOver) {
   one.CareerFromStart = raceStartsCareer_;
   one.CareerOver = careerOver;
   one.FinalScore = race.Score;
+  // The trial's time is not known here (the race may already be the next one): the file plays the
+  // run without claiming one.
+  one.TimeTrial = trial_;
   one.Races.push_back(std::move(*race_));
   race_.reset();
   const std::string stamp = Stamp();
@@ -233,10 +230,12 @@ fs::path TReplayRecorder::LastRaceFile() const {
 
 void TForm1::RecordRaceStart() {
   if (Replays) Replays->RaceStarted(*Race, engine::RandState(), FrameCount, PlayerName);
+  if (Trial && Race->TimeTrial) Trial->RaceStarted(*Race, engine::RandState(), FrameCount);
 }
 
 void TForm1::ReportRace(game::TReplayEventKind kind, const game::TDriverInput& input) {
   if (Replays) Replays->Event(kind, input, FrameCount, *Race);
+  if (Trial && Race->TimeTrial) Trial->Event(kind, input, FrameCount, *Race);
 }
 
 }  // namespace app

@@ -65,6 +65,7 @@ class TReplayRecorder {
   int64_t steps_ = 0;
   std::optional<game::TReplayRace> race_;
   bool raceStartsCareer_ = false;
+  bool trial_ = false;  // the race recorded is a time trial's run
   // The career under way: its races so far, and whether it started from a new career.
   std::optional<game::TReplay> career_;
   std::string lastCareer_;

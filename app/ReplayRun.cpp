@@ -8,6 +8,7 @@
 #include "engine/OmegaScreen.h"
 #include "engine/OmegaSprite.h"
 #include "engine/OmegaTimer.h"
+#include "engine/Random.h"
 #include "platform/Backend.h"
 #include "platform/Clock.h"
 #include "platform/FileIo.h"
@@ -77,7 +78,9 @@ std::string RaceStateJson(const game::TRace& race) {
   return json.Text();
 }
 
-TReplayRunResult PlayReplayWithoutDrawing(const game::TReplay& replay) {
+TReplayRunResult PlayReplayWithoutDrawing(
+    const game::TReplay& replay,
+    const std::function<void(const game::TReplayPlayer&, const game::TRace&)>& afterFrame) {
   TReplayRunResult result;
   FrameClock clock;
   engine::TOmegaTimer frames(nullptr, clock);
@@ -97,9 +100,12 @@ TReplayRunResult PlayReplayWithoutDrawing(const game::TReplay& replay) {
   frames.OnTimer = [&] {
     ++result.Frames;
     player.Frame();
+    if (afterFrame) afterFrame(player, race);
   };
   frames.SetEnabled(true);
-  if (player.Begin(replay)) {
+  const bool begun = player.Begin(replay);
+  if (begun && afterFrame) afterFrame(player, race);
+  if (begun) {
     while (!player.Done() && !player.Failed()) {
       clock.NextFrame();
       bool done = true;
@@ -126,6 +132,28 @@ TReplayRunResult VerifyCareerReplay(const game::TReplay& replay) {
     return refused;
   }
   return PlayReplayWithoutDrawing(replay);
+}
+
+bool GhostTrackOf(const game::TReplay& run, game::TGhostTrack& track, std::string& error) {
+  track.clear();
+  if (!run.TimeTrial) {
+    error = "not a time trial's run";
+    return false;
+  }
+  const uint64_t rand = engine::RandState();
+  const TReplayRunResult result = PlayReplayWithoutDrawing(run, [&](const game::TReplayPlayer& player,
+                                                                     const game::TRace& race) {
+    // One pose per world frame: frames under the pause add none.
+    if (static_cast<int64_t>(track.size()) > player.WorldSteps()) return;
+    if (const std::optional<game::TGhostPose> pose = game::PlayerPose(race)) track.push_back(*pose);
+  });
+  engine::SetRandState(rand);
+  if (!result.Ok) {
+    error = result.Error;
+    track.clear();
+    return false;
+  }
+  return !track.empty();
 }
 
 // --- On the form's screen ---

@@ -3,10 +3,12 @@
 // checker, `kartova --verify-replay FILE`), and playing it on the form's screen, in the window or on
 // the headless backend (`kartova --replay FILE`).
 
+#include "race/Ghost.h"
 #include "race/Replay.h"
 #include "race/ReplayPlayer.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,9 +31,18 @@ struct TReplayRunResult {
 
 // Plays the whole replay without drawing, on a race context of its own (the race pictures are read
 // from the data folder, the working directory). Ok when it played to its end as recorded.
-TReplayRunResult PlayReplayWithoutDrawing(const game::TReplay& replay);
+// afterFrame, when given, sees the player and the race once the first race is built and after every
+// frame.
+TReplayRunResult PlayReplayWithoutDrawing(
+    const game::TReplay& replay,
+    const std::function<void(const game::TReplayPlayer&, const game::TRace&)>& afterFrame = nullptr);
 // As above, and only a whole career counts: from a new career to its end, with no developer switch.
 TReplayRunResult VerifyCareerReplay(const game::TReplay& replay);
+
+// A time trial's run played again without drawing: the player's truck after each world frame, for
+// its ghost. False with the reason when the run does not play as recorded. The random generator is
+// left as it was.
+bool GhostTrackOf(const game::TReplay& run, game::TGhostTrack& track, std::string& error);
 
 // The race's dump as the headless runner writes it (DumpRaceState with no screen values).
 std::string RaceStateJson(const game::TRace& race);

@@ -27,7 +27,7 @@ class TMenuScreen;
 
 class TScreen {
  public:
-  static constexpr int kPageButtonSlots = 8;
+  static constexpr int kPageButtonSlots = 10;
 
   TScreen(TForm1& form, uint8_t state) : Form(form), state_(state) {}
   virtual ~TScreen() = default;

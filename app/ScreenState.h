@@ -32,6 +32,8 @@ enum TScreenState : uint8_t {
   ssSendScore = 26,        // offer to send the score
   ssTruckWrecked = 27,
   ssExitScreen = 28,       // closing screen with links
+  ssTimeTrial = 29,        // the time trial's roads with their best times
+  ssTrialOver = 30,        // a time trial's run is over
 };
 
 // What the race does while a screen shows: it runs on the race screen, the opponents drive on

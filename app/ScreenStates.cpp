@@ -20,7 +20,9 @@
 #include "app/RaceOverScreen.h"
 #include "app/RaceScreen.h"
 #include "app/SendScoreScreen.h"
+#include "app/TimeTrialScreen.h"
 #include "app/TimeUpScreen.h"
+#include "app/TrialOverScreen.h"
 #include "app/WreckScreen.h"
 #include "app/YourScoreScreen.h"
 
@@ -74,6 +76,10 @@ std::unique_ptr<TScreen> MakeScreen(TForm1& form, uint8_t state) {
       return std::make_unique<TWreckScreen>(form);
     case ssExitScreen:
       return std::make_unique<TExitScreen>(form);
+    case ssTimeTrial:
+      return std::make_unique<TTimeTrialScreen>(form);
+    case ssTrialOver:
+      return std::make_unique<TTrialOverScreen>(form);
     default:
       return nullptr;
   }

@@ -3,9 +3,12 @@
 #include "app/Form1.h"
 #include "app/GameHarness.h"
 #include "app/ScreenDriver.h"
+#include "app/TimeTrial.h"
 #include "platform/Backend.h"
+#include "race/Player.h"
 #include "world/Light.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace app {
@@ -46,6 +49,28 @@ bool Click(GameHarness& game, const char* image) {
   if (ClickPageButton(game, image)) return true;
   std::fprintf(stderr, "screen tour: no button \"%s\" on screen %d\n", image, game.Form().ScreenState);
   return false;
+}
+
+// A plain driver for the tour's time trial: steers for the checkpoint the truck is heading for and keeps to a modest speed. Sets the keys for the coming frame.
+void SteerAlongRoad(GameHarness& game, double topSpeed = 7) {
+  TForm1& form = game.Form();
+  const game::TRace& race = *form.Race;
+  const game::TPlayer* player = race.Player;
+  auto hold = [&form](int key, bool down) {
+    if (down && !form.KeysDown[key]) form.FormKeyDown(key);
+    if (!down && form.KeysDown[key]) form.FormKeyUp(key);
+  };
+  const game::TCheckpoint* target = player ? race.Checkpoint(player->NextCheckpoint) : nullptr;
+  if (form.ScreenState != ssRace || target == nullptr) {
+    for (const int key : {platform::vk::kUp, platform::vk::kLeft, platform::vk::kRight}) hold(key, false);
+    return;
+  }
+  constexpr double kDegrees = 180 / 3.14159265358979;
+  const double wanted = std::atan2(target->Y - player->CenterY, target->X - player->CenterX) * kDegrees;
+  const double error = std::remainder(wanted - player->BodyAngle, 360.0);
+  hold(platform::vk::kRight, error > 2);
+  hold(platform::vk::kLeft, error < -2);
+  hold(platform::vk::kUp, player->Speed < (std::fabs(error) > 20 ? 3.5 : topSpeed));
 }
 
 // Leaves the pointer somewhere harmless, off every button, so no button shows its hover look.
@@ -189,6 +214,37 @@ int PlayScreenTour(GameHarness& game, const std::function<void(const std::string
   Click(game, "b_no1");
   Park(game);
   shooter.Shot("22_high_scores_after_game");
+
+  // The time trial: its roads, a run to the finish, then the same road against that run's ghost.
+  Click(game, "b_back");
+  Click(game, "b_trial");
+  Park(game);
+  shooter.Shot("23_time_trial");
+  PressKey(game, platform::vk::kReturn);
+  const bool finished = game.RunUntil(
+      [&] {
+        SteerAlongRoad(game);
+        return form.ScreenState == ssTrialOver;
+      },
+      90 * 300);
+  SteerAlongRoad(game);
+  if (finished) {
+    game.RunFrames(5);
+    Park(game);
+    shooter.Shot("24_trial_over");
+    // Again, a little slower: the first run's ghost draws ahead.
+    PressKey(game, platform::vk::kReturn);
+    game.RunUntil(
+        [&] {
+          SteerAlongRoad(game, 5.5);
+          return form.Trial && form.Trial->WorldSteps() >= 400;
+        },
+        2000);
+    SteerAlongRoad(game, 5.5);
+    shooter.Shot("25_trial_ghost_race");
+  } else {
+    std::fprintf(stderr, "screen tour: the time trial's run did not reach the finish\n");
+  }
 
   return shooter.Taken();
 }

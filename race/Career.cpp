@@ -3,6 +3,8 @@
 #include "engine/Random.h"
 #include "race/Race.h"
 
+#include <algorithm>
+
 namespace game {
 
 namespace {
@@ -55,6 +57,34 @@ void NewCareer(TRace& race) {
   race.TimeLimitMinutes = kStartMinutes;
   race.TimeLimitSeconds = 0;
   race.TruckPattern = engine::Random(kTruckPatterns);
+  race.TimeTrial = false;
+}
+
+void NewTimeTrial(TRace& race, int32_t level) {
+  const uint64_t rand = engine::RandState();
+  NewCareer(race);
+  engine::SetRandState(rand);
+  for (int32_t l = kStartLevel + 1; l <= level; ++l) {
+    race.Level = l;
+    RaiseDifficulty(race);
+  }
+  race.Level = std::max(level, kStartLevel);
+  race.OpponentCount = 0;
+  race.TimeLimitMinutes = race.TimeLimitSeconds = race.TimeLimitHundredths = 0;
+  race.TruckPattern = 0;
+  race.TimeTrial = true;
+  // Nothing of an earlier race's finish carries into the run (its replay starts from a clean race).
+  race.EndFrame = 0;
+  race.FinishPlace = 0;
+}
+
+uint64_t TimeTrialSeed(int32_t level, int32_t day) {
+  // splitmix64 of the two: neighbouring days and levels give unrelated roads.
+  uint64_t z = (static_cast<uint64_t>(static_cast<uint32_t>(day)) << 8) ^ static_cast<uint32_t>(level);
+  z += 0x9E3779B97F4A7C15ULL;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  return z ^ (z >> 31);
 }
 
 void RaiseDifficulty(TRace& race) {
@@ -80,6 +110,19 @@ void RaiseDifficulty(TRace& race) {
 }
 
 TClockTick TickRaceClock(TRace& race) {
+  if (race.TimeTrial) {
+    // Counting up, and standing at its last reading.
+    if (race.ClockHundredths < kLastHundredth) {
+      ++race.ClockHundredths;
+    } else if (race.ClockSeconds < kLastSecond) {
+      race.ClockHundredths = 0;
+      ++race.ClockSeconds;
+    } else if (race.ClockMinutes < kTrialClockLastMinute) {
+      race.ClockHundredths = race.ClockSeconds = 0;
+      ++race.ClockMinutes;
+    }
+    return TClockTick::Running;
+  }
   if (race.ClockHundredths > 0) {
     --race.ClockHundredths;
     return TClockTick::Running;

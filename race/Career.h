@@ -13,6 +13,16 @@ class TRace;
 // and a random tile for the player's truck. The unlock progression keeps its state.
 void NewCareer(TRace& race);
 
+// A time trial on a level's road: that level's road length, curves and bonuses as a career meets
+// them there, no opponents, the clock from 0:00:00, the first truck paint, and no earlier finish
+// left over. Draws nothing at random.
+void NewTimeTrial(TRace& race, int32_t level);
+// The seed (the random generator's state) of a level's trial road on a day given as yyyymmdd: every
+// player who races that level on that day meets the same road.
+uint64_t TimeTrialSeed(int32_t level, int32_t day);
+// A trial's clock stops at 59:59:99.
+constexpr int32_t kTrialClockLastMinute = 59;
+
 // Raises the career's difficulty for the next race; race.Level must already be the new level.
 void RaiseDifficulty(TRace& race);
 

@@ -44,6 +44,7 @@ void TRace::SetRaceTimer(bool enabled) const {
 }
 
 TRaceTime TRace::ElapsedTime() const {
+  if (TimeTrial) return ClockTime();
   const TRaceTime limit{TimeLimitMinutes, TimeLimitSeconds, TimeLimitHundredths};
   return FromHundredths(ToHundredths(limit) + ClockBonusHundredths - ToHundredths(ClockTime()));
 }
@@ -74,7 +75,7 @@ void TRace::ForgetRaceSprites() {
 }
 
 void TRace::RecordBestTime() {
-  if (!RaceFinished) return;
+  if (!RaceFinished || TimeTrial) return;
   Catalogues.UpdateBestTime(Catalogues.TrackIndex, PlayerTime);
 }
 

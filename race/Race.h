@@ -179,6 +179,15 @@ class TRace {
   int32_t TimeLimitHundredths = 0;
   int32_t TruckPattern = 0;  // tile of the player's truck picture for the whole career
 
+  // --- Time trial ---
+  // A run against the clock alone: no opponents, the clock counts up from 0:00:00 (and stops at
+  // its last reading rather than running out), a wreck costs time but no life, the extra-time
+  // bonus adds nothing, and the track's best times are left alone. The road beyond the pieces
+  // built at the start draws from a stream of its own (RoadRandState), so that every run from
+  // the same seed meets the same road whatever the driving drew from the shared generator.
+  bool TimeTrial = false;
+  uint64_t RoadRandState = 0;
+
   // --- The running race ---
   int32_t ClockMinutes = 0;  // counting down
   int32_t ClockSeconds = 0;

@@ -228,9 +228,16 @@ void StreamRoad(TRace& race) {
   if (last->Y() < kStreamAheadY + race.StreamAheadShift) return;
   if (race.PieceIndex > race.Road.PieceTotal || race.PieceIndex >= kPieceCapacity) return;
   const bool withBonus = race.PieceIndex < race.Road.PieceTotal - (kPiecesWithoutBonusAtEnd - 1);
+  // A trial's pieces, scenery and bonuses come from the road's own stream (see TRace::TimeTrial).
+  const uint64_t drivingState = engine::RandState();
+  if (race.TimeTrial) engine::SetRandState(race.RoadRandState);
   race.LastPiece =
       race.OmegaSprite1->Make<TRoadPart>(race, static_cast<float>(last->X() + last->ExitOffset), last->Y(),
                                          int32_t{race.Road.PieceKinds[race.PieceIndex]}, withBonus);
+  if (race.TimeTrial) {
+    race.RoadRandState = engine::RandState();
+    engine::SetRandState(drivingState);
+  }
   ++race.PieceIndex;
 }
 

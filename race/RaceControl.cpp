@@ -1,6 +1,7 @@
 #include "race/RaceControl.h"
 
 #include "engine/OmegaSprite.h"
+#include "engine/Random.h"
 #include "race/Career.h"
 #include "race/EnemyCar.h"
 #include "race/Player.h"
@@ -47,6 +48,9 @@ constexpr int32_t kCounting = 1000;      // EndFrame above this: the bonus is be
 constexpr int32_t kCountPending = 2000;  // EndFrame when the screen opens
 constexpr int32_t kButtonDelay = 101;
 
+// A trial road's own stream starts from the race's seed, set apart from the driving's stream.
+constexpr uint64_t kRoadStreamSalt = 0x9E3779B97F4A7C15ULL;
+
 // Moves a player's truck so that checkpoint k comes to its top-left corner: the world moves when it
 // moves around that truck, else the truck itself.
 void BringCheckpointToPlayer(TRace& race, TPlayer* player, int32_t k) {
@@ -78,6 +82,7 @@ void BeginRace(TRace& race) {
   race.PlayerProgress = 0;
   race.EnemyProgress.fill(0);
   race.PendingSmoke.clear();
+  if (race.TimeTrial) race.RoadRandState = engine::RandState() ^ kRoadStreamSalt;
   BuildRace(race);
   if (race.Player) race.Player->Health = kFullHealth;
   race.CrashPending = false;
@@ -227,7 +232,8 @@ int32_t RestartAfterWreck(TRace& race, int32_t driver) {
   player->Speed = 0;
   player->Health = kFullHealth;
   BringCheckpointToPlayer(race, player, restart);
-  --race.LivesOf(driver);
+  // A time trial's wreck costs time, not a life.
+  if (!race.TimeTrial) --race.LivesOf(driver);
   race.CrashPendingOf(driver) = false;
   player->ControlEnabled = true;
   player->StartBlinking();

@@ -15,6 +15,7 @@ constexpr size_t kHeaderLength = kMagicLength + 2 + 4;
 constexpr size_t kChecksumLength = 4;
 constexpr uint8_t kCareerFromStart = 1;
 constexpr uint8_t kCareerOver = 2;
+constexpr uint8_t kTimeTrial = 4;
 constexpr int kDeltaInline = 15;  // frame gaps below this sit in the record's first byte
 constexpr uint8_t kControlBits = 0x3F;
 constexpr uint8_t kHasReleased = 0x40;
@@ -311,13 +312,29 @@ int64_t TReplay::Frames() const {
   return frames;
 }
 
+void RecordReplayEvent(TReplayRace& recording, int64_t& steps, TReplayEventKind kind, const TDriverInput& input,
+                       int64_t frame, const TRace& race) {
+  TReplayEvent e;
+  e.Kind = kind;
+  e.Frame = frame;
+  if (CarriesInput(kind)) {
+    e.Held = input.Held;
+    e.Released = input.Released;
+  }
+  if (kind == TReplayEventKind::Step && ++steps % kReplayCheckInterval == 0) {
+    recording.Events.push_back({TReplayEventKind::Check, e.Frame, 0, 0, RaceFingerprint(race)});
+  }
+  recording.Events.push_back(e);
+}
+
 std::string EncodeReplay(const TReplay& replay) {
   Writer body;
   body.Text(replay.GameVersion);
   body.Text(replay.Player);
   body.Byte(static_cast<uint8_t>((replay.CareerFromStart ? kCareerFromStart : 0) |
-                                 (replay.CareerOver ? kCareerOver : 0)));
+                                 (replay.CareerOver ? kCareerOver : 0) | (replay.TimeTrial ? kTimeTrial : 0)));
   body.Svarint(replay.FinalScore);
+  if (replay.TimeTrial) body.Svarint(replay.TrialHundredths);
   body.Varint(replay.Races.size());
   for (const TReplayRace& race : replay.Races) {
     TReplayStart start = race.Start;
@@ -347,9 +364,9 @@ bool DecodeReplay(std::string_view bytes, const std::string& gameVersion, TRepla
     error = "the replay file is cut short";
     return false;
   }
-  if (format != kReplayFormatVersion) {
-    error = "the replay file is of format version " + std::to_string(format) + "; this game reads version " +
-            std::to_string(kReplayFormatVersion);
+  if (format < kOldestReplayFormatVersion || format > kReplayFormatVersion) {
+    error = "the replay file is of format version " + std::to_string(format) + "; this game reads versions " +
+            std::to_string(kOldestReplayFormatVersion) + " to " + std::to_string(kReplayFormatVersion);
     return false;
   }
   if (bytes.size() < kHeaderLength + length + kChecksumLength) {
@@ -382,9 +399,21 @@ bool DecodeReplay(std::string_view bytes, const std::string& gameVersion, TRepla
             gameVersion + ")";
     return false;
   }
+  const uint8_t known = format >= 2 ? (kCareerFromStart | kCareerOver | kTimeTrial) : (kCareerFromStart | kCareerOver);
+  if ((flags & ~known) != 0) {
+    error = "the replay file is damaged (its header does not read)";
+    return false;
+  }
   replay.CareerFromStart = (flags & kCareerFromStart) != 0;
   replay.CareerOver = (flags & kCareerOver) != 0;
+  replay.TimeTrial = (flags & kTimeTrial) != 0;
   replay.FinalScore = static_cast<int32_t>(score);
+  int64_t trialTime = -1;
+  if (replay.TimeTrial && (!r.Svarint(trialTime) || trialTime < -1 || trialTime > INT32_MAX)) {
+    error = "the replay file is damaged (its header does not read)";
+    return false;
+  }
+  replay.TrialHundredths = static_cast<int32_t>(trialTime);
   uint64_t races = 0;
   bool ok = score >= INT32_MIN && score <= INT32_MAX && r.Varint(races) && races <= kMaxReplayRaces;
   for (uint64_t i = 0; ok && i < races; ++i) {

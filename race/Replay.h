@@ -10,14 +10,16 @@
 //
 // File format (all integers little-endian; "varint" is LEB128, "svarint" a zigzag varint):
 //   "KRPL"                     magic
-//   u16  format version        kReplayFormatVersion; another version is refused
+//   u16  format version        kOldestReplayFormatVersion..kReplayFormatVersion; others are refused
 //   u32  body length           bytes from here to the checksum
 //   body:
 //     u8 + bytes               the game's version that recorded it ("1.0.0"); only that version
 //                              plays it (the same race needs the same game)
 //     u8 + bytes               the player's name (code page 1251)
-//     u8 flags                 1: the first race starts a new career; 2: the career ended in the last race
+//     u8 flags                 1: the first race starts a new career; 2: the career ended in the last
+//                              race; 4: a time trial (version 2 on); other bits: damaged
 //     svarint                  the score when the recording ended
+//     svarint                  time trials only: the run's time in hundredths, -1 when it did not finish
 //     varint                   number of races, then for each:
 //       16 svarints            the start values (TReplayStart, in the order declared)
 //       u64                    the random generator's state at the start
@@ -42,7 +44,9 @@
 
 namespace game {
 
-inline constexpr uint16_t kReplayFormatVersion = 1;
+// Version 2 added time trials; files of version 1 (careers only) read as before.
+inline constexpr uint16_t kReplayFormatVersion = 2;
+inline constexpr uint16_t kOldestReplayFormatVersion = 1;
 inline constexpr char kReplayMagic[] = "KRPL";
 // No real replay comes near these; a file claiming more is damaged.
 inline constexpr uint32_t kMaxReplayRaces = 10000;
@@ -129,11 +133,20 @@ struct TReplay {
   bool CareerFromStart = false;
   bool CareerOver = false;
   int32_t FinalScore = 0;
+  // A time trial's run (one race, race/Career.h NewTimeTrial) and its time; -1: not finished.
+  bool TimeTrial = false;
+  int32_t TrialHundredths = -1;
   std::vector<TReplayRace> Races;
 
   // Game frames from the first race's start to the last event, every race counted.
   int64_t Frames() const;
 };
+
+// Adds what the screens did to the race in a frame (game frames since the race started) to its
+// recording; before every kReplayCheckInterval-th step also the race's fingerprint, so that a
+// replay that goes another way is caught where it parts. steps counts the race's steps so far.
+void RecordReplayEvent(TReplayRace& recording, int64_t& steps, TReplayEventKind kind, const TDriverInput& input,
+                       int64_t frame, const TRace& race);
 
 std::string EncodeReplay(const TReplay& replay);
 

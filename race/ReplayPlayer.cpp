@@ -39,7 +39,23 @@ bool TReplayPlayer::Begin(const TReplay& replay) {
     Fail("the replay holds no race");
     return false;
   }
+  worldSteps_ = 0;
   const TReplayStart& first = replay.Races.front().Start;
+  if (replay.TimeTrial) {
+    // One run from a trial's own values on the level's road; only the truck is the player's.
+    if (first.Level < 1 || first.Level > TCatalogues::kFilledTracks) {
+      Fail("not a time trial's run");
+      return false;
+    }
+    TRace fresh;
+    NewTimeTrial(fresh, first.Level);
+    TReplayStart expected = TReplayStart::Of(fresh, first.RandState);
+    expected.CarIndex = first.CarIndex;
+    if (replay.Races.size() != 1 || replay.CareerFromStart || replay.CareerOver || !expected.SameValues(first)) {
+      Fail("not a time trial's run");
+      return false;
+    }
+  }
   if (replay.CareerFromStart) {
     // A new career's values; only the truck and its paint are the player's (and the draw's).
     TRace fresh;
@@ -65,6 +81,7 @@ bool TReplayPlayer::BeginRace(const TReplayStart& start) {
     return false;
   }
   start.ApplyTo(race_);
+  race_.TimeTrial = replay_->TimeTrial;
   engine::SetRandState(start.RandState);
   clock_.SetEnabled(false);
   race_.Phase = TRacePhase::Running;
@@ -208,6 +225,7 @@ bool TReplayPlayer::TakeNext(TReplayEventKind kind) {
 
 void TReplayPlayer::RaceStep(const TReplayEvent& e) {
   steppedThisFrame_ = true;
+  ++worldSteps_;
   if (race_.OmegaSprite1) race_.OmegaSprite1->FreeDead();
   race_.Input[0] = e.Input();
   const TRaceStep step = StepRace(race_, slide_);
@@ -226,6 +244,7 @@ void TReplayPlayer::RaceStep(const TReplayEvent& e) {
 
 void TReplayPlayer::WreckStep(const TReplayEvent& e) {
   steppedThisFrame_ = true;
+  ++worldSteps_;
   if (race_.OmegaSprite1) race_.OmegaSprite1->FreeDead();
   race_.Input[0] = e.Input();
   UpdateRaceWorld(race_);
@@ -252,7 +271,8 @@ void TReplayPlayer::OpenResults() {
   race_.Phase = TRacePhase::Finished;
   screen_ = TReplayScreen::Results;
   if (race_.Player) race_.Player->Visible = true;
-  game::OpenResults(race_);
+  // A trial's end shows the time alone: no bonus to count.
+  if (!race_.TimeTrial) game::OpenResults(race_);
   slide_ = 0;
   race_.RecordBestTime();
 }
@@ -317,7 +337,12 @@ void TReplayPlayer::EndOfRace() {
     NextRace();
     return;
   }
-  if (screen_ == TReplayScreen::Results) CountResults();
+  if (screen_ == TReplayScreen::Results && !race_.TimeTrial) CountResults();
+  if (replay_->TimeTrial && replay_->TrialHundredths >= 0 &&
+      (!race_.RaceFinished || ToHundredths(race_.PlayerTime) != replay_->TrialHundredths)) {
+    Fail("the run does not end in the time the recording says");
+    return;
+  }
   if (replay_->CareerOver && !careerOver_) {
     Fail("the recording says the career ended, but it goes on");
     return;

@@ -64,6 +64,8 @@ class TReplayPlayer {
   size_t RaceIndex() const { return raceIndex_; }
   // Frames played in the current race.
   int64_t RaceFrame() const { return frame_; }
+  // Frames in which the race's world ran (race and wreck frames), every race counted.
+  int64_t WorldSteps() const { return worldSteps_; }
   // The career ended (game over or the clock) in the replay's last race.
   bool CareerOver() const { return careerOver_; }
   TRace& Race() { return race_; }
@@ -94,6 +96,7 @@ class TReplayPlayer {
   size_t raceIndex_ = 0;
   size_t next_ = 0;  // the next event of the current race
   int64_t frame_ = 0;
+  int64_t worldSteps_ = 0;
   int32_t slide_ = 0;  // the race screens' frame counter: the start sequence, the wreck, the results
   TReplayScreen screen_ = TReplayScreen::Race;
   // The race or the wreck that the pause or the menu holds, and whether the clock ran there.

@@ -112,6 +112,8 @@ void PlaceBonus(TRace& race, double x, double y) {
 }
 
 void AddExtraTime(TRace& race) {
+  // A trial's clock shows the time taken: nothing to add to.
+  if (race.TimeTrial) return;
   if (race.ClockSeconds < kLastSecondWithoutCarry) {
     race.ClockSeconds += kSecondsPerExtraTime;
   } else {

@@ -39,13 +39,13 @@ TEST_F(KeyboardTest, MainMenuHighlightMovesWithKeysAndMouseAndEnterPressesIt) {
   EXPECT_EQ(Form().TopScreen()->Highlighted()->DrawnState(), engine::TOmegaGUIComponent::kStateHover);
   // Down and Tab go forward in the page's order, Up back; the ends wrap. The two link buttons have
   // no files here: they are greyed and the highlight passes them by.
-  const char* const forward[] = {"b_opt", "b_hiscr", "b_help", "b_exit", "b_presshere", "b_stgame"};
+  const char* const forward[] = {"b_opt", "b_hiscr", "b_help", "b_exit", "b_presshere", "b_trial", "b_stgame"};
   for (const char* name : forward) {
     Key(kTab);
     EXPECT_EQ(Highlighted(), name);
   }
   Key(kUp);
-  EXPECT_EQ(Highlighted(), "b_presshere");
+  EXPECT_EQ(Highlighted(), "b_trial");
   // The mouse moves the same highlight.
   int x = 0, y = 0;
   ASSERT_TRUE(app::FindPageButton(Form(), "b_help", x, y));
@@ -98,10 +98,12 @@ TEST_F(KeyboardTest, EveryScreenHasEnterForItsMainButtonAndEscForBack) {
         {kUp, app::ssMainMenu},
         {kUp, app::ssMainMenu},
         {kUp, app::ssMainMenu},
+        {kUp, app::ssMainMenu},
         {kReturn, app::ssHighScores},
         {kReturn, app::ssMainMenu}}},
       {"exit question: Tab to no",
        {{kUp, app::ssMainMenu},
+        {kUp, app::ssMainMenu},
         {kUp, app::ssMainMenu},
         {kReturn, app::ssExitConfirm},
         {kTab, app::ssExitConfirm},

@@ -48,7 +48,8 @@ game::TReplay SampleReplay() {
 
 bool SameReplay(const game::TReplay& a, const game::TReplay& b) {
   if (a.GameVersion != b.GameVersion || a.Player != b.Player || a.CareerFromStart != b.CareerFromStart ||
-      a.CareerOver != b.CareerOver || a.FinalScore != b.FinalScore || a.Races.size() != b.Races.size())
+      a.CareerOver != b.CareerOver || a.FinalScore != b.FinalScore || a.TimeTrial != b.TimeTrial ||
+      a.TrialHundredths != b.TrialHundredths || a.Races.size() != b.Races.size())
     return false;
   for (size_t i = 0; i < a.Races.size(); ++i) {
     if (!(a.Races[i].Start == b.Races[i].Start) || a.Races[i].Events != b.Races[i].Events) return false;
@@ -64,6 +65,21 @@ TEST(ReplayFormatTest, WhatIsWrittenReadsBackTheSame) {
   ASSERT_TRUE(game::DecodeReplay(bytes, "1.0.0", read, error)) << error;
   EXPECT_TRUE(SameReplay(read, written));
   EXPECT_EQ(read.Frames(), 5101 + 3);
+  // A time trial's run with its time, finished or not.
+  for (const int32_t time : {-1, 0, 4567, 359999}) {
+    game::TReplay trial = SampleReplay();
+    trial.Races.resize(1);
+    trial.CareerFromStart = false;
+    trial.TimeTrial = true;
+    trial.TrialHundredths = time;
+    ASSERT_TRUE(game::DecodeReplay(game::EncodeReplay(trial), "1.0.0", read, error)) << time << ": " << error;
+    EXPECT_TRUE(SameReplay(read, trial)) << time;
+  }
+  // Files of the first format version (careers only) still read.
+  std::string first = bytes;
+  first[4] = 1;
+  ASSERT_TRUE(game::DecodeReplay(first, "1.0.0", read, error)) << error;
+  EXPECT_TRUE(SameReplay(read, written));
   // Equal steps in a row take one record: forty frames of throttle cost a few bytes.
   game::TReplay forty;
   forty.Races.resize(1);
@@ -76,7 +92,12 @@ TEST(ReplayFormatTest, WhatIsWrittenReadsBackTheSame) {
 TEST(ReplayFormatTest, AFileThatIsNotExactlyAsWrittenIsRefused) {
   const std::string good = game::EncodeReplay(SampleReplay());
   std::string otherFormat = good;
-  otherFormat[4] = 2;
+  otherFormat[4] = 3;
+  // A trial's flag in a file of the first version, which had none.
+  game::TReplay trial = SampleReplay();
+  trial.TimeTrial = true;
+  std::string trialOfFirstVersion = game::EncodeReplay(trial);
+  trialOfFirstVersion[4] = 1;
   std::string flipped = good;
   flipped[good.size() / 2] ^= 0x04;
   struct Case {
@@ -92,7 +113,8 @@ TEST(ReplayFormatTest, AFileThatIsNotExactlyAsWrittenIsRefused) {
       {"its last byte missing", good.substr(0, good.size() - 1), "1.0.0", "cut short"},
       {"a byte more", good + "x", "1.0.0", "damaged"},
       {"one bit changed", flipped, "1.0.0", "damaged"},
-      {"another format version", otherFormat, "1.0.0", "format version 2; this game reads version 1"},
+      {"another format version", otherFormat, "1.0.0", "format version 3; this game reads versions 1 to 2"},
+      {"a flag its version does not know", trialOfFirstVersion, "1.0.0", "damaged"},
       {"another game version", good, "1.1.0", "recorded by Kartova 1.0.0 and plays only in that version"},
   };
   for (const Case& c : cases) {

@@ -556,6 +556,51 @@ TPicture RaceOverPanel() {
   });
 }
 
+TPicture TimeTrialPanel() {
+  return StandardPanel("scr_trial", "Time trial", [](cairo_t* cr) {
+    // Twelve road rows whose texts start at y 196 + 17 i (i = 1..12), columns centred on x 244
+    // (level), 380 (best time) and 540 (driver); the day's date above them at y 160.
+    RoundedRect(cr, 184, 183, 432, 238, 10);
+    SetColor(cr, kNavy);
+    cairo_fill(cr);
+    RoundedRect(cr, 187, 208, 426, 210, 7);
+    SetColor(cr, Rgb(0xFFFFFF));
+    cairo_fill(cr);
+    TTextStyle header;
+    header.size = 14;
+    header.fill = Rgb(0xFFD23C);
+    DrawText(cr, "Road", 244, 196, header, TAlign::Center);
+    DrawText(cr, "Best time", 380, 196, header, TAlign::Center);
+    DrawText(cr, "Driver", 540, 196, header, TAlign::Center);
+    for (int i = 1; i <= 12; ++i) {
+      if (i % 2 == 1) continue;
+      cairo_rectangle(cr, 188, 196 + 17 * i - 2, 424, 17);
+      SetColor(cr, Rgb(0xE8EEFF));
+      cairo_fill(cr);
+    }
+    TTextStyle note = BodyStyle(12);
+    note.fill = Rgb(0x5A6078);
+    DrawText(cr, "One road a day for every level: race the clock and your best run's ghost", 400, 497, note,
+             TAlign::Center);
+  });
+}
+
+TPicture TrialOverPanel() {
+  return StandardPanel("scr_trialover", "Time trial", [](cairo_t* cr) {
+    // Two value lines written centred on x 593 from these heights.
+    const char* labels[] = {"Your time", "Best before"};
+    const int rows[] = {220, 270};
+    Chequer(cr, 108, 206, 30, 200, 10);
+    for (int i = 0; i < 2; ++i) {
+      DrawText(cr, labels[i], 160, rows[i] + 11, LabelStyle(21));
+      Plate(cr, 593, rows[i] - 7, 170, 36);
+    }
+    TTextStyle note = BodyStyle(12);
+    note.fill = Rgb(0x5A6078);
+    DrawText(cr, "Again: the same road once more    Back: the day's roads", 400, 395, note, TAlign::Center);
+  });
+}
+
 TPicture RaceShade() {
   return MakeSingle("undermenu", 800, 600, [](cairo_t* cr) {
     cairo_rectangle(cr, 0, 0, 800, 600);
@@ -579,6 +624,7 @@ void AddMenuPanels(TPictureBook& menu, const TPictureBook& race) {
   menu.Add(HighScoresPanel());
   menu.Add(ClearScoresPanel());
   menu.Add(ExitQuestionPanel());
+  menu.Add(TimeTrialPanel());
 }
 
 void AddRacePanels(TPictureBook& race) {
@@ -589,6 +635,7 @@ void AddRacePanels(TPictureBook& race) {
   race.Add(SendScorePanel());
   race.Add(RaceOverPanel());
   race.Add(TimeUpPanel());
+  race.Add(TrialOverPanel());
 }
 
 }  // namespace pictures

@@ -245,12 +245,15 @@ void AddMenuWidgets(TPictureBook& menu) {
   menu.Add(EditBox("Edit", 220, 34, false));
   menu.Add(VolumeBar());
   menu.Add(ValueBar());
+  menu.Add(Button({"b_trial", "Time trial", 180, 46}));
 }
 
 void AddRaceWidgets(TPictureBook& race) {
   race.Add(Button({"b_no1", "No", 170, 44}));
   race.Add(Button({"b_yes1", "Yes", 170, 44}));
   race.Add(Button({"bro_next", "Next", 180, 44}));
+  race.Add(Button({"bt_again", "Again", 170, 44}));
+  race.Add(Button({"bt_leave", "Back", 170, 44}));
 }
 
 }  // namespace pictures

@@ -26,6 +26,7 @@ int Run(const fs::path& out) {
   app::TFormOptions formOptions;
   formOptions.seed = 7;
   formOptions.enterWinsRace = true;  // the tour wins its race with Enter
+  formOptions.trialDay = 20250101;   // the same time-trial road in every tour
   platform::HeadlessOptions backendOptions;
   backendOptions.screenshots = true;
   app::GameHarness game(backendOptions, formOptions);
