@@ -6,6 +6,7 @@
 #include "app/Form1.h"
 #include "app/TimeTrial.h"
 #include "race/Player.h"
+#include "world/Panel.h"
 
 #include <cstdio>
 
@@ -14,14 +15,7 @@ namespace app {
 namespace {
 
 constexpr int kKeyP = 'P';
-constexpr int32_t kPlaceX = 78;
-constexpr int32_t kPlaceY = 500;
-constexpr int32_t kClockCentreX = 95;
-constexpr int32_t kClockY = 532;
-constexpr int32_t kLivesCentreX = 111;
-constexpr int32_t kLivesY = 562;
-constexpr int32_t kScoreCentreX = 735;
-constexpr int32_t kScoreY = 569;
+using namespace game::dashboard;
 
 std::string TwoDigits(int32_t v) {
   char buffer[16];

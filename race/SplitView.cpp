@@ -8,6 +8,7 @@
 #include "race/Player.h"
 #include "race/Race.h"
 #include "world/Bar.h"
+#include "world/Panel.h"
 #include "world/RadarCar.h"
 #include "world/SpeedArrow.h"
 
@@ -37,14 +38,7 @@ constexpr int32_t kLeftEndWidth = 205;
 constexpr int32_t kRightEndFrom = 605;
 constexpr int32_t kRightShift = kRightEndFrom - kLeftEndWidth;  // 400: the right end's move left
 // Texts of the dashboard, as in the single view (the score moves with the right end).
-constexpr int32_t kPlaceX = 78;
-constexpr int32_t kPlaceY = 500;
-constexpr int32_t kClockCentreX = 95;
-constexpr int32_t kClockY = 532;
-constexpr int32_t kLivesCentreX = 111;
-constexpr int32_t kLivesY = 562;
-constexpr int32_t kScoreCentreX = 735;
-constexpr int32_t kScoreY = 569;
+using namespace game::dashboard;
 // The needle's pivot and the reversing lamp's centre, on the right end.
 constexpr int32_t kNeedleX = 683;
 constexpr int32_t kNeedleY = 463;

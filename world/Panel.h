@@ -7,6 +7,19 @@
 
 namespace game {
 
+// Where the dashboard's texts stand on the speedometer strip: place, race clock, lives and score
+// (picture pixels of the whole-width view).
+namespace dashboard {
+constexpr int32_t kPlaceX = 78;
+constexpr int32_t kPlaceY = 500;
+constexpr int32_t kClockCentreX = 95;
+constexpr int32_t kClockY = 532;
+constexpr int32_t kLivesCentreX = 111;
+constexpr int32_t kLivesY = 562;
+constexpr int32_t kScoreCentreX = 735;
+constexpr int32_t kScoreY = 569;
+}  // namespace dashboard
+
 class TPanel : public TRaceSprite {
  public:
   enum : uint32_t { kSpeedometer = 0, kRadar = 1, kSparePanel = 2 };
