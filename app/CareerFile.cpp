@@ -71,7 +71,8 @@ bool PrintableName(std::string_view name) {
 std::string FormatCareer(const TCareerData& data) {
   std::string text = kHeader;
   text += std::string(kPlayer) + " = " + data.PlayerName + "\n";
-  for (const TField& field : kFields) text += std::string(field.Name) + " = " + std::to_string(data.*field.Value) + "\n";
+  for (const TField& field : kFields)
+    text += std::string(field.Name) + " = " + std::to_string(data.*field.Value) + "\n";
   return text;
 }
 

@@ -255,7 +255,8 @@ void TForm1::RunRaceWorld() {
   const game::TDriverInput input = Race->Input[0];
   game::UpdateRaceWorld(*Race);
   TakeBackRaceInput();
-  ReportRace(ScreenState == ssTimeUp ? game::TReplayEventKind::TimeUp : game::TReplayEventKind::WreckStep, input);
+  ReportRace(ScreenState == ssTimeUp ? game::TReplayEventKind::TimeUp : game::TReplayEventKind::WreckStep,
+             input);
 }
 
 void TForm1::FormKeyDown(int key) {

@@ -240,9 +240,9 @@ class TForm1 {
   bool AppliedFullScreen = false;  // what the screen was last switched to
   bool MusicEnabled = true;
   int32_t SoundLevel = kStartSoundLevel;  // 0..5 (0: effects off)
-  std::string AddText;     // free text sent with scores, at most 12 characters
-  std::string PlayerName;  // the current player's name
-  TPlayerTable Profiles;   // Players, PlayerCount, PlayerIndex, PlayerCursor
+  std::string AddText;                    // free text sent with scores, at most 12 characters
+  std::string PlayerName;                 // the current player's name
+  TPlayerTable Profiles;                  // Players, PlayerCount, PlayerIndex, PlayerCursor
   THighScoreTable HighScores;
   bool GameImagesPending = true;  // the race pictures have not been loaded yet
   // An edit box took the typing (by a click or the keyboard's highlight) since its screen opened.

@@ -1,10 +1,5 @@
 // The main form's side of the settings and progress files.
 
-#include <algorithm>
-#include <cstdio>
-#include <limits>
-#include <string>
-
 #include "app/Form1.h"
 #include "app/OptionsFile.h"
 #include "app/SettingsFiles.h"
@@ -13,6 +8,7 @@
 #include "platform/GameFolders.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -147,7 +143,8 @@ void TForm1::LockUserFolder() {
       // its hands off the files.
       settingsFileHeld_ = true;
       progressFileHeld_ = true;
-      engine::ShowMessage("Another Kartova is running with your files (" + platform::Utf8ToCp1251(folder.string()) +
+      engine::ShowMessage("Another Kartova is running with your files (" +
+                              platform::Utf8ToCp1251(folder.string()) +
                               "). You can play here, but this game saves nothing: settings, players, "
                               "high scores and progress stay as the other game keeps them.",
                           "Kartova", platform::MessageBoxKind::Ok);

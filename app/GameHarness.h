@@ -1,13 +1,13 @@
 #pragma once
 // The whole game on the headless backend: what the headless runner and the end-to-end tests drive.
 
-#include <cstdint>
-#include <memory>
-#include <string>
-
 #include "app/Form1.h"
 #include "engine/Application.h"
 #include "platform/HeadlessBackend.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
 
 namespace app {
 

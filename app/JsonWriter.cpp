@@ -1,9 +1,9 @@
 #include "app/JsonWriter.h"
 
+#include "platform/Codepage.h"
+
 #include <cmath>
 #include <cstdio>
-
-#include "platform/Codepage.h"
 
 namespace app {
 

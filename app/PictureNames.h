@@ -15,6 +15,7 @@ const std::vector<std::string>& MenuPictureNames();
 const std::vector<std::string>& RacePictureNames();
 
 // The first name of names that the collection lacks, or empty when all are there.
-std::string FirstMissingPicture(const engine::TImageListCollection& collection, const std::vector<std::string>& names);
+std::string FirstMissingPicture(const engine::TImageListCollection& collection,
+                                const std::vector<std::string>& names);
 
 }  // namespace app

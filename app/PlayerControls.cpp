@@ -27,21 +27,34 @@ struct TNamedKey {
   const char* name;
 };
 constexpr TNamedKey kNamedKeys[] = {
-    {platform::vk::kBack, "Backspace"},        {platform::vk::kTab, "Tab"},
-    {platform::vk::kReturn, "Enter"},          {platform::vk::kShift, "Shift"},
-    {platform::vk::kControl, "Ctrl"},          {platform::vk::kMenu, "Alt"},
-    {platform::vk::kPause, "Pause"},           {platform::vk::kEscape, "Esc"},
-    {platform::vk::kSpace, "Space"},           {platform::vk::kPrior, "PageUp"},
-    {platform::vk::kNext, "PageDown"},         {platform::vk::kEnd, "End"},
-    {platform::vk::kHome, "Home"},             {platform::vk::kLeft, "Left"},
-    {platform::vk::kUp, "Up"},                 {platform::vk::kRight, "Right"},
-    {platform::vk::kDown, "Down"},             {platform::vk::kInsert, "Insert"},
-    {platform::vk::kDelete, "Delete"},         {sidekey::kLeftShift, "LeftShift"},
-    {sidekey::kRightShift, "RightShift"},      {sidekey::kLeftControl, "LeftCtrl"},
+    {platform::vk::kBack, "Backspace"},
+    {platform::vk::kTab, "Tab"},
+    {platform::vk::kReturn, "Enter"},
+    {platform::vk::kShift, "Shift"},
+    {platform::vk::kControl, "Ctrl"},
+    {platform::vk::kMenu, "Alt"},
+    {platform::vk::kPause, "Pause"},
+    {platform::vk::kEscape, "Esc"},
+    {platform::vk::kSpace, "Space"},
+    {platform::vk::kPrior, "PageUp"},
+    {platform::vk::kNext, "PageDown"},
+    {platform::vk::kEnd, "End"},
+    {platform::vk::kHome, "Home"},
+    {platform::vk::kLeft, "Left"},
+    {platform::vk::kUp, "Up"},
+    {platform::vk::kRight, "Right"},
+    {platform::vk::kDown, "Down"},
+    {platform::vk::kInsert, "Insert"},
+    {platform::vk::kDelete, "Delete"},
+    {sidekey::kLeftShift, "LeftShift"},
+    {sidekey::kRightShift, "RightShift"},
+    {sidekey::kLeftControl, "LeftCtrl"},
     {sidekey::kRightControl, "RightCtrl"},
 };
 
-bool Known(int key) { return key > 0 && key < platform::vk::kKeyCount; }
+bool Known(int key) {
+  return key > 0 && key < platform::vk::kKeyCount;
+}
 
 std::string Lower(std::string_view s) {
   std::string out(s);
@@ -82,7 +95,8 @@ std::optional<TActionSlot> TPlayerControls::Holder(int key) const {
   if (!Known(key)) return std::nullopt;
   for (int32_t p = 0; p < kControlPlayers; ++p) {
     for (int32_t a = 0; a < kRaceActionCount; ++a) {
-      if (keys_[static_cast<size_t>(p)][static_cast<size_t>(a)] == key) return TActionSlot{p, static_cast<TRaceAction>(a)};
+      if (keys_[static_cast<size_t>(p)][static_cast<size_t>(a)] == key)
+        return TActionSlot{p, static_cast<TRaceAction>(a)};
     }
   }
   return std::nullopt;
@@ -121,7 +135,8 @@ std::string KeyName(int key) {
     if (k.key == key) return k.name;
   }
   if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return std::string(1, static_cast<char>(key));
-  if (key >= platform::vk::kF1 && key <= kLastFunctionKey) return "F" + std::to_string(key - platform::vk::kF1 + 1);
+  if (key >= platform::vk::kF1 && key <= kLastFunctionKey)
+    return "F" + std::to_string(key - platform::vk::kF1 + 1);
   return "vk" + std::to_string(key);
 }
 

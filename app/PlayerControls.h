@@ -45,11 +45,11 @@ struct TActionSlot {
 
 // How a request to change a key ended.
 enum class TBindResult : uint8_t {
-  Bound,       // the action has the new key
-  Unchanged,   // it had that key already
-  Taken,       // another action (of either player) has it: refused
-  MenuKey,     // Esc, Enter or F11: refused
-  NotAKey,     // outside the keys the game knows: refused
+  Bound,      // the action has the new key
+  Unchanged,  // it had that key already
+  Taken,      // another action (of either player) has it: refused
+  MenuKey,    // Esc, Enter or F11: refused
+  NotAKey,    // outside the keys the game knows: refused
 };
 
 class TPlayerControls {

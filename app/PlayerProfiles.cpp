@@ -9,7 +9,9 @@ std::string TrimSpaces(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
-bool HasNonSpace(const std::string& text) { return text.find_first_not_of(' ') != std::string::npos; }
+bool HasNonSpace(const std::string& text) {
+  return text.find_first_not_of(' ') != std::string::npos;
+}
 
 std::string TPlayerTable::CurrentName() const {
   if (PlayerIndex < 0 || PlayerIndex >= kMaxPlayers) return {};

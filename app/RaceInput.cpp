@@ -7,7 +7,9 @@ namespace app {
 namespace {
 constexpr int kKeyH = 'H';
 
-bool InRange(int key) { return key > 0 && key < static_cast<int>(TKeyFlags{}.size()); }
+bool InRange(int key) {
+  return key > 0 && key < static_cast<int>(TKeyFlags{}.size());
+}
 }  // namespace
 
 TKeyBindings TKeyBindings::FirstPlayer() {
@@ -26,7 +28,8 @@ TKeyBindings TKeyBindings::FirstPlayer() {
   return b;
 }
 
-game::TDriverInput FillDriverInput(const TKeyBindings& keys, const TKeyFlags& down, const TKeyFlags& released) {
+game::TDriverInput FillDriverInput(const TKeyBindings& keys, const TKeyFlags& down,
+                                   const TKeyFlags& released) {
   game::TDriverInput input;
   for (size_t c = 0; c < keys.Keys.size(); ++c) {
     bool held = false;

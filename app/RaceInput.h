@@ -22,7 +22,8 @@ struct TKeyBindings {
 using TKeyFlags = std::array<bool, 256>;
 
 // The controls held and let go, from the keys bound to them; nothing is taken yet.
-game::TDriverInput FillDriverInput(const TKeyBindings& keys, const TKeyFlags& down, const TKeyFlags& released);
+game::TDriverInput FillDriverInput(const TKeyBindings& keys, const TKeyFlags& down,
+                                   const TKeyFlags& released);
 // For every control the race took a release of, its keys that were let go read as up and
 // unreleased again.
 void TakeBackDriverInput(const game::TDriverInput& input, const TKeyBindings& keys, TKeyFlags& down,

@@ -2,8 +2,8 @@
 
 #include "app/Form1.h"
 #include "app/TimeTrial.h"
-#include "platform/FileIo.h"
 #include "engine/Random.h"
+#include "platform/FileIo.h"
 #include "platform/GameFolders.h"
 
 #include <algorithm>
@@ -170,14 +170,17 @@ void TReplayRecorder::CloseRace(const game::TRace& race, bool careerOver) {
       std::string bytes;
       game::TReplay kept;
       std::string ignored;
-      if (platform::ReadFileBounded(file.string(), kMaxReplayFileBytes, bytes) == platform::ReadStatus::Read &&
+      if (platform::ReadFileBounded(file.string(), kMaxReplayFileBytes, bytes) ==
+              platform::ReadStatus::Read &&
           game::DecodeReplay(bytes, {}, kept, ignored) && kept.Player == player) {
         best = std::max<int64_t>(best, kept.FinalScore);
       }
     }
     if (score > 0 && score > best) {
-      const fs::path bestPath = folder / (kBestPrefix + stamp.substr(0, 15) + "-" + std::to_string(score) + kReplaySuffix);
-      if (!platform::WriteFileAtomically(bestPath.string(), careerBytes, error)) throw std::runtime_error(error);
+      const fs::path bestPath =
+          folder / (kBestPrefix + stamp.substr(0, 15) + "-" + std::to_string(score) + kReplaySuffix);
+      if (!platform::WriteFileAtomically(bestPath.string(), careerBytes, error))
+        throw std::runtime_error(error);
     }
   });
 }

@@ -38,7 +38,8 @@ class TReplayRecorder {
   // A race was built from these values (before it drew anything at random); frame: the game frame.
   void RaceStarted(const game::TRace& race, uint64_t randState, int64_t frame, const std::string& player);
   // Something the screens did to the race (race/Replay.h); nothing while no race is recorded.
-  void Event(game::TReplayEventKind kind, const game::TDriverInput& input, int64_t frame, const game::TRace& race);
+  void Event(game::TReplayEventKind kind, const game::TDriverInput& input, int64_t frame,
+             const game::TRace& race);
   // The game ends: the race under way is kept as far as it went.
   void Finish(const game::TRace& race);
 

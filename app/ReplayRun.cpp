@@ -141,12 +141,12 @@ bool GhostTrackOf(const game::TReplay& run, game::TGhostTrack& track, std::strin
     return false;
   }
   const uint64_t rand = engine::RandState();
-  const TReplayRunResult result = PlayReplayWithoutDrawing(run, [&](const game::TReplayPlayer& player,
-                                                                     const game::TRace& race) {
-    // One pose per world frame: frames under the pause add none.
-    if (static_cast<int64_t>(track.size()) > player.WorldSteps()) return;
-    if (const std::optional<game::TGhostPose> pose = game::PlayerPose(race)) track.push_back(*pose);
-  });
+  const TReplayRunResult result =
+      PlayReplayWithoutDrawing(run, [&](const game::TReplayPlayer& player, const game::TRace& race) {
+        // One pose per world frame: frames under the pause add none.
+        if (static_cast<int64_t>(track.size()) > player.WorldSteps()) return;
+        if (const std::optional<game::TGhostPose> pose = game::PlayerPose(race)) track.push_back(*pose);
+      });
   engine::SetRandState(rand);
   if (!result.Ok) {
     error = result.Error;
@@ -207,8 +207,9 @@ void TReplayViewer::Frame() {
   if (!over_) over_ = !player_->Frame();
   DrawRaceHud(form_);
   if (over_) {
-    const std::string text = player_->Failed() ? "Replay refused: " + player_->Error()
-                                               : "Replay over: " + std::to_string(form_.Race->Score) + " points";
+    const std::string text = player_->Failed()
+                                 ? "Replay refused: " + player_->Error()
+                                 : "Replay over: " + std::to_string(form_.Race->Score) + " points";
     engine::TOmegaFont& font = *form_.OmegaFont3;
     font.TextOut(kMessageCentreX - font.TextWidth(text) / 2, kMessageY, text);
   }

@@ -51,7 +51,8 @@ bool Click(GameHarness& game, const char* image) {
   return false;
 }
 
-// A plain driver for the tour's time trial: steers for the checkpoint the truck is heading for and keeps to a modest speed. Sets the keys for the coming frame.
+// A plain driver for the tour's time trial: steers for the checkpoint the truck is heading for and keeps to a
+// modest speed. Sets the keys for the coming frame.
 void SteerAlongRoad(GameHarness& game, double topSpeed = 7) {
   TForm1& form = game.Form();
   const game::TRace& race = *form.Race;

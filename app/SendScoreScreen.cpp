@@ -49,7 +49,8 @@ void TSendScoreScreen::SubmitScore() {
   // server can then play it again and mark the score checked.
   std::string replay;
   const TReplayRecorder* replays = Form.Replays.get();
-  if (replays != nullptr && !replays->LastCareer().empty() && replays->LastCareerScore() == Form.Race->Score) {
+  if (replays != nullptr && !replays->LastCareer().empty() &&
+      replays->LastCareerScore() == Form.Race->Score) {
     game::TReplay career;
     std::string error;
     if (game::DecodeReplay(replays->LastCareer(), KARTOVA_VERSION, career, error) && career.CareerFromStart &&

@@ -1,10 +1,10 @@
 #include "app/SettingsFiles.h"
 
+#include "protocol/TextCodec.h"
+
 #include <algorithm>
 #include <charconv>
 #include <vector>
-
-#include "protocol/TextCodec.h"
 
 namespace app {
 
@@ -92,7 +92,8 @@ class LineReader {
   // front. Anything else is damage (and reads as not "false").
   bool Flag(std::string& value) {
     if (!Next(value, false)) return false;
-    static const std::string storedTrue = protocol::DecodeValue(protocol::EncodeValue(kTrue, kPadFlag), false);
+    static const std::string storedTrue =
+        protocol::DecodeValue(protocol::EncodeValue(kTrue, kPadFlag), false);
     if (value != kFalse && value != storedTrue) damaged_ = true;
     return true;
   }

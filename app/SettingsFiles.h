@@ -7,12 +7,12 @@
 // outside 0..10 is clamped to what the file holds. The parsers say whether the file was whole, so
 // that a damaged one can be kept rather than written over.
 
+#include "app/HighScoreTable.h"
+#include "app/PlayerProfiles.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
-
-#include "app/HighScoreTable.h"
-#include "app/PlayerProfiles.h"
 
 namespace app {
 

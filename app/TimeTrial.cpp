@@ -36,8 +36,8 @@ fs::path TrialBestFile(const fs::path& replayFolder, int32_t level, int32_t day)
 
 std::optional<game::TReplay> ReadTrialBest(const fs::path& replayFolder, int32_t level, int32_t day) {
   std::string bytes;
-  if (platform::ReadFileBounded(TrialBestFile(replayFolder, level, day).string(), kMaxTrialFileBytes, bytes) !=
-      platform::ReadStatus::Read) {
+  if (platform::ReadFileBounded(TrialBestFile(replayFolder, level, day).string(), kMaxTrialFileBytes,
+                                bytes) != platform::ReadStatus::Read) {
     return std::nullopt;
   }
   game::TReplay run;
@@ -72,8 +72,9 @@ void TTimeTrial::LoadBest() {
   game::TGhostTrack track;
   if (!GhostTrackOf(*best_, track, ghostError_)) return;
   const game::TReplayStart& start = best_->Races.front().Start;
-  ghost_ = std::make_unique<game::TGhost>(
-      std::move(track), std::clamp(start.CarIndex, 0, game::TCatalogues::kCarTypeCount - 1), start.TruckPattern);
+  ghost_ = std::make_unique<game::TGhost>(std::move(track),
+                                          std::clamp(start.CarIndex, 0, game::TCatalogues::kCarTypeCount - 1),
+                                          start.TruckPattern);
 }
 
 void TTimeTrial::RaceStarted(const game::TRace& race, uint64_t randState, int64_t frame) {
@@ -106,7 +107,8 @@ bool TTimeTrial::Finish(const game::TRace& race, std::string& error) {
   if (run_.TrialHundredths < 0) return false;
   if (best_ && best_->TrialHundredths <= run_.TrialHundredths) return false;
   if (!platform::MakePrivateFolder(folder_, error)) return false;
-  if (!platform::WriteFileAtomically(TrialBestFile(folder_, level_, day_).string(), game::EncodeReplay(run_), error)) {
+  if (!platform::WriteFileAtomically(TrialBestFile(folder_, level_, day_).string(), game::EncodeReplay(run_),
+                                     error)) {
     return false;
   }
   return true;

@@ -27,7 +27,8 @@ int32_t Today();
 std::filesystem::path TrialBestFile(const std::filesystem::path& replayFolder, int32_t level, int32_t day);
 // The best run kept for a road: a finished trial run of this game's version on that road's seed;
 // null when there is none (or the file is no such run).
-std::optional<game::TReplay> ReadTrialBest(const std::filesystem::path& replayFolder, int32_t level, int32_t day);
+std::optional<game::TReplay> ReadTrialBest(const std::filesystem::path& replayFolder, int32_t level,
+                                           int32_t day);
 // "1:23:45" from hundredths.
 std::string TrialTimeText(int32_t hundredths);
 
@@ -49,7 +50,8 @@ class TTimeTrial {
 
   // The run's recording, as the form reports the race (race/Replay.h).
   void RaceStarted(const game::TRace& race, uint64_t randState, int64_t frame);
-  void Event(game::TReplayEventKind kind, const game::TDriverInput& input, int64_t frame, const game::TRace& race);
+  void Event(game::TReplayEventKind kind, const game::TDriverInput& input, int64_t frame,
+             const game::TRace& race);
   // Frames in which the race's world ran so far: the ghost shows its pose after as many.
   int64_t WorldSteps() const { return worldSteps_; }
   void DrawGhost(const game::TRace& race);

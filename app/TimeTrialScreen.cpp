@@ -124,7 +124,8 @@ void TTimeTrialScreen::Frame() {
       continue;
     }
     const TRoadLine& road = roads_[level];
-    f.DrawCentredText(font, kTimeCentreX, y, road.BestHundredths >= 0 ? TrialTimeText(road.BestHundredths) : "-");
+    f.DrawCentredText(font, kTimeCentreX, y,
+                      road.BestHundredths >= 0 ? TrialTimeText(road.BestHundredths) : "-");
     if (!road.Driver.empty()) f.DrawCentredText(font, kDriverCentreX, y, road.Driver);
   }
   f.DrawCursor();
@@ -140,9 +141,13 @@ void TTimeTrialScreen::Leave() {
 
 // --- Starting a run ---
 
-int32_t TForm1::TrialDay() const { return options_.trialDay.value_or(Today()); }
+int32_t TForm1::TrialDay() const {
+  return options_.trialDay.value_or(Today());
+}
 
-std::filesystem::path TForm1::ReplayFolder() const { return options_.userFolder / kReplayFolder; }
+std::filesystem::path TForm1::ReplayFolder() const {
+  return options_.userFolder / kReplayFolder;
+}
 
 void TForm1::StartTimeTrial(int32_t level) {
   if (MusicEnabled) {

@@ -51,8 +51,10 @@ void TTrialOverScreen::Frame() {
   }
   if (PageKeys(againButton_)) return;
   DrawInGameScene();
-  f.DrawCentredText(*f.OmegaFont1, kValueCentreX, kTimeY, runHundredths_ >= 0 ? TrialTimeText(runHundredths_) : "-");
-  f.DrawCentredText(*f.OmegaFont1, kValueCentreX, kBestY, bestBefore_ >= 0 ? TrialTimeText(bestBefore_) : "-");
+  f.DrawCentredText(*f.OmegaFont1, kValueCentreX, kTimeY,
+                    runHundredths_ >= 0 ? TrialTimeText(runHundredths_) : "-");
+  f.DrawCentredText(*f.OmegaFont1, kValueCentreX, kBestY,
+                    bestBefore_ >= 0 ? TrialTimeText(bestBefore_) : "-");
   std::string note;
   if (!keepError_.empty()) {
     note = "The best run could not be kept";

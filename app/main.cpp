@@ -16,11 +16,11 @@
 #include "platform/Signals.h"
 
 #include <cstdint>
-#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -390,7 +390,8 @@ int RunHeadless(const CommandLine& cl, const fs::path& userFolder) {
   const std::string dump = game.DumpJson();
   if (!cl.dump.empty() && !WriteDump(cl.dump, dump)) return 2;
   if (game.Backend().FailedScreenshots() > 0) {
-    std::fprintf(stderr, "kartova: %d screenshot(s) could not be written\n", game.Backend().FailedScreenshots());
+    std::fprintf(stderr, "kartova: %d screenshot(s) could not be written\n",
+                 game.Backend().FailedScreenshots());
     return game.ExitCode() != 0 ? game.ExitCode() : 1;
   }
   return game.ExitCode();

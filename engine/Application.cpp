@@ -1,9 +1,9 @@
 #include "engine/Application.h"
 
+#include "engine/Timer.h"
+
 #include <algorithm>
 #include <cstdio>
-
-#include "engine/Timer.h"
 
 namespace engine {
 
@@ -15,13 +15,17 @@ constexpr char kFatalExitText[] = "This application will now exit.";
 constexpr int64_t kIdleRestMs = 10;
 }  // namespace
 
-TApplication::TApplication(platform::Backend& backend) : backend_(backend) { Application = this; }
+TApplication::TApplication(platform::Backend& backend) : backend_(backend) {
+  Application = this;
+}
 
 TApplication::~TApplication() {
   if (Application == this) Application = nullptr;
 }
 
-void TApplication::AddTimer(TTimer* timer) { timers_.push_back(timer); }
+void TApplication::AddTimer(TTimer* timer) {
+  timers_.push_back(timer);
+}
 
 void TApplication::RemoveTimer(TTimer* timer) {
   timers_.erase(std::remove(timers_.begin(), timers_.end(), timer), timers_.end());
@@ -143,7 +147,8 @@ void TApplication::RunFrames(int64_t n) {
   while (!terminated_ && OnIdle && static_cast<int64_t>(frames_) < frameLimit_) ProcessTurn();
 }
 
-bool TApplication::MessageBox(const std::string& text, const std::string& caption, platform::MessageBoxKind kind) {
+bool TApplication::MessageBox(const std::string& text, const std::string& caption,
+                              platform::MessageBoxKind kind) {
   return backend_.ShowMessageBox(caption, text, kind);
 }
 

@@ -15,7 +15,9 @@ constexpr std::array<uint32_t, 31> kSystemColors = {
 
 constexpr uint32_t kSystemColorFlag = 0x80000000u;
 
-uint32_t SwapRedBlue(uint32_t bgr) { return ((bgr & 0xFFu) << 16) | (bgr & 0xFF00u) | ((bgr >> 16) & 0xFFu); }
+uint32_t SwapRedBlue(uint32_t bgr) {
+  return ((bgr & 0xFFu) << 16) | (bgr & 0xFF00u) | ((bgr >> 16) & 0xFFu);
+}
 
 }  // namespace
 

@@ -21,9 +21,17 @@ uint32_t ColorToARGB(int32_t color);
 // 0x00RRGGBB and puts alpha on top.
 uint32_t SystemColorToARGB(int32_t color, uint8_t alpha);
 
-constexpr uint8_t AlphaOf(uint32_t argb) { return static_cast<uint8_t>(argb >> 24); }
-constexpr uint8_t RedOf(uint32_t argb) { return static_cast<uint8_t>(argb >> 16); }
-constexpr uint8_t GreenOf(uint32_t argb) { return static_cast<uint8_t>(argb >> 8); }
-constexpr uint8_t BlueOf(uint32_t argb) { return static_cast<uint8_t>(argb); }
+constexpr uint8_t AlphaOf(uint32_t argb) {
+  return static_cast<uint8_t>(argb >> 24);
+}
+constexpr uint8_t RedOf(uint32_t argb) {
+  return static_cast<uint8_t>(argb >> 16);
+}
+constexpr uint8_t GreenOf(uint32_t argb) {
+  return static_cast<uint8_t>(argb >> 8);
+}
+constexpr uint8_t BlueOf(uint32_t argb) {
+  return static_cast<uint8_t>(argb);
+}
 
 }  // namespace engine

@@ -1,10 +1,10 @@
 #include "engine/ImageArchive.h"
 
+#include "platform/Codepage.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string_view>
-
-#include "platform/Codepage.h"
 
 namespace archive {
 namespace {
@@ -108,7 +108,9 @@ constexpr ColorName kColorNames[] = {
     {"clMenuBar", kSystemColor + 30},
 };
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char AsciiLower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // Identifiers and property names of the stream ignore letter case.
 bool SameIdent(std::string_view a, std::string_view b) {
@@ -122,7 +124,6 @@ bool SameIdent(std::string_view a, std::string_view b) {
 bool StartsWith(const uint8_t* data, size_t size, std::string_view prefix) {
   return size >= prefix.size() && std::memcmp(data, prefix.data(), prefix.size()) == 0;
 }
-
 
 // UTF-16LE code units to the game's code page; unpaired surrogates and characters without a
 // code-page byte are dropped.
@@ -260,7 +261,8 @@ class Parser {
     if ((b & kFlagHasPosition) == 0) return true;
     Value position;
     if (!ReadValue(position)) return false;
-    if (position.kind != Value::Kind::Integer) return FailAt(position.offset, "component position is not an integer");
+    if (position.kind != Value::Kind::Integer)
+      return FailAt(position.offset, "component position is not an integer");
     return true;
   }
 

@@ -1,10 +1,10 @@
 #include "engine/OmegaBar.h"
 
-#include <cmath>
-#include <string>
-
 #include "engine/OmegaBitmapFont.h"
 #include "engine/OmegaImageList.h"
+
+#include <cmath>
+#include <string>
 
 namespace engine {
 

@@ -2,9 +2,9 @@
 // A value bar between Min and Max: its state-3 picture is filled up to Position. A click sets the
 // position only while Tracking.
 
-#include <cstdint>
-
 #include "engine/OmegaGUIComponent.h"
+
+#include <cstdint>
 
 namespace engine {
 

@@ -2,10 +2,10 @@
 // A clickable picture with an optional caption. The game's buttons carry their text in the picture
 // and leave the caption empty.
 
+#include "engine/OmegaGUIComponent.h"
+
 #include <cstdint>
 #include <string>
-
-#include "engine/OmegaGUIComponent.h"
 
 namespace engine {
 

@@ -13,7 +13,9 @@ constexpr float kHalfPixel = 0.5f;
 constexpr uint8_t kFullByte = 255;
 }  // namespace
 
-TOmegaFont::TOmegaFont(TOmegaScreen* screen) { SetOmegaScreen(screen); }
+TOmegaFont::TOmegaFont(TOmegaScreen* screen) {
+  SetOmegaScreen(screen);
+}
 
 TOmegaFont::~TOmegaFont() {
   if (screen_ != nullptr) screen_->RemoveClient(this);
@@ -98,6 +100,8 @@ int32_t TOmegaFont::TextWidth(std::string_view text) const {
   return w;
 }
 
-int32_t TOmegaFont::TextHeight(std::string_view) const { return font_ != nullptr ? font_->Height() : 0; }
+int32_t TOmegaFont::TextHeight(std::string_view) const {
+  return font_ != nullptr ? font_->Height() : 0;
+}
 
 }  // namespace engine

@@ -7,13 +7,13 @@
 // drawn every frame is rasterised once whatever its colour. Switching fonts with SetFont keeps them;
 // they are freed when the screen releases its device and when the font is destroyed.
 
+#include "engine/OmegaScreen.h"
+#include "engine/TextTextureCache.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include "engine/OmegaScreen.h"
-#include "engine/TextTextureCache.h"
 
 namespace platform {
 class Font;

@@ -3,13 +3,13 @@
 // event handlers, and the picture animation. Widgets are made by their group
 // (TOmegaGUIList::Create) and destroyed with it.
 
+#include "engine/Color.h"
+#include "engine/OmegaGUI.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
-
-#include "engine/Color.h"
-#include "engine/OmegaGUI.h"
 
 namespace engine {
 

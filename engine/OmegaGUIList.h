@@ -3,12 +3,12 @@
 // it owns its widgets, which are made with Create<Widget>() and live until the group is cleared or
 // freed.
 
+#include "engine/OmegaGUIComponent.h"
+
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "engine/OmegaGUIComponent.h"
 
 namespace engine {
 

@@ -361,7 +361,8 @@ bool TImageListCollection::LoadFromFile(const std::string& fileName) {
   std::filesystem::path fullPath = std::filesystem::absolute(path, error);
   if (error) fullPath = path;
   std::string why;
-  const std::shared_ptr<const platform::OpenedFile> file = platform::OpenedFile::Open(fullPath.string(), &why);
+  const std::shared_ptr<const platform::OpenedFile> file =
+      platform::OpenedFile::Open(fullPath.string(), &why);
   std::vector<uint8_t> bytes;
   bool readable = file != nullptr;
   if (readable && file->Size() > kMaxArchiveBytes) {
@@ -385,7 +386,7 @@ bool TImageListCollection::LoadFromStream(const uint8_t* data, size_t size) {
 }
 
 bool TImageListCollection::Load(const uint8_t* data, size_t size,
-                               const std::shared_ptr<const platform::OpenedFile>& file) {
+                                const std::shared_ptr<const platform::OpenedFile>& file) {
   Clear();
   fileErrorShown_ = false;
   const archive::ReadResult result = archive::ReadArchive(data, size, archive::PictureBytes::Located);
@@ -401,8 +402,9 @@ bool TImageListCollection::Load(const uint8_t* data, size_t size,
     if (decodable && span.size != 0) {
       // Checked now; the pixels are decoded when the texture is made.
       const uint8_t* bytes = data + span.offset;
-      const bool checked = file == nullptr ? item->Picture().LoadEncoded(bytes, span.size)
-                                           : item->Picture().LoadEncodedAt(file, span.offset, bytes, span.size);
+      const bool checked = file == nullptr
+                               ? item->Picture().LoadEncoded(bytes, span.size)
+                               : item->Picture().LoadEncodedAt(file, span.offset, bytes, span.size);
       if (!checked) {
         // Picture bytes the decoder refuses spoil the stream like any other bad value.
         ok = false;
@@ -410,8 +412,11 @@ bool TImageListCollection::Load(const uint8_t* data, size_t size,
       }
     }
     // A tile size outside what a picture can hold is damage: the sizes go into pixel arithmetic.
-    const auto tileInRange = [](bool has, int64_t size) { return !has || (size >= 0 && size <= kMaxTileSide); };
-    if (!tileInRange(entry.hasTileWidth, entry.tileWidth) || !tileInRange(entry.hasTileHeight, entry.tileHeight)) {
+    const auto tileInRange = [](bool has, int64_t size) {
+      return !has || (size >= 0 && size <= kMaxTileSide);
+    };
+    if (!tileInRange(entry.hasTileWidth, entry.tileWidth) ||
+        !tileInRange(entry.hasTileHeight, entry.tileHeight)) {
       items_.pop_back();
       ok = false;
       break;

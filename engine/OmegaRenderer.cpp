@@ -1,9 +1,9 @@
 #include "engine/OmegaRenderer.h"
 
+#include "engine/OmegaScreen.h"
+
 #include <algorithm>
 #include <cmath>
-
-#include "engine/OmegaScreen.h"
 
 namespace engine {
 
@@ -20,14 +20,16 @@ void TOmegaRenderer::Reset() {
   SetColors(0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu);
 }
 
-void TOmegaRenderer::SetColors(uint32_t topLeft, uint32_t topRight, uint32_t bottomRight, uint32_t bottomLeft) {
+void TOmegaRenderer::SetColors(uint32_t topLeft, uint32_t topRight, uint32_t bottomRight,
+                               uint32_t bottomLeft) {
   Vertices[0].color = topLeft;
   Vertices[1].color = topRight;
   Vertices[2].color = bottomRight;
   Vertices[3].color = bottomLeft;
 }
 
-void TOmegaRenderer::SetTexCoords(float u0, float v0, float u1, float v1, float u2, float v2, float u3, float v3) {
+void TOmegaRenderer::SetTexCoords(float u0, float v0, float u1, float v1, float u2, float v2, float u3,
+                                  float v3) {
   const float uv[8] = {u0, v0, u1, v1, u2, v2, u3, v3};
   for (int i = 0; i < 8; ++i) SourceUV[i] = uv[i];
   AssignTexCoords();
@@ -52,7 +54,8 @@ void TOmegaRenderer::SetFlipVertical(bool value) {
   AssignTexCoords();
 }
 
-void TOmegaRenderer::SetPositions(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3) {
+void TOmegaRenderer::SetPositions(float x0, float y0, float x1, float y1, float x2, float y2, float x3,
+                                  float y3) {
   Vertices[0].x = x0;
   Vertices[0].y = y0;
   Vertices[1].x = x1 + kHalfPixel;
@@ -152,8 +155,8 @@ void FinishQuad(TOmegaRenderer& renderer, const TQuadSource& source, float x, fl
   renderer.Render();
 }
 
-void PrepareQuad(TOmegaRenderer& renderer, float& scaleX, float& scaleY, const TCornerColors& colors, bool mirrorY,
-                 bool mirrorX, int32_t blendMode) {
+void PrepareQuad(TOmegaRenderer& renderer, float& scaleX, float& scaleY, const TCornerColors& colors,
+                 bool mirrorY, bool mirrorX, int32_t blendMode) {
   if (scaleX == 0) scaleX = 1;
   if (scaleY == 0) scaleY = 1;
   if (blendMode != -1 && renderer.Screen() != nullptr) renderer.Screen()->SetBlendMode(blendMode);
@@ -165,9 +168,10 @@ void PrepareQuad(TOmegaRenderer& renderer, float& scaleX, float& scaleY, const T
 }  // namespace
 
 void DrawQuadCore(TOmegaRenderer& renderer, const TQuadSource& source, float x, float y, float topRightX,
-                  float topRightY, float bottomRightX, float bottomRightY, float bottomLeftX, float bottomLeftY,
-                  float angle, float centerX, float centerY, float scaleX, float scaleY, const TCornerColors& colors,
-                  bool mirrorY, bool mirrorX, int32_t patternIndex, int32_t blendMode) {
+                  float topRightY, float bottomRightX, float bottomRightY, float bottomLeftX,
+                  float bottomLeftY, float angle, float centerX, float centerY, float scaleX, float scaleY,
+                  const TCornerColors& colors, bool mirrorY, bool mirrorX, int32_t patternIndex,
+                  int32_t blendMode) {
   PrepareQuad(renderer, scaleX, scaleY, colors, mirrorY, mirrorX, blendMode);
   const double texW = source.textureWidth > 0 ? source.textureWidth : 1;
   const double texH = source.textureHeight > 0 ? source.textureHeight : 1;
@@ -193,13 +197,14 @@ void DrawQuadCore(TOmegaRenderer& renderer, const TQuadSource& source, float x, 
     pivotX = x + source.tileWidth * centerX;
     pivotY = y + source.tileHeight * centerY;
   }
-  FinishQuad(renderer, source, x, y, topRightX, topRightY, bottomRightX, bottomRightY, bottomLeftX, bottomLeftY, angle,
-             pivotX, pivotY, scaleX, scaleY);
+  FinishQuad(renderer, source, x, y, topRightX, topRightY, bottomRightX, bottomRightY, bottomLeftX,
+             bottomLeftY, angle, pivotX, pivotY, scaleX, scaleY);
 }
 
 void DrawRegionCore(TOmegaRenderer& renderer, const TQuadSource& source, int32_t srcLeft, int32_t srcTop,
-                    int32_t srcRight, int32_t srcBottom, float x, float y, float angle, float centerX, float centerY,
-                    float scaleX, float scaleY, uint32_t color, bool mirrorY, bool mirrorX, int32_t blendMode) {
+                    int32_t srcRight, int32_t srcBottom, float x, float y, float angle, float centerX,
+                    float centerY, float scaleX, float scaleY, uint32_t color, bool mirrorY, bool mirrorX,
+                    int32_t blendMode) {
   TCornerColors colors;
   for (auto& c : colors.c) c = color;
   PrepareQuad(renderer, scaleX, scaleY, colors, mirrorY, mirrorX, blendMode);
@@ -212,8 +217,8 @@ void DrawRegionCore(TOmegaRenderer& renderer, const TQuadSource& source, int32_t
   renderer.SetTexCoords(uL, vT, uR, vT, uR, vB, uL, vB);
   const float w = static_cast<float>(srcRight - srcLeft);
   const float h = static_cast<float>(srcBottom - srcTop);
-  FinishQuad(renderer, source, x, y, x + w, y, x + w, y + h, x, y + h, angle, x + w * centerX, y + h * centerY,
-             scaleX, scaleY);
+  FinishQuad(renderer, source, x, y, x + w, y, x + w, y + h, x, y + h, angle, x + w * centerX,
+             y + h * centerY, scaleX, scaleY);
 }
 
 }  // namespace engine

@@ -2,9 +2,9 @@
 // One textured quad at a time: corner positions (with the half-pixel rule), colours, texture
 // coordinates with mirroring, rotation and scale about a centre; submitted through the screen.
 
-#include <cstdint>
-
 #include "platform/Types.h"
+
+#include <cstdint>
 
 namespace engine {
 
@@ -67,13 +67,15 @@ struct TCornerColors {
 // = the whole picture; indices past the last tile draw the last tile), mirroring, blend mode (-1 =
 // keep), and rotation and scale about the centre given as a fraction of the tile.
 void DrawQuadCore(TOmegaRenderer& renderer, const TQuadSource& source, float x, float y, float topRightX,
-                  float topRightY, float bottomRightX, float bottomRightY, float bottomLeftX, float bottomLeftY,
-                  float angle, float centerX, float centerY, float scaleX, float scaleY, const TCornerColors& colors,
-                  bool mirrorY, bool mirrorX, int32_t patternIndex, int32_t blendMode);
+                  float topRightY, float bottomRightX, float bottomRightY, float bottomLeftX,
+                  float bottomLeftY, float angle, float centerX, float centerY, float scaleX, float scaleY,
+                  const TCornerColors& colors, bool mirrorY, bool mirrorX, int32_t patternIndex,
+                  int32_t blendMode);
 
 // The same for a texel rectangle of the picture (tiles ignored).
 void DrawRegionCore(TOmegaRenderer& renderer, const TQuadSource& source, int32_t srcLeft, int32_t srcTop,
-                    int32_t srcRight, int32_t srcBottom, float x, float y, float angle, float centerX, float centerY,
-                    float scaleX, float scaleY, uint32_t color, bool mirrorY, bool mirrorX, int32_t blendMode);
+                    int32_t srcRight, int32_t srcBottom, float x, float y, float angle, float centerX,
+                    float centerY, float scaleX, float scaleY, uint32_t color, bool mirrorY, bool mirrorX,
+                    int32_t blendMode);
 
 }  // namespace engine

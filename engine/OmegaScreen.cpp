@@ -16,11 +16,12 @@ constexpr int32_t kFallbackWidth = 800;
 constexpr int32_t kFallbackHeight = 600;
 // The display's rate when it does not say: the most common one.
 constexpr double kAssumedRefreshRate = 60;
-constexpr uint32_t kRefreshRates[] = {56, 60, 70, 72, 75, 85, 90, 100, 120, 140, 144, 150, 160, 170, 200, 240};
+constexpr uint32_t kRefreshRates[] = {56,  60,  70,  72,  75,  85,  90,  100,
+                                      120, 140, 144, 150, 160, 170, 200, 240};
 }  // namespace
 
 bool TOmegaScreen::SupportedSize(int width, int height) {
-  static constexpr int kSizes[][2] = {{800, 600}, {640, 400}, {640, 480}, {1024, 768},
+  static constexpr int kSizes[][2] = {{800, 600}, {640, 400}, {640, 480},  {1024, 768},
                                       {320, 200}, {320, 240}, {1280, 1024}};
   for (const auto& s : kSizes) {
     if (s[0] == width && s[1] == height) return true;
@@ -230,20 +231,34 @@ void TOmegaScreen::SetLinearFilter(bool value) {
 platform::BlendState TOmegaScreen::BlendForMode(int32_t mode) {
   using F = platform::BlendFactor;
   switch (mode) {
-    case 1: return {F::One, F::One};
-    case 2: return {F::SrcAlpha, F::One};
-    case 3: return {F::SrcColor, F::InvSrcColor};
-    case 4: return {F::SrcColor, F::One};
-    case 5: return {F::Zero, F::SrcColor};
-    case 6: return {F::Zero, F::SrcAlpha};
-    case 7: return {F::Zero, F::InvSrcColor};
-    case 8: return {F::Zero, F::InvSrcAlpha};
-    case 9: return {F::InvDestColor, F::Zero};
-    case 10: return {F::SrcColor, F::SrcColor};
-    case 11: return {F::DestColor, F::DestColor};
-    case 12: return {F::InvSrcColor, F::InvSrcColor};
-    case 13: return {F::InvDestColor, F::InvDestColor};
-    default: return {F::SrcAlpha, F::InvSrcAlpha};
+    case 1:
+      return {F::One, F::One};
+    case 2:
+      return {F::SrcAlpha, F::One};
+    case 3:
+      return {F::SrcColor, F::InvSrcColor};
+    case 4:
+      return {F::SrcColor, F::One};
+    case 5:
+      return {F::Zero, F::SrcColor};
+    case 6:
+      return {F::Zero, F::SrcAlpha};
+    case 7:
+      return {F::Zero, F::InvSrcColor};
+    case 8:
+      return {F::Zero, F::InvSrcAlpha};
+    case 9:
+      return {F::InvDestColor, F::Zero};
+    case 10:
+      return {F::SrcColor, F::SrcColor};
+    case 11:
+      return {F::DestColor, F::DestColor};
+    case 12:
+      return {F::InvSrcColor, F::InvSrcColor};
+    case 13:
+      return {F::InvDestColor, F::InvDestColor};
+    default:
+      return {F::SrcAlpha, F::InvSrcAlpha};
   }
 }
 
@@ -261,7 +276,8 @@ void TOmegaScreen::SubmitVertices(platform::Vertex* vertices, int count) const {
   for (int i = 0; i < count; ++i) {
     platform::Vertex& v = vertices[i];
     const uint32_t k = v.color;
-    v.color = MakeColor(RedOf(k) * sr / 256, GreenOf(k) * sg / 256, BlueOf(k) * sb / 256, AlphaOf(k) * sa / 256);
+    v.color =
+        MakeColor(RedOf(k) * sr / 256, GreenOf(k) * sg / 256, BlueOf(k) * sb / 256, AlphaOf(k) * sa / 256);
     const double dx = v.x - CenterX;
     const double dy = v.y - CenterY;
     const double x = CenterX + OffsetX + ScaleX * c * dx - ScaleY * s * dy;
@@ -283,7 +299,9 @@ void TOmegaScreen::SetColor(uint32_t argb) {
   blue_ = BlueOf(argb);
 }
 
-void TOmegaScreen::RebuildScreenColor() { screenColor_ = MakeColor(red_, green_, blue_, alpha_); }
+void TOmegaScreen::RebuildScreenColor() {
+  screenColor_ = MakeColor(red_, green_, blue_, alpha_);
+}
 
 void TOmegaScreen::SetRed(uint8_t v) {
   red_ = v;
@@ -308,8 +326,9 @@ void TOmegaScreen::AddClient(TScreenClient* client, TScreenClient::Kind kind) {
 }
 
 void TOmegaScreen::RemoveClient(TScreenClient* client) {
-  clients_.erase(std::remove_if(clients_.begin(), clients_.end(), [&](const Client& c) { return c.client == client; }),
-                 clients_.end());
+  clients_.erase(
+      std::remove_if(clients_.begin(), clients_.end(), [&](const Client& c) { return c.client == client; }),
+      clients_.end());
 }
 
 void TOmegaScreen::RestoreComponents() {

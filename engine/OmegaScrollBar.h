@@ -2,9 +2,9 @@
 // A slider of Max - Min + 1 equal steps: a click puts the knob (the state-3 picture) on the step
 // under the mouse. The options screen's level bar. The rectangle needs at least one pixel per step.
 
-#include <cstdint>
-
 #include "engine/OmegaBar.h"
+
+#include <cstdint>
 
 namespace engine {
 

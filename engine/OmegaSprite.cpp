@@ -87,7 +87,8 @@ void TSprite::SetPatternIndex(int32_t value) {
   const int32_t rows = image_->Rows();
   const int64_t tiles = int64_t{cols} * rows;
   constexpr int64_t kLimit = std::numeric_limits<int32_t>::max();
-  if (patternIndex_ > tiles - 1) patternIndex_ = static_cast<int32_t>(std::clamp<int64_t>(tiles - 1, -kLimit, kLimit));
+  if (patternIndex_ > tiles - 1)
+    patternIndex_ = static_cast<int32_t>(std::clamp<int64_t>(tiles - 1, -kLimit, kLimit));
   // A picture narrower than its tile has no tiles to point at; a damaged one none that fit.
   if (cols <= 0) return;
   const int64_t x = int64_t{patternIndex_ % cols} * image_->TileWidth();

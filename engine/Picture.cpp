@@ -94,7 +94,8 @@ bool TPicture::LoadFromFile(const std::string& path) {
   // A regular file only, read without blocking and within a bound: whatever is planted under the
   // name (a pipe, a giant) costs nothing.
   std::string bytes;
-  if (platform::ReadFileBounded(path, kMaxPictureFileBytes, bytes) != platform::ReadStatus::Read) return false;
+  if (platform::ReadFileBounded(path, kMaxPictureFileBytes, bytes) != platform::ReadStatus::Read)
+    return false;
   return LoadEncoded(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 

@@ -26,9 +26,13 @@ void RandSeed(uint64_t seed) {
   Next();
 }
 
-uint64_t RandState() { return g_state; }
+uint64_t RandState() {
+  return g_state;
+}
 
-void SetRandState(uint64_t state) { g_state = state; }
+void SetRandState(uint64_t state) {
+  g_state = state;
+}
 
 void Randomize() {
   RandSeed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
@@ -40,6 +44,8 @@ int32_t Random(int32_t n) {
   return static_cast<int32_t>((static_cast<uint64_t>(Next()) * static_cast<uint32_t>(n)) >> 32);
 }
 
-double RandomFloat() { return Next() / 4294967296.0; }
+double RandomFloat() {
+  return Next() / 4294967296.0;
+}
 
 }  // namespace engine

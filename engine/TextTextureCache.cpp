@@ -1,8 +1,8 @@
 #include "engine/TextTextureCache.h"
 
-#include <algorithm>
-
 #include "platform/Font.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -26,7 +26,9 @@ void MakeKey(std::string& key, const platform::Font& font, std::string_view utf8
 TTextTextureCache::TTextTextureCache(size_t maxEntries, size_t maxBytes)
     : maxEntries_(std::max<size_t>(maxEntries, 1)), maxBytes_(maxBytes) {}
 
-TTextTextureCache::~TTextTextureCache() { Clear(); }
+TTextTextureCache::~TTextTextureCache() {
+  Clear();
+}
 
 void TTextTextureCache::Clear() {
   if (device_ != nullptr) {
@@ -39,8 +41,7 @@ void TTextTextureCache::Clear() {
 }
 
 void TTextTextureCache::EvictFor(size_t incomingBytes) {
-  while (!entries_.empty() &&
-         (entries_.size() + 1 > maxEntries_ || bytes_ + incomingBytes > maxBytes_)) {
+  while (!entries_.empty() && (entries_.size() + 1 > maxEntries_ || bytes_ + incomingBytes > maxBytes_)) {
     const TItem& last = entries_.back();
     device_->DestroyTexture(last.entry.texture);
     bytes_ -= last.bytes;
@@ -49,15 +50,16 @@ void TTextTextureCache::EvictFor(size_t incomingBytes) {
   }
 }
 
-const TTextTextureCache::TEntry* TTextTextureCache::Peek(const platform::Font& font, std::string_view utf8) const {
+const TTextTextureCache::TEntry* TTextTextureCache::Peek(const platform::Font& font,
+                                                         std::string_view utf8) const {
   if (utf8.empty()) return nullptr;
   MakeKey(keyScratch_, font, utf8);
   const auto it = index_.find(keyScratch_);
   return it != index_.end() ? &it->second->entry : nullptr;
 }
 
-const TTextTextureCache::TEntry* TTextTextureCache::Find(platform::Renderer& device, const platform::Font& font,
-                                                         std::string_view utf8) {
+const TTextTextureCache::TEntry* TTextTextureCache::Find(platform::Renderer& device,
+                                                         const platform::Font& font, std::string_view utf8) {
   if (utf8.empty()) return nullptr;
   if (device_ != &device) {
     Clear();

@@ -4,14 +4,14 @@
 // vertex colour tints it. Least recently used strings are dropped (and their textures destroyed)
 // once either bound is passed.
 
+#include "platform/Renderer.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-
-#include "platform/Renderer.h"
 
 namespace platform {
 class Font;

@@ -1,9 +1,9 @@
 #include "online/ScoreClient.h"
 
-#include <cctype>
-
 #include "engine/Application.h"
 #include "online/GoToLink.h"
+
+#include <cctype>
 
 namespace online {
 

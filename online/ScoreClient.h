@@ -2,13 +2,13 @@
 // The game's side of the score server: its three addresses on the configured host, the payload of a
 // finished game, and how requests are made. What the requests say is in protocol/ScoreProtocol.h.
 
-#include <cstdint>
-#include <string>
-#include <string_view>
-
 #include "online/ScoreServerSettings.h"
 #include "platform/HttpClient.h"
 #include "protocol/ScoreProtocol.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace online {
 

@@ -1,9 +1,9 @@
 #include "online/ScoreServerSettings.h"
 
+#include "protocol/ScoreProtocol.h"
+
 #include <cctype>
 #include <cstdlib>
-
-#include "protocol/ScoreProtocol.h"
 
 namespace online {
 

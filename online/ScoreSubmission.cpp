@@ -1,9 +1,9 @@
 #include "online/ScoreSubmission.h"
 
+#include "platform/HttpClient.h"
+
 #include <algorithm>
 #include <utility>
-
-#include "platform/HttpClient.h"
 
 namespace online {
 
@@ -12,8 +12,8 @@ namespace {
 // Answers of a server that does not take this replay (an older one, or one with a lower size
 // limit): the token is still unused, and the plain submission goes instead.
 bool ReplayNotTaken(const platform::HttpResponse& response) {
-  return response.state == platform::HttpState::Failed &&
-         (response.status == 404 || response.status == 405 || response.status == 411 || response.status == 413);
+  return response.state == platform::HttpState::Failed && (response.status == 404 || response.status == 405 ||
+                                                           response.status == 411 || response.status == 413);
 }
 
 }  // namespace
@@ -60,9 +60,9 @@ void TScoreSubmission::Advance(TJob& job) {
       SendPlain(job);
       return;
     }
-    job.Result.SubmissionUrl =
-        ReplaySubmissionUrl(job.Settings, protocol::EncodeScorePayload(ScorePayloadFor(
-                                              job.Entry, job.Settings.ScoreKeyMarker, job.Result.ServerToken)));
+    job.Result.SubmissionUrl = ReplaySubmissionUrl(
+        job.Settings, protocol::EncodeScorePayload(
+                          ScorePayloadFor(job.Entry, job.Settings.ScoreKeyMarker, job.Result.ServerToken)));
     platform::HttpRequestOptions options = ScoreServerRequestOptions(job.Settings);
     options.post = true;
     options.postBody = std::move(job.Entry.Replay);
@@ -87,8 +87,8 @@ void TScoreSubmission::Advance(TJob& job) {
 
 void TScoreSubmission::SendPlain(TJob& job) {
   job.Result.SubmissionUrl =
-      SubmissionUrl(job.Settings, protocol::EncodeScorePayload(ScorePayloadFor(job.Entry, job.Settings.ScoreKeyMarker,
-                                                                               job.Result.ServerToken)));
+      SubmissionUrl(job.Settings, protocol::EncodeScorePayload(ScorePayloadFor(
+                                      job.Entry, job.Settings.ScoreKeyMarker, job.Result.ServerToken)));
   job.Request =
       std::make_unique<platform::HttpGet>(job.Result.SubmissionUrl, ScoreServerRequestOptions(job.Settings));
   job.Phase = TPhase::Submitting;

@@ -5,15 +5,15 @@
 // Both requests run off the game's thread; the main form polls once per frame and shows the message
 // that a failed version check produces when it arrives. The game never waits for the server.
 
+#include "online/ScoreClient.h"
+#include "online/ScoreServerSettings.h"
+
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "online/ScoreClient.h"
-#include "online/ScoreServerSettings.h"
 
 namespace platform {
 class HttpGet;
@@ -32,7 +32,7 @@ enum class TSubmissionOutcome : uint8_t {
 
 struct TSubmissionResult {
   TSubmissionOutcome Outcome = TSubmissionOutcome::None;
-  std::string Answer;         // the version check's answer ("" when the request failed)
+  std::string Answer;  // the version check's answer ("" when the request failed)
   std::string ServerToken;
   std::string SubmissionUrl;  // "" when nothing was sent
   bool ReplaySent = false;    // the server took the score with its replay

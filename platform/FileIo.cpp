@@ -219,7 +219,8 @@ OpenedFile::~OpenedFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-bool OpenedFile::ReadRange(uint64_t offset, size_t size, std::vector<uint8_t>& bytes, std::string* error) const {
+bool OpenedFile::ReadRange(uint64_t offset, size_t size, std::vector<uint8_t>& bytes,
+                           std::string* error) const {
   // The size as it is now: a file cut short in place must not be read past its end.
   struct stat st {};
   if (::fstat(fd_, &st) != 0) {

@@ -47,7 +47,8 @@ class OpenedFile {
   // The size when it was opened.
   uint64_t Size() const { return size_; }
   // As ReadFileRange, from this open file.
-  bool ReadRange(uint64_t offset, size_t size, std::vector<uint8_t>& bytes, std::string* error = nullptr) const;
+  bool ReadRange(uint64_t offset, size_t size, std::vector<uint8_t>& bytes,
+                 std::string* error = nullptr) const;
 
  private:
   OpenedFile(int fd, std::string path, uint64_t size) : fd_(fd), path_(std::move(path)), size_(size) {}

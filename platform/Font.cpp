@@ -2,10 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <cstdlib>
+#include <fontconfig/fontconfig.h>
 #include <list>
 #include <mutex>
 #include <string>
@@ -94,9 +93,11 @@ bool ResolveLocked(FontSystem& sys, const std::string& family, bool bold, bool i
   int index = 0;
   if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) found.index = index;
   int weight = FC_WEIGHT_REGULAR;
-  if (FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch) found.bold = weight >= FC_WEIGHT_DEMIBOLD;
+  if (FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch)
+    found.bold = weight >= FC_WEIGHT_DEMIBOLD;
   int slant = FC_SLANT_ROMAN;
-  if (FcPatternGetInteger(match, FC_SLANT, 0, &slant) == FcResultMatch) found.italic = slant != FC_SLANT_ROMAN;
+  if (FcPatternGetInteger(match, FC_SLANT, 0, &slant) == FcResultMatch)
+    found.italic = slant != FC_SLANT_ROMAN;
   FcPatternDestroy(match);
   if (found.file.empty()) return false;
 
@@ -118,7 +119,8 @@ struct Font::Handle {
 int PointsToPixels(int points, int dpi) {
   const int64_t product = static_cast<int64_t>(points) * dpi;
   const int64_t half = kPointsPerInch / 2;
-  const int64_t rounded = product >= 0 ? (product + half) / kPointsPerInch : -((-product + half) / kPointsPerInch);
+  const int64_t rounded =
+      product >= 0 ? (product + half) / kPointsPerInch : -((-product + half) / kPointsPerInch);
   return static_cast<int>(rounded);
 }
 
@@ -150,8 +152,8 @@ std::shared_ptr<const Font> Font::Open(const FontRequest& requested) {
 
   // Opened at 72 dpi the point size is the pixel size, so the em is exactly pixelSize pixels.
   auto handle = std::make_unique<Handle>();
-  handle->font = TTF_OpenFontIndexDPI(resolved.file.c_str(), request.pixelSize, resolved.index, kPointsPerInch,
-                                      kPointsPerInch);
+  handle->font = TTF_OpenFontIndexDPI(resolved.file.c_str(), request.pixelSize, resolved.index,
+                                      kPointsPerInch, kPointsPerInch);
   if (handle->font == nullptr) return nullptr;
   int style = TTF_STYLE_NORMAL;
   if (bold && !resolved.bold) style |= TTF_STYLE_BOLD;
@@ -169,7 +171,10 @@ std::shared_ptr<const Font> Font::Open(const FontRequest& requested) {
 }
 
 Font::Font(FontRequest request, ResolvedFont resolved, std::unique_ptr<Handle> handle, int height)
-    : request_(std::move(request)), resolved_(std::move(resolved)), handle_(std::move(handle)), height_(height) {}
+    : request_(std::move(request)),
+      resolved_(std::move(resolved)),
+      handle_(std::move(handle)),
+      height_(height) {}
 
 Font::~Font() = default;
 

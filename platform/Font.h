@@ -2,12 +2,12 @@
 // System fonts: a family name is resolved to the closest installed font file, opened at a pixel
 // size, and used to measure and render UTF-8 text into pictures (white, alpha = coverage).
 
+#include "platform/Types.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include "platform/Types.h"
 
 namespace platform {
 
@@ -29,10 +29,10 @@ int PointsToPixels(int points, int dpi = kScreenDpi);
 
 struct ResolvedFont {
   std::string file;
-  int index = 0;          // face index inside a font collection
-  std::string family;     // the family actually found
-  bool bold = false;      // the face itself is bold (else bold is synthesised)
-  bool italic = false;    // the face itself is slanted (else italic is synthesised)
+  int index = 0;        // face index inside a font collection
+  std::string family;   // the family actually found
+  bool bold = false;    // the face itself is bold (else bold is synthesised)
+  bool italic = false;  // the face itself is slanted (else italic is synthesised)
 };
 
 // Finds the installed face closest to family with the asked weight and slant. Any name gives some

@@ -167,8 +167,9 @@ std::vector<std::string> CopyOldFilesOnce(const fs::path& oldFolder, const fs::p
   // Looked at once and for good, unless something failed (the next start tries again).
   std::string why;
   if (error.empty() && MakePrivateFolder(newFolder, why) &&
-      !WriteFileAtomically(mark.string(), "Files of an earlier game in " + oldFolder.string() +
-                                              " were looked for once; delete this file to look again.\n",
+      !WriteFileAtomically(mark.string(),
+                           "Files of an earlier game in " + oldFolder.string() +
+                               " were looked for once; delete this file to look again.\n",
                            why)) {
     error = mark.string() + ": " + why;
   } else if (error.empty() && !why.empty()) {
@@ -205,7 +206,8 @@ FolderLock::Status FolderLock::Take(const fs::path& folder, std::string& error) 
   return Status::Held;
 }
 
-std::vector<std::string> RemoveStaleTemporaryFiles(const fs::path& folder, const std::vector<std::string>& names) {
+std::vector<std::string> RemoveStaleTemporaryFiles(const fs::path& folder,
+                                                   const std::vector<std::string>& names) {
   std::vector<std::string> removed;
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {

@@ -97,6 +97,7 @@ class FolderLock {
 // Removes the temporary files ("<name>.tmp-<suffix>", see WriteFileAtomically) that a save cut
 // short by a crash left in folder for any of names. Only call it while holding the folder's lock:
 // another game's save in progress would lose its file. Returns the names removed.
-std::vector<std::string> RemoveStaleTemporaryFiles(const fs::path& folder, const std::vector<std::string>& names);
+std::vector<std::string> RemoveStaleTemporaryFiles(const fs::path& folder,
+                                                   const std::vector<std::string>& names);
 
 }  // namespace platform

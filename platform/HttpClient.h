@@ -1,6 +1,6 @@
 #pragma once
-// HTTP GET (or a POST of a body) off the game's thread. Each request runs on a worker thread of its own; the frame loop
-// polls it once per frame and never waits for the network. Connect and total time-outs bound every
+// HTTP GET (or a POST of a body) off the game's thread. Each request runs on a worker thread of its own; the
+// frame loop polls it once per frame and never waits for the network. Connect and total time-outs bound every
 // request, and an answer counts only with a 2xx status.
 
 #include <cstdint>

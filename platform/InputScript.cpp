@@ -227,7 +227,8 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptedEvent>& out, 
       Push(out, frame, e);
     } else if (command == "focus") {
       std::string way;
-      if (!(words >> way) || (Lower(way) != "out" && Lower(way) != "in")) return fail("focus out or in expected");
+      if (!(words >> way) || (Lower(way) != "out" && Lower(way) != "in"))
+        return fail("focus out or in expected");
       Event e;
       e.type = Lower(way) == "out" ? Event::Type::FocusLost : Event::Type::FocusGained;
       Push(out, frame, e);

@@ -28,7 +28,8 @@ TextureId RecordingRenderer::CreateTexture(const Image& picture, int gridWidth, 
 
 bool RecordingRenderer::UpdateTexture(TextureId texture, const Image& image) {
   auto it = textures_.find(texture);
-  if (it == textures_.end() || it->second.width != image.width || it->second.height != image.height) return false;
+  if (it == textures_.end() || it->second.width != image.width || it->second.height != image.height)
+    return false;
   if (keepPixels_) it->second.pixels = image;
   if (Replaying()) {
     // Quads recorded before keep the old texels: the new ones go into a texture of their own.

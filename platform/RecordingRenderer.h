@@ -4,12 +4,12 @@
 // on to a real renderer (the offscreen OpenGL one) when pictures are wanted: every frame, or only
 // the frames whose picture is read, replayed from what was recorded.
 
+#include "platform/Renderer.h"
+
 #include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
-
-#include "platform/Renderer.h"
 
 namespace platform {
 

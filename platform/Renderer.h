@@ -1,9 +1,9 @@
 #pragma once
 // The drawing device: textures and one textured quad per call, like the old immediate-mode devices.
 
-#include <string>
-
 #include "platform/Types.h"
+
+#include <string>
 
 namespace platform {
 

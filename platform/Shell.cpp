@@ -1,12 +1,11 @@
 #include "platform/Shell.h"
 
+#include <filesystem>
 #include <mutex>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <vector>
-
-#include <filesystem>
 #include <system_error>
+#include <vector>
 
 extern char** environ;
 

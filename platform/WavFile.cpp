@@ -45,8 +45,8 @@ std::shared_ptr<const SoundBuffer> LoadWavFile(const std::string& path, int rate
   // The whole conversion (format, channels, rate) in one pass over the whole file, so the resampler
   // sees the end of the sound and nothing of its tail is lost.
   SDL_AudioCVT cvt;
-  const int built =
-      SDL_BuildAudioCVT(&cvt, source.format, source.channels, source.freq, kMixFormat, AudioMixer::kChannels, rate);
+  const int built = SDL_BuildAudioCVT(&cvt, source.format, source.channels, source.freq, kMixFormat,
+                                      AudioMixer::kChannels, rate);
   if (built < 0) {
     SetError(error, SDL_GetError());
     SDL_FreeWAV(data);

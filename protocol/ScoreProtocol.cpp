@@ -1,10 +1,10 @@
 #include "protocol/ScoreProtocol.h"
 
-#include <array>
-#include <cctype>
-
 #include "protocol/Codepage.h"
 #include "protocol/TextCodec.h"
+
+#include <array>
+#include <cctype>
 
 namespace protocol {
 

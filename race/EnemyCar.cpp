@@ -1,7 +1,5 @@
 #include "race/EnemyCar.h"
 
-#include <cstring>
-
 #include "engine/Random.h"
 #include "race/Player.h"
 #include "race/Race.h"
@@ -11,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace game {
 

@@ -10,8 +10,8 @@ namespace game {
 std::optional<TGhostPose> PlayerPose(const TRace& race) {
   const TCheckpoint* origin = race.Checkpoint(1);
   if (race.Player == nullptr || origin == nullptr) return std::nullopt;
-  return TGhostPose{static_cast<float>(race.Player->X() - origin->X), static_cast<float>(race.Player->Y() - origin->Y),
-                    race.Player->Angle};
+  return TGhostPose{static_cast<float>(race.Player->X() - origin->X),
+                    static_cast<float>(race.Player->Y() - origin->Y), race.Player->Angle};
 }
 
 TGhost::TGhost(TGhostTrack track, int32_t carType, int32_t pattern)
@@ -30,7 +30,8 @@ void TGhost::Draw(const TRace& race, int64_t worldSteps) {
     sprite_.SetAlpha(kAlpha);
   }
   sprite_.SetPatternIndex(pattern_);
-  const TGhostPose& pose = track_[static_cast<size_t>(std::clamp<int64_t>(worldSteps, 0, static_cast<int64_t>(track_.size()) - 1))];
+  const TGhostPose& pose = track_[static_cast<size_t>(
+      std::clamp<int64_t>(worldSteps, 0, static_cast<int64_t>(track_.size()) - 1))];
   sprite_.SetX(static_cast<float>(origin->X + pose.X));
   sprite_.SetY(static_cast<float>(origin->Y + pose.Y));
   sprite_.Angle = pose.Angle;

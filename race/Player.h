@@ -30,7 +30,8 @@ class TPlayer : public TCar {
   void Update(float moveCount) override;
 
   // Ignored when the amount is not positive, while blinking, outside the race state, after the
-  // finish or while the truck's wreck runs. A hit that would take Health to 0 or below leaves it and wrecks the truck instead.
+  // finish or while the truck's wreck runs. A hit that would take Health to 0 or below leaves it and wrecks
+  // the truck instead.
   void Damage(int32_t amount);
   // Ignored under the same conditions; Health rises to at most 100.
   void Repair(int32_t amount);
@@ -51,7 +52,7 @@ class TPlayer : public TCar {
   // Adds this frame's movement down the screen to WrongWay (never above 0).
   void TrackWrongWay();
 
-  int32_t Driver = 0;  // whose input drives this truck (an index into the race's Input)
+  int32_t Driver = 0;           // whose input drives this truck (an index into the race's Input)
   bool ControlEnabled = false;  // false until the start signal, during a wreck and after the finish
   int32_t NextCheckpoint = 1;
   bool PlaceTracking = true;  // Place is recomputed each frame until the finish

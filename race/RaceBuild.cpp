@@ -157,8 +157,8 @@ void BuildRace(TRace& race) {
   if (players == 2) {
     const TGridSlot& slot = race.StartGrid[std::max(1, race.CarCount - 1)];
     const int32_t secondType = std::clamp(race.Second.CarType, 0, kTruckTypes - 1);
-    race.SecondPlayer = sprites->Make<TPlayer>(race, x0 + slot.DX, y0 + slot.DY + kGridSlotToCentre, secondType,
-                                               kHeadingUp, false, 1);
+    race.SecondPlayer = sprites->Make<TPlayer>(race, x0 + slot.DX, y0 + slot.DY + kGridSlotToCentre,
+                                               secondType, kHeadingUp, false, 1);
   }
 
   // The grid marks.

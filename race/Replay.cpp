@@ -103,10 +103,22 @@ class Reader {
 // The start values in the order of the file.
 template <typename Start>
 auto StartFields(Start& s) {
-  return std::array{&s.Level,        &s.Lives,           &s.Score,       &s.OpponentCount,
-                    &s.RoadLength,   &s.BonusBase,       &s.CurveRunMin, &s.CurveRunMax,
-                    &s.CoinLimit,    &s.HazardLimit,     &s.TimeLimitMinutes, &s.TimeLimitSeconds,
-                    &s.TimeLimitHundredths, &s.TruckPattern, &s.CarIndex, &s.TrackIndex};
+  return std::array{&s.Level,
+                    &s.Lives,
+                    &s.Score,
+                    &s.OpponentCount,
+                    &s.RoadLength,
+                    &s.BonusBase,
+                    &s.CurveRunMin,
+                    &s.CurveRunMax,
+                    &s.CoinLimit,
+                    &s.HazardLimit,
+                    &s.TimeLimitMinutes,
+                    &s.TimeLimitSeconds,
+                    &s.TimeLimitHundredths,
+                    &s.TruckPattern,
+                    &s.CarIndex,
+                    &s.TrackIndex};
 }
 
 void WriteEvents(Writer& w, const std::vector<TReplayEvent>& events) {
@@ -205,10 +217,12 @@ const std::array<uint32_t, 256>& CrcTable() {
 
 uint32_t RaceFingerprint(const TRace& race) {
   std::string bytes;
-  const auto add = [&bytes](auto value) { bytes.append(reinterpret_cast<const char*>(&value), sizeof value); };
+  const auto add = [&bytes](auto value) {
+    bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+  };
   for (const int32_t v : {race.Level, race.Lives, race.Score, race.ClockMinutes, race.ClockSeconds,
-                          race.ClockHundredths, race.EndFrame, race.FinishPlace, race.RaceBonus, race.PieceIndex,
-                          race.EnemyCount, race.NextFinishSlot}) {
+                          race.ClockHundredths, race.EndFrame, race.FinishPlace, race.RaceBonus,
+                          race.PieceIndex, race.EnemyCount, race.NextFinishSlot}) {
     add(v);
   }
   add(static_cast<uint8_t>(race.RaceFinished));
@@ -251,8 +265,8 @@ bool CarriesInput(TReplayEventKind kind) {
 
 const char* ReplayEventName(TReplayEventKind kind) {
   static constexpr const char* kNames[kReplayEventKinds] = {
-      "step", "wreck step", "time up", "sprites update", "cut", "pause",
-      "menu", "resume", "suspend", "unsuspend", "developer win", "quit", "check"};
+      "step",   "wreck step", "time up",   "sprites update", "cut",  "pause", "menu",
+      "resume", "suspend",    "unsuspend", "developer win",  "quit", "check"};
   const auto i = static_cast<size_t>(kind);
   return i < std::size(kNames) ? kNames[i] : "?";
 }
@@ -312,8 +326,8 @@ int64_t TReplay::Frames() const {
   return frames;
 }
 
-void RecordReplayEvent(TReplayRace& recording, int64_t& steps, TReplayEventKind kind, const TDriverInput& input,
-                       int64_t frame, const TRace& race) {
+void RecordReplayEvent(TReplayRace& recording, int64_t& steps, TReplayEventKind kind,
+                       const TDriverInput& input, int64_t frame, const TRace& race) {
   TReplayEvent e;
   e.Kind = kind;
   e.Frame = frame;
@@ -332,7 +346,8 @@ std::string EncodeReplay(const TReplay& replay) {
   body.Text(replay.GameVersion);
   body.Text(replay.Player);
   body.Byte(static_cast<uint8_t>((replay.CareerFromStart ? kCareerFromStart : 0) |
-                                 (replay.CareerOver ? kCareerOver : 0) | (replay.TimeTrial ? kTimeTrial : 0)));
+                                 (replay.CareerOver ? kCareerOver : 0) |
+                                 (replay.TimeTrial ? kTimeTrial : 0)));
   body.Svarint(replay.FinalScore);
   if (replay.TimeTrial) body.Svarint(replay.TrialHundredths);
   body.Varint(replay.Races.size());
@@ -395,11 +410,12 @@ bool DecodeReplay(std::string_view bytes, const std::string& gameVersion, TRepla
     return false;
   }
   if (!gameVersion.empty() && replay.GameVersion != gameVersion) {
-    error = "the replay was recorded by Kartova " + replay.GameVersion + " and plays only in that version (this is " +
-            gameVersion + ")";
+    error = "the replay was recorded by Kartova " + replay.GameVersion +
+            " and plays only in that version (this is " + gameVersion + ")";
     return false;
   }
-  const uint8_t known = format >= 2 ? (kCareerFromStart | kCareerOver | kTimeTrial) : (kCareerFromStart | kCareerOver);
+  const uint8_t known =
+      format >= 2 ? (kCareerFromStart | kCareerOver | kTimeTrial) : (kCareerFromStart | kCareerOver);
   if ((flags & ~known) != 0) {
     error = "the replay file is damaged (its header does not read)";
     return false;

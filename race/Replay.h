@@ -61,14 +61,14 @@ enum class TReplayEventKind : uint8_t {
   Cut = 4,            // the pause or the in-race menu opened after this frame's step: the rest of
                       // the frame (the truck put back on the road, a wreck) did not run
   Pause = 5,
-  Menu = 6,           // the in-race menu (leave the race?): it also restarts the finish's run-on
-  Resume = 7,         // back from the pause or the menu to the race or the wreck it held
-  Suspend = 8,        // the question whether to leave the game covers the race
-  Unsuspend = 9,      // ... and was answered "no"
-  DevWin = 10,        // the developer switch ended the race at once in first place
-  Quit = 11,          // the player left the race, and with it the career
-  Check = 12,         // the race's fingerprint at this point (RaceFingerprint): about once a second
-                      // before the frame's step, and after the last update of a career
+  Menu = 6,       // the in-race menu (leave the race?): it also restarts the finish's run-on
+  Resume = 7,     // back from the pause or the menu to the race or the wreck it held
+  Suspend = 8,    // the question whether to leave the game covers the race
+  Unsuspend = 9,  // ... and was answered "no"
+  DevWin = 10,    // the developer switch ended the race at once in first place
+  Quit = 11,      // the player left the race, and with it the career
+  Check = 12,     // the race's fingerprint at this point (RaceFingerprint): about once a second
+                  // before the frame's step, and after the last update of a career
 };
 inline constexpr int kReplayEventKinds = 13;
 // Race frames between two fingerprints.
@@ -145,8 +145,8 @@ struct TReplay {
 // Adds what the screens did to the race in a frame (game frames since the race started) to its
 // recording; before every kReplayCheckInterval-th step also the race's fingerprint, so that a
 // replay that goes another way is caught where it parts. steps counts the race's steps so far.
-void RecordReplayEvent(TReplayRace& recording, int64_t& steps, TReplayEventKind kind, const TDriverInput& input,
-                       int64_t frame, const TRace& race);
+void RecordReplayEvent(TReplayRace& recording, int64_t& steps, TReplayEventKind kind,
+                       const TDriverInput& input, int64_t frame, const TRace& race);
 
 std::string EncodeReplay(const TReplay& replay);
 

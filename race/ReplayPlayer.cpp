@@ -51,7 +51,8 @@ bool TReplayPlayer::Begin(const TReplay& replay) {
     NewTimeTrial(fresh, first.Level);
     TReplayStart expected = TReplayStart::Of(fresh, first.RandState);
     expected.CarIndex = first.CarIndex;
-    if (replay.Races.size() != 1 || replay.CareerFromStart || replay.CareerOver || !expected.SameValues(first)) {
+    if (replay.Races.size() != 1 || replay.CareerFromStart || replay.CareerOver ||
+        !expected.SameValues(first)) {
       Fail("not a time trial's run");
       return false;
     }

@@ -28,8 +28,8 @@ constexpr double kSpotX = 396;
 constexpr double kSpotY = 460;
 constexpr int32_t kHudZ = 480;
 constexpr int32_t kExplosionOverHudZ = 500;
-constexpr std::string_view kDashboardNames[] = {"speeder", "radar",      "panel",     "radarcar",
-                                                "healthbar", "speedarrow", "backlight", "cursor", "arrow"};
+constexpr std::string_view kDashboardNames[] = {"speeder",    "radar",     "panel",  "radarcar", "healthbar",
+                                                "speedarrow", "backlight", "cursor", "arrow"};
 
 // The dashboard: its left end (place, clock, lives) and its right end (speedometer, lamp, score)
 // side by side; the middle, with the health bar, has no room in a view.
@@ -138,7 +138,8 @@ void DrawDashboard(TRace& race, engine::TOmegaScreen& screen, const TSplitFonts&
     const int32_t kept = bar->TileWidth();
     const int32_t health = shown ? shown->Health : 0;
     bar->SetTileWidth(HealthBarColumns(health, bar->ImageWidth() - 1));
-    bar->DrawEx(left + kHealthX, kHealthY, 0, 0, 0, kHealthScale, 1, kOpaque, kOpaque, kOpaque, kOpaque, false, 0, 0);
+    bar->DrawEx(left + kHealthX, kHealthY, 0, 0, 0, kHealthScale, 1, kOpaque, kOpaque, kOpaque, kOpaque,
+                false, 0, 0);
     bar->SetTileWidth(kept);
   }
   screen.SetClipColumns(0, 0);

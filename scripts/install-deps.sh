@@ -30,6 +30,8 @@ test_packages=(
   # The front proxy's test: a real nginx in a temporary folder, a throw-away certificate.
   nginx openssl
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  # The house format's check (scripts/check-format.sh).
+  clang-format
   # Real windows under a virtual X display (scripts/window-check.sh and friends).
   xvfb xauth xdotool wmctrl openbox imagemagick x11-utils
   # The checks distributions run on the desktop entry, metainfo, manual pages and the package.

@@ -1,7 +1,6 @@
 #include "server/AddressRange.h"
 
 #include <arpa/inet.h>
-
 #include <charconv>
 
 namespace server {
@@ -83,7 +82,8 @@ std::optional<TAddressRange> TAddressRange::Parse(std::string_view text) {
   // "192.0.2.7/24" is a mistake for "192.0.2.0/24" or "192.0.2.7": say so rather than guess.
   TAddress masked = range.base_;
   for (int i = range.prefix_; i < Bits(*base); ++i) {
-    masked.Bytes[static_cast<size_t>(i / kBitsPerByte)] &= static_cast<uint8_t>(~(0x80 >> (i % kBitsPerByte)));
+    masked.Bytes[static_cast<size_t>(i / kBitsPerByte)] &=
+        static_cast<uint8_t>(~(0x80 >> (i % kBitsPerByte)));
   }
   if (masked.Bytes != range.base_.Bytes) return std::nullopt;
   return range;

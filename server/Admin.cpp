@@ -1,15 +1,15 @@
 #include "server/Admin.h"
 
+#include "server/AddressRange.h"
+#include "server/ScorePages.h"
+#include "server/ScoreStore.h"
+#include "server/ServerOptions.h"
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <filesystem>
 #include <memory>
-
-#include "server/AddressRange.h"
-#include "server/ScorePages.h"
-#include "server/ScoreStore.h"
-#include "server/ServerOptions.h"
 
 namespace server {
 
@@ -20,8 +20,9 @@ constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 constexpr int64_t kDefaultListed = 20;
 constexpr int64_t kMaxListed = 100000;
-constexpr const char* kCommands[] = {"list",        "hide",           "unhide",        "delete",  "refuse-name",
-                                     "allow-name",  "refuse-address", "allow-address", "refusals"};
+constexpr const char* kCommands[] = {"list",           "hide",          "unhide",
+                                     "delete",         "refuse-name",   "allow-name",
+                                     "refuse-address", "allow-address", "refusals"};
 
 bool ParseId(const std::string& text, int64_t low, int64_t high, int64_t& out) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -37,8 +38,8 @@ int List(TScoreStore& store, int64_t limit, std::string& out) {
   out += "id\tdate\tscore\tname\ttag\taddress\tshown\n";
   for (const TScoreEntry& entry : store.RecentEntries(limit)) {
     const TScoreRow& row = entry.Row;
-    out += std::to_string(entry.Id) + "\t" + TimestampText(row.CreatedAt) + "\t" + std::to_string(row.Score) + "\t" +
-           row.Name + "\t" + row.Tag + "\t" + (row.Address.empty() ? "-" : row.Address) + "\t" +
+    out += std::to_string(entry.Id) + "\t" + TimestampText(row.CreatedAt) + "\t" + std::to_string(row.Score) +
+           "\t" + row.Name + "\t" + row.Tag + "\t" + (row.Address.empty() ? "-" : row.Address) + "\t" +
            (entry.Hidden ? "hidden" : "yes") + "\n";
   }
   return kDone;
@@ -53,8 +54,8 @@ int ListRefusals(TScoreStore& store, std::string& out) {
 }
 
 // The command itself, on an open store. Returns the exit code.
-int Command(TScoreStore& store, const std::string& command, const std::vector<std::string>& rest, std::string& out,
-            std::string& err) {
+int Command(TScoreStore& store, const std::string& command, const std::vector<std::string>& rest,
+            std::string& out, std::string& err) {
   const auto usage = [&](const std::string& what) {
     err += what + "\n" + AdminUsage();
     return kUsage;
@@ -85,8 +86,9 @@ int Command(TScoreStore& store, const std::string& command, const std::vector<st
   if (command == "refuse-name" || command == "allow-name") {
     if (argument.find_first_not_of(' ') == std::string::npos) return usage("an empty name");
     if (command == "refuse-name") {
-      out += store.AddRefusal({kRefusedName, argument, Now()}) ? "refusing the name " + argument + "\n"
-                                                                 : "the name " + argument + " was refused already\n";
+      out += store.AddRefusal({kRefusedName, argument, Now()})
+                 ? "refusing the name " + argument + "\n"
+                 : "the name " + argument + " was refused already\n";
       return kDone;
     }
     if (!store.RemoveRefusal(kRefusedName, argument)) {
@@ -102,7 +104,7 @@ int Command(TScoreStore& store, const std::string& command, const std::vector<st
     const std::string value = range->Text();
     if (command == "refuse-address") {
       out += store.AddRefusal({kRefusedAddress, value, Now()}) ? "refusing " + value + "\n"
-                                                                 : value + " was refused already\n";
+                                                               : value + " was refused already\n";
       return kDone;
     }
     if (!store.RemoveRefusal(kRefusedAddress, value)) {
@@ -122,7 +124,8 @@ std::string AdminUsage() {
          "Looks after the score table's entries, on the server's SQLite file or PostgreSQL database\n"
          "(default: KARTOVA_SCORES_DB, else scores.sqlite). The server may keep running.\n"
          "\n"
-         "  list [N]                  the N newest entries (default 20), hidden ones too, with their address\n"
+         "  list [N]                  the N newest entries (default 20), hidden ones too, with their "
+         "address\n"
          "  hide ID                   takes an entry out of the table and its JSON\n"
          "  unhide ID                 puts it back\n"
          "  delete ID                 removes an entry for good\n"
@@ -137,8 +140,9 @@ std::string AdminUsage() {
 
 int RunAdmin(const std::vector<std::string>& args, const char* databaseFromEnvironment, std::string& out,
              std::string& err) {
-  std::string database =
-      databaseFromEnvironment != nullptr && *databaseFromEnvironment != '\0' ? databaseFromEnvironment : "scores.sqlite";
+  std::string database = databaseFromEnvironment != nullptr && *databaseFromEnvironment != '\0'
+                             ? databaseFromEnvironment
+                             : "scores.sqlite";
   size_t at = 0;
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
     out += AdminUsage();

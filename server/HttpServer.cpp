@@ -166,7 +166,8 @@ std::string ForwardedClient(const std::string& peer, const std::string& forwarde
   while (end > 0) {
     const size_t comma = forwarded.rfind(',', end - 1);
     const size_t begin = comma == std::string::npos ? 0 : comma + 1;
-    const std::optional<TAddress> address = ParseAddress(Trimmed(std::string_view(forwarded).substr(begin, end - begin)));
+    const std::optional<TAddress> address =
+        ParseAddress(Trimmed(std::string_view(forwarded).substr(begin, end - begin)));
     if (!address) break;
     client = AddressText(*address);
     bool isProxy = false;
@@ -200,8 +201,8 @@ class TConnection;
 
 class THttpServer::TImpl {
  public:
-  TImpl(THttpLimits limits, std::vector<TAddressRange> trusted, THandler handler, TExchangeLog log, TTick tick,
-        TAdmission admission)
+  TImpl(THttpLimits limits, std::vector<TAddressRange> trusted, THandler handler, TExchangeLog log,
+        TTick tick, TAdmission admission)
       : Limits(limits),
         Trusted(std::move(trusted)),
         Handler(std::move(handler)),
@@ -318,9 +319,8 @@ class TConnection : public std::enable_shared_from_this<TConnection> {
     // No body is read before its length has been looked at (OnHead); the parser must not refuse a
     // large one first, as a bad request.
     parser_->body_limit(std::numeric_limits<std::uint64_t>::max());
-    http::async_read_header(socket_, buffer_, *parser_, [self = shared_from_this()](beast::error_code ec, size_t) {
-      self->OnHead(ec);
-    });
+    http::async_read_header(socket_, buffer_, *parser_,
+                            [self = shared_from_this()](beast::error_code ec, size_t) { self->OnHead(ec); });
   }
 
   // Between requests: wait for the next one's first bytes, within the idle time.
@@ -333,16 +333,16 @@ class TConnection : public std::enable_shared_from_this<TConnection> {
     state_ = TState::Idle;
     buffer_.shrink_to_fit();
     Arm(server_.Limits.IdleTimeout);
-    socket_.async_read_some(buffer_.prepare(kLingerChunk), [self = shared_from_this()](beast::error_code ec,
-                                                                                      size_t n) {
-      if (ec || n == 0 || self->server_.Stopping) {
-        self->Close();
-        return;
-      }
-      self->buffer_.commit(n);
-      self->Arm(self->server_.Limits.HeadTimeout);
-      self->ReadHead();
-    });
+    socket_.async_read_some(buffer_.prepare(kLingerChunk),
+                            [self = shared_from_this()](beast::error_code ec, size_t n) {
+                              if (ec || n == 0 || self->server_.Stopping) {
+                                self->Close();
+                                return;
+                              }
+                              self->buffer_.commit(n);
+                              self->Arm(self->server_.Limits.HeadTimeout);
+                              self->ReadHead();
+                            });
   }
 
   void OnHead(beast::error_code ec) {
@@ -443,9 +443,8 @@ class TConnection : public std::enable_shared_from_this<TConnection> {
     head.body_limit(server_.Limits.MaxBodyBytes);
     state_ = TState::Reading;
     Arm(server_.Limits.BodyTimeout);
-    http::async_read(socket_, buffer_, head, [self = shared_from_this()](beast::error_code ec, size_t) {
-      self->OnBody(ec);
-    });
+    http::async_read(socket_, buffer_, head,
+                     [self = shared_from_this()](beast::error_code ec, size_t) { self->OnBody(ec); });
   }
 
   void OnBody(beast::error_code ec) {
@@ -485,16 +484,19 @@ class TConnection : public std::enable_shared_from_this<TConnection> {
     }
     state_ = TState::Serving;
     asio::io_context& io = server_.Io;
-    asio::post(*server_.Workers, [self = shared_from_this(), work = std::move(dispatch.Later), &io]() mutable {
-      THttpAnswer answer;
-      try {
-        answer = work();
-      } catch (const std::exception& e) {
-        answer = PlainAnswer(kInternalError, "internal error");
-        answer.Note += std::string(" (") + e.what() + ")";
-      }
-      asio::post(io, [self = std::move(self), answer = std::move(answer)]() mutable { self->Send(std::move(answer)); });
-    });
+    asio::post(*server_.Workers,
+               [self = shared_from_this(), work = std::move(dispatch.Later), &io]() mutable {
+                 THttpAnswer answer;
+                 try {
+                   answer = work();
+                 } catch (const std::exception& e) {
+                   answer = PlainAnswer(kInternalError, "internal error");
+                   answer.Note += std::string(" (") + e.what() + ")";
+                 }
+                 asio::post(io, [self = std::move(self), answer = std::move(answer)]() mutable {
+                   self->Send(std::move(answer));
+                 });
+               });
   }
 
   void Send(THttpAnswer answer) {
@@ -515,9 +517,8 @@ class TConnection : public std::enable_shared_from_this<TConnection> {
     if (!request_.Head) out_ += answer_.Body;
     state_ = TState::Writing;
     Arm(server_.Limits.WriteTimeout);
-    asio::async_write(socket_, asio::buffer(out_), [self = shared_from_this()](beast::error_code ec, size_t) {
-      self->OnWritten(ec);
-    });
+    asio::async_write(socket_, asio::buffer(out_),
+                      [self = shared_from_this()](beast::error_code ec, size_t) { self->OnWritten(ec); });
   }
 
   void OnWritten(beast::error_code ec) {
@@ -547,15 +548,15 @@ class TConnection : public std::enable_shared_from_this<TConnection> {
   }
   void DrainSome() {
     buffer_.clear();
-    socket_.async_read_some(buffer_.prepare(kLingerChunk), [self = shared_from_this()](beast::error_code ec,
-                                                                                      size_t n) {
-      self->drained_ += n;
-      if (ec || self->timedOut_ || self->drained_ > kLingerBytes) {
-        self->Close();
-        return;
-      }
-      self->DrainSome();
-    });
+    socket_.async_read_some(buffer_.prepare(kLingerChunk),
+                            [self = shared_from_this()](beast::error_code ec, size_t n) {
+                              self->drained_ += n;
+                              if (ec || self->timedOut_ || self->drained_ > kLingerBytes) {
+                                self->Close();
+                                return;
+                              }
+                              self->DrainSome();
+                            });
   }
 
   void Close() {
@@ -599,7 +600,7 @@ void THttpServer::TImpl::Strike(const std::string& peer) {
   if (Struck.size() >= kMaxStruckAddresses && Struck.find(peer) == Struck.end()) {
     for (auto it = Struck.begin(); it != Struck.end();) {
       it = now - it->second.SinceMs >= kStrikeIntervalMs && now >= it->second.CoolUntilMs ? Struck.erase(it)
-                                                                                           : std::next(it);
+                                                                                          : std::next(it);
     }
     // Struck from everywhere at once: forget rather than grow.
     if (Struck.size() >= kMaxStruckAddresses) Struck.clear();
@@ -615,7 +616,8 @@ bool THttpServer::TImpl::Cooling(const std::string& peer) {
 }
 
 void THttpServer::TImpl::Accept() {
-  Acceptor.async_accept(Io, [this](beast::error_code ec, tcp::socket socket) { OnAccept(ec, std::move(socket)); });
+  Acceptor.async_accept(
+      Io, [this](beast::error_code ec, tcp::socket socket) { OnAccept(ec, std::move(socket)); });
 }
 
 void THttpServer::TImpl::OnAccept(beast::error_code ec, tcp::socket socket) {

@@ -7,6 +7,8 @@
 // a time, and only so many at once; anywhere else a request that announces one is refused and its
 // connection closed, so a body can never be taken for a request of its own.
 
+#include "server/AddressRange.h"
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -14,8 +16,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "server/AddressRange.h"
 
 namespace server {
 

@@ -73,11 +73,13 @@ constexpr TPrepared kStatements[] = {
     {"set_checked", "UPDATE scores SET checked = $2 WHERE id = $1"},
     {"count_tokens", "SELECT COUNT(*) FROM tokens"},
     {"recent",
-     "SELECT id, name, score, tag, created_at, address, hidden, checked FROM scores ORDER BY id DESC LIMIT $1"},
+     "SELECT id, name, score, tag, created_at, address, hidden, checked FROM scores ORDER BY id DESC LIMIT "
+     "$1"},
     {"set_hidden", "UPDATE scores SET hidden = $2 WHERE id = $1"},
     {"delete", "DELETE FROM scores WHERE id = $1"},
     {"add_refusal",
-     "INSERT INTO refused (kind, value, created_at) VALUES ($1, $2, $3) ON CONFLICT (kind, value) DO NOTHING"},
+     "INSERT INTO refused (kind, value, created_at) VALUES ($1, $2, $3) ON CONFLICT (kind, value) DO "
+     "NOTHING"},
     {"remove_refusal", "DELETE FROM refused WHERE kind = $1 AND value = $2"},
     {"refusals", "SELECT kind, value, created_at FROM refused ORDER BY kind, value"},
 };
@@ -151,8 +153,9 @@ TPostgresScoreStore::TPostgresScoreStore(std::string address, int maxConnections
     });
   } catch (const TStoreError& e) {
     // The address is not repeated: it may hold a password.
-    throw TStoreError(std::string("cannot use the database: ") + e.what() +
-                      "; the server's database user must be able to connect, create its tables and write them");
+    throw TStoreError(
+        std::string("cannot use the database: ") + e.what() +
+        "; the server's database user must be able to connect, create its tables and write them");
   }
 }
 
@@ -228,7 +231,8 @@ int64_t TPostgresScoreStore::Submit(const std::string& token, int64_t now, const
       return 0;
     }
     const int64_t id =
-        work.exec_prepared("add_score", row.Name, row.Score, row.Tag, row.CreatedAt, row.Address)[0][0].as<int64_t>();
+        work.exec_prepared("add_score", row.Name, row.Score, row.Tag, row.CreatedAt, row.Address)[0][0]
+            .as<int64_t>();
     if (replay != nullptr) work.exec_prepared("add_replay", id, ByteaText(*replay));
     work.commit();
     return id;
@@ -315,7 +319,11 @@ std::vector<TScoreRow> TPostgresScoreStore::BestScores(int64_t offset, int64_t l
     pqxx::read_transaction work(*connection);
     std::vector<TScoreRow> rows;
     for (const auto& r : work.exec_prepared(checkedOnly ? "best_checked" : "best", limit, offset)) {
-      rows.push_back({r[0].as<std::string>(), r[1].as<int64_t>(), r[2].as<std::string>(), r[3].as<int64_t>(), {},
+      rows.push_back({r[0].as<std::string>(),
+                      r[1].as<int64_t>(),
+                      r[2].as<std::string>(),
+                      r[3].as<int64_t>(),
+                      {},
                       r[4].as<bool>()});
     }
     return rows;
@@ -340,8 +348,8 @@ std::vector<TScoreEntry> TPostgresScoreStore::RecentEntries(int64_t limit) {
     std::vector<TScoreEntry> entries;
     for (const auto& r : work.exec_prepared("recent", limit)) {
       entries.push_back({r[0].as<int64_t>(),
-                         {r[1].as<std::string>(), r[2].as<int64_t>(), r[3].as<std::string>(), r[4].as<int64_t>(),
-                          r[5].as<std::string>(), r[7].as<bool>()},
+                         {r[1].as<std::string>(), r[2].as<int64_t>(), r[3].as<std::string>(),
+                          r[4].as<int64_t>(), r[5].as<std::string>(), r[7].as<bool>()},
                          r[6].as<bool>()});
     }
     return entries;

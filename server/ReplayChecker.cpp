@@ -1,22 +1,21 @@
 #include "server/ReplayChecker.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "server/ScoreStore.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-
-#include "server/ScoreStore.h"
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace server {
 
@@ -163,7 +162,8 @@ TCheckerRun RunChecker(const std::vector<std::string>& command, const std::strin
   siginfo_t info{};
   while (!killed && !tooLong) {
     info.si_pid = 0;
-    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 && errno != EINTR) break;
+    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 && errno != EINTR)
+      break;
     if (info.si_pid == pid) break;
     if (overdue()) {
       killed = true;
@@ -192,8 +192,9 @@ TCheckerRun RunChecker(const std::vector<std::string>& command, const std::strin
     run.End = TCheckerRun::TEnd::Refused;
     run.Note = "refused";
   } else {
-    run.Note = WIFEXITED(status) && WEXITSTATUS(status) == kExitNotStarted ? "the checker could not be started"
-                                                                           : ExitText(status);
+    run.Note = WIFEXITED(status) && WEXITSTATUS(status) == kExitNotStarted
+                   ? "the checker could not be started"
+                   : ExitText(status);
   }
   return run;
 }
@@ -333,7 +334,8 @@ void TReplayChecker::Check(int64_t id, int64_t score) {
         break;
     }
     store_.SetReplayState(id, state, clock_());
-    note_("replay " + std::to_string(id) + ": " + state + " (" + run.Note + ", sent " + std::to_string(score) + ")");
+    note_("replay " + std::to_string(id) + ": " + state + " (" + run.Note + ", sent " +
+          std::to_string(score) + ")");
   } catch (const std::exception& e) {
     std::error_code ec;
     fs::remove(file, ec);

@@ -6,14 +6,13 @@
 // limit; a few run at once, on threads of their own, off the requests' path. The replays wait in the
 // store, so a restart loses none: they are picked up at the start and whenever one arrives.
 
-#include <sys/types.h>
-
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <set>
 #include <string>
+#include <sys/types.h>
 #include <thread>
 #include <vector>
 

@@ -1,8 +1,8 @@
 #include "server/RequestLog.h"
 
-#include <cstdio>
-
 #include "server/ScorePages.h"
+
+#include <cstdio>
 
 namespace server {
 

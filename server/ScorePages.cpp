@@ -1,8 +1,8 @@
 #include "server/ScorePages.h"
 
-#include <ctime>
-
 #include "protocol/ScoreProtocol.h"
+
+#include <ctime>
 
 namespace server {
 
@@ -68,8 +68,9 @@ std::string TableAddress(int64_t page, bool json, bool checkedOnly) {
 }
 
 // The mark of an entry whose replay the server played to the same score.
-constexpr char kCheckedMark[] = "<span class=\"ok\" title=\"The server replayed this career to this score\">"
-                                "&#10003; checked</span>";
+constexpr char kCheckedMark[] =
+    "<span class=\"ok\" title=\"The server replayed this career to this score\">"
+    "&#10003; checked</span>";
 
 std::string FormatTime(int64_t seconds, const char* format) {
   const std::time_t t = static_cast<std::time_t>(seconds);
@@ -173,9 +174,11 @@ std::string ScoreTableHtml(const TTablePage& page) {
                            : "<p class=\"pick\"><a href=\"" + HtmlEscape(TableAddress(1, false, true)) +
                                  "\">Show only checked entries</a></p>\n";
   if (page.Rows.empty()) {
-    html += page.Total == 0 ? (page.CheckedOnly ? "<p class=\"empty\">No checked scores yet.</p>\n"
-                                                : "<p class=\"empty\">No scores yet. Finish a career and send yours!</p>\n")
-                            : "<p class=\"empty\">This page is empty.</p>\n";
+    html +=
+        page.Total == 0
+            ? (page.CheckedOnly ? "<p class=\"empty\">No checked scores yet.</p>\n"
+                                : "<p class=\"empty\">No scores yet. Finish a career and send yours!</p>\n")
+            : "<p class=\"empty\">This page is empty.</p>\n";
   } else {
     html +=
         "<table>\n<thead><tr><th class=\"rank\">#</th><th>Name</th><th class=\"score\">Score</th>"
@@ -189,7 +192,8 @@ std::string ScoreTableHtml(const TTablePage& page) {
     html += "<nav>" + PageLink(page.Page - 1, page.CheckedOnly, page.Page > 1, "&lsaquo; Better", "prev");
     html += "<span class=\"at\">Page " + std::to_string(page.Page) + " of " + std::to_string(page.Pages) +
             "</span>";
-    html += PageLink(page.Page + 1, page.CheckedOnly, page.Page < page.Pages, "More &rsaquo;", "next") + "</nav>\n";
+    html += PageLink(page.Page + 1, page.CheckedOnly, page.Page < page.Pages, "More &rsaquo;", "next") +
+            "</nav>\n";
   }
   html += "<footer><a href=\"" + HtmlEscape(TableAddress(page.Page, true, page.CheckedOnly)) +
           "\">This page as JSON</a></footer>\n";

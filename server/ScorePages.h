@@ -1,12 +1,12 @@
 #pragma once
 // The score table for people (an HTML page that reads well on a phone) and for programs (JSON).
 
+#include "server/ScoreStore.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "server/ScoreStore.h"
 
 namespace server {
 

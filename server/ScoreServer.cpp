@@ -1,12 +1,11 @@
 #include "server/ScoreServer.h"
 
-#include <unistd.h>
-
-#include <chrono>
-
 #include "protocol/ScoreProtocol.h"
 #include "server/HttpServer.h"
 #include "server/ScoreStore.h"
+
+#include <chrono>
+#include <unistd.h>
 
 namespace server {
 
@@ -74,7 +73,8 @@ TScoreServer::TScoreServer(TServerOptions options, std::unique_ptr<TScoreStore> 
       SplitCommand(options_.Checker), options_.CheckerJobs, checkerLimits, *store_,
       [this](const std::string& line) { log_.Note(line); }, service_.Clock(), options_.CheckerRescanMs);
   http_ = std::make_unique<THttpServer>(
-      LimitsOf(options_), options_.TrustedProxies, [this](const THttpRequest& request) { return Route(request); },
+      LimitsOf(options_), options_.TrustedProxies,
+      [this](const THttpRequest& request) { return Route(request); },
       [this](const THttpRequest& request, const THttpAnswer& answer, double ms) {
         TLogEntry entry;
         entry.WallSeconds = SystemSeconds();
@@ -138,7 +138,8 @@ void TScoreServer::SweepTokens() {
   std::unique_lock lock(sweepMutex_);
   bool failing = false;
   for (;;) {
-    if (sweepWake_.wait_for(lock, std::chrono::milliseconds(options_.SweepIntervalMs), [this] { return stopping_; }))
+    if (sweepWake_.wait_for(lock, std::chrono::milliseconds(options_.SweepIntervalMs),
+                            [this] { return stopping_; }))
       return;
     lock.unlock();
     try {

@@ -6,6 +6,12 @@
 // cleanly: connections waiting for a request close, requests under way are answered, then Run()
 // returns.
 
+#include "server/RateLimiter.h"
+#include "server/ReplayChecker.h"
+#include "server/RequestLog.h"
+#include "server/ScoreService.h"
+#include "server/ServerOptions.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -13,12 +19,6 @@
 #include <mutex>
 #include <string>
 #include <thread>
-
-#include "server/RateLimiter.h"
-#include "server/ReplayChecker.h"
-#include "server/RequestLog.h"
-#include "server/ScoreService.h"
-#include "server/ServerOptions.h"
 
 namespace server {
 

@@ -96,8 +96,8 @@ TReply TScoreService::Answer(std::string_view target, const std::string& client,
   }
 }
 
-TReply TScoreService::AnswerReplay(std::string_view target, const std::string& replay, const std::string& client,
-                                   int64_t& storedId) {
+TReply TScoreService::AnswerReplay(std::string_view target, const std::string& replay,
+                                   const std::string& client, int64_t& storedId) {
   storedId = 0;
   TQuery query;
   if (!query.Parse(target)) return Refusal(kBadRequest, "bad query");
@@ -109,7 +109,8 @@ TReply TScoreService::AnswerReplay(std::string_view target, const std::string& r
     } else if (*program != protocol::kScoreProgramId) {
       reply = Refusal(kNotFound, "unknown program");
     } else if (!query.IsFlag(protocol::kSubmissionFlag) ||
-               !query.OnlyFrom({protocol::kSubmissionFlag, protocol::kProgramParam, protocol::kPayloadParam})) {
+               !query.OnlyFrom(
+                   {protocol::kSubmissionFlag, protocol::kProgramParam, protocol::kPayloadParam})) {
       reply = Refusal(kBadRequest, "bad query");
     } else if (replay.empty()) {
       reply = Refusal(kBadRequest, "no replay");
@@ -162,7 +163,8 @@ TReply TScoreService::Dispatch(const TQuery& query, const std::string& client, b
   // A HEAD must not change anything: no token handed out, no score stored.
   if (readOnly && !query.Has(protocol::kScoreTableFlag)) {
     TReply reply = Refusal(kMethodNotAllowed, "method not allowed");
-    reply.Kind = query.Has(protocol::kVersionCheckFlag) ? protocol::kVersionCheckFlag : protocol::kSubmissionFlag;
+    reply.Kind =
+        query.Has(protocol::kVersionCheckFlag) ? protocol::kVersionCheckFlag : protocol::kSubmissionFlag;
     return reply;
   }
   TReply reply;
@@ -225,8 +227,8 @@ TReply TScoreService::Submission(const TQuery& query, const std::string& client,
   const std::string refused = RefusedBecause(payload.Name, client);
   if (!refused.empty()) return Refusal(kForbidden, refused);
   const int64_t now = clock_();
-  const TScoreRow row{protocol::Cp1251ToUtf8(payload.Name), payload.Score, protocol::Cp1251ToUtf8(payload.Add),
-                      now, client};
+  const TScoreRow row{protocol::Cp1251ToUtf8(payload.Name), payload.Score,
+                      protocol::Cp1251ToUtf8(payload.Add), now, client};
   if (replay != nullptr) {
     const int64_t id = store_.SubmitReplayedScore(payload.Token, now, row, *replay);
     if (id == 0) return Refusal(kForbidden, "unknown, used or expired token");
@@ -249,7 +251,8 @@ TReply TScoreService::ScoreTable(const TQuery& query) {
     return Refusal(kBadRequest, "bad page");
   }
   const std::string* checked = query.Value(kCheckedParam);
-  if ((checked != nullptr && *checked != "0" && *checked != "1") || (checked == nullptr && query.Has(kCheckedParam)))
+  if ((checked != nullptr && *checked != "0" && *checked != "1") ||
+      (checked == nullptr && query.Has(kCheckedParam)))
     return Refusal(kBadRequest, "bad checked");
   page.CheckedOnly = checked != nullptr && *checked == "1";
   const std::string* format = query.Value(kFormatParam);

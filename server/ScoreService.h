@@ -3,12 +3,12 @@
 // version check hands out a token, a submission is checked field by field and stored once, and the
 // table is shown as a page or as JSON. Every refusal is a 4xx with a short reason.
 
+#include "server/ServerOptions.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
-
-#include "server/ServerOptions.h"
 
 namespace server {
 

@@ -1,11 +1,11 @@
 #include "server/ServerOptions.h"
 
+#include "protocol/ScoreProtocol.h"
+
 #include <algorithm>
 #include <charconv>
-#include <iterator>
 #include <cstdlib>
-
-#include "protocol/ScoreProtocol.h"
+#include <iterator>
 
 namespace server {
 
@@ -93,11 +93,26 @@ std::string ServerUsage() {
 bool ParseServerOptions(const std::vector<std::string>& args, const char* keyFromEnvironment,
                         TServerOptions& options, TServerRequest& request, std::string& error) {
   // Every option but --help and --version takes a value.
-  static const char* const kValued[] = {
-      "--listen", "--db",      "--key",   "--token-lifetime", "--max-score", "--rate",
-      "--burst",  "--threads", "--connections-per-address",   "--max-connections",
-      "--head-timeout", "--idle-timeout", "--trust-proxy",   "--page-size", "--max-replay-bytes",
-      "--replay-timeout", "--checker", "--checker-jobs", "--checker-time", "--checker-memory"};
+  static const char* const kValued[] = {"--listen",
+                                        "--db",
+                                        "--key",
+                                        "--token-lifetime",
+                                        "--max-score",
+                                        "--rate",
+                                        "--burst",
+                                        "--threads",
+                                        "--connections-per-address",
+                                        "--max-connections",
+                                        "--head-timeout",
+                                        "--idle-timeout",
+                                        "--trust-proxy",
+                                        "--page-size",
+                                        "--max-replay-bytes",
+                                        "--replay-timeout",
+                                        "--checker",
+                                        "--checker-jobs",
+                                        "--checker-time",
+                                        "--checker-memory"};
   request = TServerRequest::Serve;
   options.MaxScore = protocol::kMaxScore;
   std::string key = keyFromEnvironment != nullptr ? keyFromEnvironment : "";

@@ -2,11 +2,11 @@
 // The score server's settings, all from the command line (the key marker also from
 // KARTOVA_SCORE_KEY, the variable the game reads for the same value).
 
+#include "server/AddressRange.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "server/AddressRange.h"
 
 namespace server {
 

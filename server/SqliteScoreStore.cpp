@@ -1,8 +1,7 @@
 #include "server/SqliteScoreStore.h"
 
-#include <sqlite3.h>
-
 #include <iterator>
+#include <sqlite3.h>
 
 namespace server {
 
@@ -125,8 +124,9 @@ class TSqliteScoreStore::TStep {
   }
   std::string Blob(int column) const {
     const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement_, column));
-    return bytes != nullptr ? std::string(bytes, static_cast<size_t>(sqlite3_column_bytes(statement_, column)))
-                            : std::string();
+    return bytes != nullptr
+               ? std::string(bytes, static_cast<size_t>(sqlite3_column_bytes(statement_, column)))
+               : std::string();
   }
 
  private:
@@ -206,15 +206,19 @@ bool TSqliteScoreStore::HasColumn(const char* table, const char* column) {
 // A file of the first version has no moderation columns: they are added, every row shown. One from
 // before replays has no checked column: its rows were sent without one, so none is checked.
 void TSqliteScoreStore::Migrate() {
-  if (!HasColumn("scores", "address")) Execute("ALTER TABLE scores ADD COLUMN address TEXT NOT NULL DEFAULT ''");
-  if (!HasColumn("scores", "hidden")) Execute("ALTER TABLE scores ADD COLUMN hidden INTEGER NOT NULL DEFAULT 0");
-  if (!HasColumn("scores", "checked")) Execute("ALTER TABLE scores ADD COLUMN checked INTEGER NOT NULL DEFAULT 0");
+  if (!HasColumn("scores", "address"))
+    Execute("ALTER TABLE scores ADD COLUMN address TEXT NOT NULL DEFAULT ''");
+  if (!HasColumn("scores", "hidden"))
+    Execute("ALTER TABLE scores ADD COLUMN hidden INTEGER NOT NULL DEFAULT 0");
+  if (!HasColumn("scores", "checked"))
+    Execute("ALTER TABLE scores ADD COLUMN checked INTEGER NOT NULL DEFAULT 0");
 }
 
 void TSqliteScoreStore::CheckWritable() {
   std::lock_guard lock(mutex_);
   const std::string advice = WriteAdvice(path_);
-  if (sqlite3_db_readonly(db_, "main") == 1) throw TStoreError("cannot write " + path_ + ": read-only; " + advice);
+  if (sqlite3_db_readonly(db_, "main") == 1)
+    throw TStoreError("cannot write " + path_ + ": read-only; " + advice);
   try {
     Execute("BEGIN IMMEDIATE");
     TStep(*this, kAddToken).Bind(1, std::string(kWriteCheckToken)).Bind(2, int64_t{0}).Run();
@@ -318,7 +322,8 @@ std::vector<TScoreRow> TSqliteScoreStore::BestScores(int64_t offset, int64_t lim
   std::vector<TScoreRow> rows;
   TStep step(*this, checkedOnly ? kBestChecked : kBest);
   step.Bind(1, limit).Bind(2, offset);
-  while (step.Next()) rows.push_back({step.Text(0), step.Int(1), step.Text(2), step.Int(3), {}, step.Int(4) != 0});
+  while (step.Next())
+    rows.push_back({step.Text(0), step.Int(1), step.Text(2), step.Int(3), {}, step.Int(4) != 0});
   return rows;
 }
 
@@ -340,9 +345,9 @@ std::vector<TScoreEntry> TSqliteScoreStore::RecentEntries(int64_t limit) {
   TStep step(*this, kRecent);
   step.Bind(1, limit);
   while (step.Next()) {
-    entries.push_back(
-        {step.Int(0), {step.Text(1), step.Int(2), step.Text(3), step.Int(4), step.Text(5), step.Int(7) != 0},
-         step.Int(6) != 0});
+    entries.push_back({step.Int(0),
+                       {step.Text(1), step.Int(2), step.Text(3), step.Int(4), step.Text(5), step.Int(7) != 0},
+                       step.Int(6) != 0});
   }
   return entries;
 }

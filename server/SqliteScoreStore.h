@@ -2,10 +2,10 @@
 // Scores in one SQLite file in write-ahead-log mode. One connection, one request at a time: SQLite
 // writes one transaction at a time anyway, and a mutex is cheaper than its lock retries.
 
+#include "server/ScoreStore.h"
+
 #include <mutex>
 #include <string>
-
-#include "server/ScoreStore.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

@@ -1,9 +1,8 @@
 #include "server/TokenSource.h"
 
-#include <sys/random.h>
-
 #include <cerrno>
 #include <stdexcept>
+#include <sys/random.h>
 
 namespace server {
 

@@ -1,20 +1,19 @@
 // kartova-scores: the score server the game's online table talks to.
 
-#include <pthread.h>
-#include <signal.h>
-#include <sys/resource.h>
-
-#include <atomic>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-#include <thread>
-#include <vector>
-
 #include "server/Admin.h"
 #include "server/ScoreServer.h"
 #include "server/ScoreStore.h"
 #include "server/ServerOptions.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <pthread.h>
+#include <signal.h>
+#include <string>
+#include <sys/resource.h>
+#include <thread>
+#include <vector>
 
 namespace {
 

@@ -119,7 +119,8 @@ void TRoadRock::Update(float) {
   }
   PlayerHit = false;
   for (TPlayer* player : Race.PlayerTrucks()) {
-    if (!player || player->Out || !QuadsOverlap(Corners, disk, player->Corners, player->CornerDisk())) continue;
+    if (!player || player->Out || !QuadsOverlap(Corners, disk, player->Corners, player->CornerDisk()))
+      continue;
     PlayerHit = true;
     HitPlayer(*player);
   }

@@ -15,8 +15,8 @@
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
-#include <vector>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 

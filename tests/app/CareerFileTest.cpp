@@ -1,7 +1,6 @@
 // The career file: what it reads back, and the damaged files it refuses whole.
 
 #include "app/CareerFile.h"
-
 #include "race/Race.h"
 
 #include <gtest/gtest.h>
@@ -51,10 +50,10 @@ TEST(CareerFile, ADamagedFileIsRefusedWhole) {
   };
   const std::string cases[] = {
       "",
-      good.substr(0, good.size() / 2),                     // cut short
-      replaced("level = 8", "level = 0"),                  // out of range
-      replaced("level = 8", "level = 8x"),                 // does not read
-      replaced("level = 8", "level = 99999999999"),        // overflows
+      good.substr(0, good.size() / 2),               // cut short
+      replaced("level = 8", "level = 0"),            // out of range
+      replaced("level = 8", "level = 8x"),           // does not read
+      replaced("level = 8", "level = 99999999999"),  // overflows
       replaced("lives = 2", "lives = -1"),
       replaced("score = 14000", "score ="),
       replaced("time_seconds = 60", "time_seconds = 61"),

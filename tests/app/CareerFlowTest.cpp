@@ -3,10 +3,10 @@
 // the high-score table with the new entry, and the way out.
 
 #include "tests/app/MenuFixture.h"
+#include "tests/support/Autopilot.h"
 
 #include "app/Form1.h"
 #include "platform/Backend.h"
-#include "tests/support/Autopilot.h"
 
 namespace menu_test {
 namespace {

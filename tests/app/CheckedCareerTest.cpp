@@ -3,21 +3,21 @@
 // the entry checked; the same replay with one input changed, and with a higher score claimed, stays
 // unchecked.
 
-#include <gtest/gtest.h>
-#include <httplib.h>
-
-#include <chrono>
-#include <thread>
+#include "tests/scoresupport/ScoreServerProcess.h"
+#include "tests/scoresupport/TestStore.h"
+#include "tests/support/Autopilot.h"
+#include "tests/support/GameFolder.h"
 
 #include "app/GameHarness.h"
 #include "app/ReplayRecorder.h"
 #include "app/ScreenDriver.h"
 #include "protocol/ScoreProtocol.h"
 #include "race/Replay.h"
-#include "tests/scoresupport/ScoreServerProcess.h"
-#include "tests/scoresupport/TestStore.h"
-#include "tests/support/Autopilot.h"
-#include "tests/support/GameFolder.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <thread>
 
 namespace {
 
@@ -50,8 +50,8 @@ class CheckedCareerTest : public ::testing::TestWithParam<test_support::TStoreKi
     const std::string token = protocol::ServerTokenFromAnswer(check->body);
     const std::string query =
         protocol::SubmissionQuery(protocol::EncodeScorePayload({name, score, kKeyMarker[0], token, ""}));
-    const httplib::Result sent = client.Post(std::string(protocol::kReplaySubmissionPath) + "?" + query, replay,
-                                             protocol::kReplayContentType);
+    const httplib::Result sent = client.Post(std::string(protocol::kReplaySubmissionPath) + "?" + query,
+                                             replay, protocol::kReplayContentType);
     return sent ? sent->status : 0;
   }
   // How the checker found the entry's replay, once it is done with it.
@@ -153,14 +153,15 @@ TEST_P(CheckedCareerTest, ATrueReplayIsCheckedAndAChangedOneIsNot) {
   EXPECT_NE(only.find("\"score\":" + std::to_string(score) + ","), std::string::npos) << only;
   const std::string all = Table("&format=json");
   EXPECT_NE(all.find("\"total\":3,"), std::string::npos) << all;
-  EXPECT_NE(all.find("\"name\":\"Claimed\",\"score\":" + std::to_string(score + 10) +
-                     ",\"tag\":\"\",\"date\":"),
-            std::string::npos)
+  EXPECT_NE(
+      all.find("\"name\":\"Claimed\",\"score\":" + std::to_string(score + 10) + ",\"tag\":\"\",\"date\":"),
+      std::string::npos)
       << all;
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, CheckedCareerTest,
-                         ::testing::Values(test_support::TStoreKind::Sqlite, test_support::TStoreKind::Postgres),
+                         ::testing::Values(test_support::TStoreKind::Sqlite,
+                                           test_support::TStoreKind::Postgres),
                          [](const auto& info) { return std::string(test_support::StoreName(info.param)); });
 
 }  // namespace

@@ -148,18 +148,21 @@ TEST(CloseRequestOverOptions, TheGameEndsWithTheOptionsAsTheyWereOpened) {
     std::function<void(app::GameHarness&)> end;
   };
   const std::vector<Way> ways = {
-      {"yes", [&](app::GameHarness& game) {
+      {"yes",
+       [&](app::GameHarness& game) {
          close(game, platform::Event::Type::CloseRequest);
          ASSERT_EQ(game.Form().ScreenState, app::ssExitConfirm);
          app::PressKey(game, kReturn);
          ASSERT_EQ(game.Form().ScreenState, app::ssExitScreen);
        }},
-      {"a second close request", [&](app::GameHarness& game) {
+      {"a second close request",
+       [&](app::GameHarness& game) {
          close(game, platform::Event::Type::CloseRequest);
          close(game, platform::Event::Type::CloseRequest);
          ASSERT_TRUE(game.Finished());
        }},
-      {"a quit signal", [&](app::GameHarness& game) {
+      {"a quit signal",
+       [&](app::GameHarness& game) {
          close(game, platform::Event::Type::Quit);
          ASSERT_TRUE(game.Finished());
        }},
@@ -177,7 +180,7 @@ TEST(CloseRequestOverOptions, TheGameEndsWithTheOptionsAsTheyWereOpened) {
     app::TSettingsData before;
     ASSERT_TRUE(app::ParseSettings(folder.Read(app::kSettingsFile), before));
     ASSERT_TRUE(app::ClickPageButton(game, "b_opt"));
-    ASSERT_TRUE(app::ClickPageButton(game, "b_menuleft"));                // the level
+    ASSERT_TRUE(app::ClickPageButton(game, "b_menuleft"));       // the level
     game.Backend().Click(game.Backend().Frame() + 1, 666, 197);  // the full-screen switch, not applied
     game.RunFrames(1);
     ASSERT_TRUE(game.Form().FullScreenMode);

@@ -3,15 +3,15 @@
 // untouched. A race is the one exception by design: it comes back paused, and goes on from there.
 
 #include "tests/app/MenuFixture.h"
+#include "tests/support/Autopilot.h"
 
 #include "app/Form1.h"
 #include "platform/Backend.h"
 #include "race/RaceControl.h"
-#include "tests/support/Autopilot.h"
 
 #include <cctype>
-#include <vector>
 #include <regex>
+#include <vector>
 
 namespace menu_test {
 namespace {

@@ -1,11 +1,11 @@
 // Leaving the game: the exit screen's countdown, its links, and the window closing only at its end.
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
+#include "tests/support/GameFolder.h"
 
 #include "app/GameHarness.h"
-#include "tests/support/GameFolder.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
 
 namespace {
 

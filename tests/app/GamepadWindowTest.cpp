@@ -3,8 +3,8 @@
 // SDL's game-controller layer, the window backend, the form's keys and the screens, in real time.
 
 #include "tests/support/GameFolder.h"
-#include "tests/support/VirtualPad.h"
 #include "tests/support/ScreenFixture.h"
+#include "tests/support/VirtualPad.h"
 
 #include "app/Form1.h"
 #include "engine/Application.h"

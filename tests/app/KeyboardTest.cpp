@@ -39,7 +39,8 @@ TEST_F(KeyboardTest, MainMenuHighlightMovesWithKeysAndMouseAndEnterPressesIt) {
   EXPECT_EQ(Form().TopScreen()->Highlighted()->DrawnState(), engine::TOmegaGUIComponent::kStateHover);
   // Down and Tab go forward in the page's order, Up back; the ends wrap. The two link buttons have
   // no files here: they are greyed and the highlight passes them by.
-  const char* const forward[] = {"b_opt", "b_hiscr", "b_help", "b_exit", "b_presshere", "b_trial", "b_stgame"};
+  const char* const forward[] = {"b_opt",       "b_hiscr", "b_help",  "b_exit",
+                                 "b_presshere", "b_trial", "b_stgame"};
   for (const char* name : forward) {
     Key(kTab);
     EXPECT_EQ(Highlighted(), name);

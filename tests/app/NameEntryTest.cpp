@@ -6,9 +6,9 @@
 #include "app/Form1.h"
 #include "app/SettingsFiles.h"
 #include "engine/OmegaEdit.h"
-#include "protocol/ScoreProtocol.h"
 #include "online/ScoreClient.h"
 #include "platform/Backend.h"
+#include "protocol/ScoreProtocol.h"
 
 namespace menu_test {
 namespace {

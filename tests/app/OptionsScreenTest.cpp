@@ -8,8 +8,8 @@
 #include "app/SettingsFiles.h"
 #include "engine/OmegaButton.h"
 #include "engine/OmegaScrollBar.h"
-#include "platform/Backend.h"
 #include "engine/OmegaSound3D.h"
+#include "platform/Backend.h"
 #include "platform/InputScript.h"
 
 #include <algorithm>
@@ -173,7 +173,8 @@ TEST_F(OptionsScreenTest, F11AndAltEnterSwitchFullScreenAndAltEnterIsNotEnter) {
       {"F11", {key(f11, true), key(f11, false)}},
       {"F11 held (repeats)", {key(f11, true), key(f11, true), key(f11, true), key(f11, false)}},
       {"Alt+Enter", {key(kMenu, true), key(kReturn, true), key(kReturn, false), key(kMenu, false)}},
-      {"Alt let go before Enter", {key(kMenu, true), key(kReturn, true), key(kMenu, false), key(kReturn, false)}},
+      {"Alt let go before Enter",
+       {key(kMenu, true), key(kReturn, true), key(kMenu, false), key(kReturn, false)}},
   };
   bool expected = false;
   for (const Case& c : cases) {

@@ -2,13 +2,11 @@
 // they give.
 
 #include "app/PlayerControls.h"
-
 #include "platform/Backend.h"
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <unistd.h>
 
@@ -27,17 +25,24 @@ TEST(PlayerControlsTest, DefaultsAreTheArrowsAndWasdWithTheirSidesModifiers) {
     int key;
   };
   const Case cases[] = {
-      {0, TRaceAction::Accelerate, vk::kUp},          {0, TRaceAction::Brake, vk::kDown},
-      {0, TRaceAction::Left, vk::kLeft},              {0, TRaceAction::Right, vk::kRight},
+      {0, TRaceAction::Accelerate, vk::kUp},
+      {0, TRaceAction::Brake, vk::kDown},
+      {0, TRaceAction::Left, vk::kLeft},
+      {0, TRaceAction::Right, vk::kRight},
       {0, TRaceAction::Handbrake, app::sidekey::kRightControl},
-      {0, TRaceAction::Horn, app::sidekey::kRightShift}, {0, TRaceAction::Pause, 'P'},
-      {1, TRaceAction::Accelerate, 'W'},              {1, TRaceAction::Brake, 'S'},
-      {1, TRaceAction::Left, 'A'},                    {1, TRaceAction::Right, 'D'},
+      {0, TRaceAction::Horn, app::sidekey::kRightShift},
+      {0, TRaceAction::Pause, 'P'},
+      {1, TRaceAction::Accelerate, 'W'},
+      {1, TRaceAction::Brake, 'S'},
+      {1, TRaceAction::Left, 'A'},
+      {1, TRaceAction::Right, 'D'},
       {1, TRaceAction::Handbrake, app::sidekey::kLeftControl},
-      {1, TRaceAction::Horn, app::sidekey::kLeftShift}, {1, TRaceAction::Pause, 'Q'},
+      {1, TRaceAction::Horn, app::sidekey::kLeftShift},
+      {1, TRaceAction::Pause, 'Q'},
   };
   for (const Case& k : cases) {
-    EXPECT_EQ(c.Key(k.player, k.action), k.key) << "player " << k.player << " action " << static_cast<int>(k.action);
+    EXPECT_EQ(c.Key(k.player, k.action), k.key)
+        << "player " << k.player << " action " << static_cast<int>(k.action);
     ASSERT_TRUE(c.Holder(k.key).has_value());
     EXPECT_EQ(*c.Holder(k.key), (app::TActionSlot{k.player, k.action}));
   }
@@ -104,7 +109,8 @@ TEST(PlayerControlsTest, KeyNamesReadBack) {
   }
   EXPECT_EQ(app::KeyFromName("rightctrl"), app::sidekey::kRightControl);
   EXPECT_EQ(app::KeyFromName(" w "), 'W');
-  for (const char* bad : {"", "F13", "Nothing", "vk256", "vk0", "ctrl+x"}) EXPECT_FALSE(app::KeyFromName(bad).has_value()) << bad;
+  for (const char* bad : {"", "F13", "Nothing", "vk256", "vk0", "ctrl+x"})
+    EXPECT_FALSE(app::KeyFromName(bad).has_value()) << bad;
 }
 
 TEST(PlayerControlsTest, TheFileKeepsEveryChoiceIncludingSwappedKeys) {
@@ -121,11 +127,11 @@ TEST(PlayerControlsTest, TheFileKeepsEveryChoiceIncludingSwappedKeys) {
 
 TEST(PlayerControlsTest, DamagedLinesLeaveTheirActionsToTheDefaultsWhereFree) {
   const std::string text =
-      "player1.horn = H\n"        // fine
-      "player2.brake = H\n"       // taken by the line before: refused
-      "player2.left = Esc\n"      // a menu key: refused
-      "player3.left = X\n"        // no such player
-      "player1.jump = X\n"        // no such action
+      "player1.horn = H\n"           // fine
+      "player2.brake = H\n"          // taken by the line before: refused
+      "player2.left = Esc\n"         // a menu key: refused
+      "player3.left = X\n"           // no such player
+      "player1.jump = X\n"           // no such action
       "player2.horn = RightShift\n"  // fine: player 1's default horn key was given away above
       "nonsense\n";
   TPlayerControls c;

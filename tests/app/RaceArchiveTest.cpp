@@ -1,16 +1,16 @@
 // A race archive that lacks pictures stops the game with a message at the first game start, instead of
 // a race with holes in it.
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
+#include "tests/support/GameFolder.h"
 
 #include "app/GameHarness.h"
 #include "app/ScreenDriver.h"
 #include "engine/ImageArchive.h"
 #include "platform/Codepage.h"
-#include "tests/support/GameFolder.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -37,7 +37,8 @@ TEST(RaceArchive, MissingPicturesStopTheGameAtTheFirstStart) {
   EXPECT_EQ(game.ExitCode(), 1);
   ASSERT_GE(game.Backend().MessageBoxes().size(), 2u);
   const auto& boxes = game.Backend().MessageBoxes();
-  EXPECT_NE(boxes[boxes.size() - 2].text.find("Data/data2.oil"), std::string::npos) << boxes[boxes.size() - 2].text;
+  EXPECT_NE(boxes[boxes.size() - 2].text.find("Data/data2.oil"), std::string::npos)
+      << boxes[boxes.size() - 2].text;
   EXPECT_EQ(boxes.back().text, "This application will now exit.");
 }
 

@@ -1,7 +1,6 @@
 // The player's controls from the key flags and back: which keys stand for each control, and which
 // key flags a release the race took clears.
 #include "app/RaceInput.h"
-
 #include "platform/Backend.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // Whole races through the headless game: a career started as the truck screen starts it, the start
 // lights, the autopilot driving to the finish, the results and the next race; the clock running
-// out; every life lost; pause, the Enter key (and its developer switch) and the wrong way; and a race replayed bit for bit.
+// out; every life lost; pause, the Enter key (and its developer switch) and the wrong way; and a race
+// replayed bit for bit.
 
 #include "tests/support/Autopilot.h"
 #include "tests/support/GameFolder.h"
@@ -226,7 +227,8 @@ TEST_F(RaceScreensTest, PauseAndTheRaceMenuOverAWreckGoBackToTheWreck) {
     int open;
     uint8_t held;
     int close;
-  } cases[] = {{"pause", 'P', app::ssPause, 'P'}, {"in-race menu, then no", vk::kEscape, app::ssQuitRace, vk::kEscape}};
+  } cases[] = {{"pause", 'P', app::ssPause, 'P'},
+               {"in-race menu, then no", vk::kEscape, app::ssQuitRace, vk::kEscape}};
   for (const Case& c : cases) {
     if (Form().ScreenState != app::ssRace) {
       Form().LeaveState(Form().ScreenState);
@@ -251,7 +253,8 @@ TEST_F(RaceScreensTest, PauseAndTheRaceMenuOverAWreckGoBackToTheWreck) {
     EXPECT_EQ(Form().RaceTimer->Enabled(), clock) << c.what;
     EXPECT_FALSE(Race().Player->ControlEnabled) << c.what;
     EXPECT_EQ(Form().MenuSlideFrame(), wreckFrame + 1) << c.what;
-    ASSERT_TRUE(RunUntil([&] { return Form().ScreenState == app::ssRace; }, game::kWreckFrames + 10)) << c.what;
+    ASSERT_TRUE(RunUntil([&] { return Form().ScreenState == app::ssRace; }, game::kWreckFrames + 10))
+        << c.what;
     EXPECT_EQ(Race().Lives, lives - 1) << c.what;
     EXPECT_EQ(Race().Player->Health, 100) << c.what;
   }

@@ -4,6 +4,7 @@
 // state, which is what replays and a second driver rely on.
 
 #include "tests/app/MenuFixture.h"
+#include "tests/support/Autopilot.h"
 
 #include "app/Form1.h"
 #include "app/JsonWriter.h"
@@ -16,7 +17,6 @@
 #include "race/Career.h"
 #include "race/Player.h"
 #include "race/RaceControl.h"
-#include "tests/support/Autopilot.h"
 
 #include <optional>
 #include <vector>

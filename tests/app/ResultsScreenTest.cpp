@@ -119,8 +119,11 @@ TEST(ResultsSkipTest, EnterSpaceAClickOrThePadsAFinishTheCountWithTheSameScore) 
       {"no skip", nullptr},
       {"Enter", [](app::GameHarness& game) { app::PressKey(game, vk::kReturn); }},
       {"Space", [](app::GameHarness& game) { app::PressKey(game, vk::kSpace); }},
-      {"click", [](app::GameHarness& game) { game.Backend().Click(game.Backend().Frame() + 1, 700, 100);
-                                             game.RunFrames(1); }},
+      {"click",
+       [](app::GameHarness& game) {
+         game.Backend().Click(game.Backend().Frame() + 1, 700, 100);
+         game.RunFrames(1);
+       }},
       {"pad A", pressPadA},
   };
   int32_t fullScore = -1;

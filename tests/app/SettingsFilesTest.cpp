@@ -1,19 +1,18 @@
 // The settings and progress files: round trips, the padding rules, damaged files.
 
-#include <gtest/gtest.h>
+#include "app/SettingsFiles.h"
+#include "protocol/TextCodec.h"
 
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "app/SettingsFiles.h"
-#include "protocol/TextCodec.h"
-
 namespace {
 
+using app::THighScoreTable;
 using app::TProgressData;
 using app::TSettingsData;
-using app::THighScoreTable;
 
 TSettingsData Sample() {
   TSettingsData d;
@@ -242,20 +241,23 @@ TEST(SettingsFile, DamageIsReportedAndTheReadableRestStillRead) {
   // its start value.
   const size_t kFirstRowNameLine = 5, kFirstProfileNameLine = 27;
   for (const size_t line : {kNameLine, kFirstRowNameLine, kFirstRowNameLine + 1, kFirstProfileNameLine}) {
-    for (const std::string& junk : {std::string("\x8f\x01\xff junk"), protocol::EncodeValue("\x1b[2J\x1b[31mred", 10),
-                                    protocol::EncodeValue(std::string(40, 'x'), 10)}) {
+    for (const std::string& junk :
+         {std::string("\x8f\x01\xff junk"), protocol::EncodeValue("\x1b[2J\x1b[31mred", 10),
+          protocol::EncodeValue(std::string(40, 'x'), 10)}) {
       SCOPED_TRACE(line);
       TSettingsData start;
       start.PlayerName = "start";
       start.Profiles.Players[0].Name = "start";
       EXPECT_FALSE(app::ParseSettings(with(line, junk), start));
       EXPECT_EQ(start.PlayerName, line == kNameLine ? "start" : sample.PlayerName);
-      EXPECT_EQ(start.HighScores.Rows[0].NameText,
-                line == kFirstRowNameLine ? THighScoreTable().Rows[0].NameText : sample.HighScores.Rows[0].NameText);
+      EXPECT_EQ(start.HighScores.Rows[0].NameText, line == kFirstRowNameLine
+                                                       ? THighScoreTable().Rows[0].NameText
+                                                       : sample.HighScores.Rows[0].NameText);
       EXPECT_EQ(start.HighScores.Rows[0].ScoreText, line == kFirstRowNameLine + 1
                                                         ? THighScoreTable().Rows[0].ScoreText
                                                         : sample.HighScores.Rows[0].ScoreText);
-      EXPECT_EQ(start.Profiles.Players[0].Name, line == kFirstProfileNameLine ? "start" : sample.Profiles.Players[0].Name);
+      EXPECT_EQ(start.Profiles.Players[0].Name,
+                line == kFirstProfileNameLine ? "start" : sample.Profiles.Players[0].Name);
     }
   }
 }

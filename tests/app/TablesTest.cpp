@@ -1,9 +1,9 @@
 // The profile table and the high-score table.
 
-#include <gtest/gtest.h>
-
 #include "app/HighScoreTable.h"
 #include "app/PlayerProfiles.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -102,7 +102,8 @@ TEST(HighScores, RecordPlacesEqualScoresAboveAndDropsTheLastRow) {
   EXPECT_EQ(table.Rows[0].NameText, "Best");
   EXPECT_EQ(table.Rows[1].ScoreText, "1000");
   EXPECT_EQ(table.Rows[9].ScoreText, "200");  // "Tie" dropped out
-  for (int i = 0; i < app::THighScoreTable::kRows; ++i) EXPECT_EQ(table.Rows[i].RankText, std::to_string(i + 1));
+  for (int i = 0; i < app::THighScoreTable::kRows; ++i)
+    EXPECT_EQ(table.Rows[i].RankText, std::to_string(i + 1));
 
   table.Reset();
   EXPECT_EQ(table.Rows[0].NameText, "Anonymous");

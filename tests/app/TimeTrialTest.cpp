@@ -12,15 +12,15 @@
 #include "app/TimeTrial.h"
 #include "app/TimeTrialScreen.h"
 #include "app/TrialOverScreen.h"
+#include "engine/Random.h"
 #include "platform/Codepage.h"
 #include "race/Career.h"
 #include "race/Ghost.h"
-#include "engine/Random.h"
 #include "race/Player.h"
 #include "race/RoadPlan.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -185,7 +185,8 @@ TEST(TimeTrialRoadTest, OneRoadPerLevelAndDay) {
     game::NewTimeTrial(race, level);
     engine::SetRandState(game::TimeTrialSeed(level, day));
     game::GenerateRoad(race.Road, race.RoadLength, race.CurveRunMin, race.CurveRunMax);
-    return std::vector<uint8_t>(race.Road.PieceKinds.begin(), race.Road.PieceKinds.begin() + race.Road.PieceTotal);
+    return std::vector<uint8_t>(race.Road.PieceKinds.begin(),
+                                race.Road.PieceKinds.begin() + race.Road.PieceTotal);
   };
   EXPECT_EQ(plan(3, kDay), plan(3, kDay));
   EXPECT_NE(plan(3, kDay), plan(3, kDay + 1));

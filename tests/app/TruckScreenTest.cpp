@@ -66,7 +66,7 @@ TEST_F(TruckScreenTest, EnterIsRefusedOnAnUnavailableTruckWhileTheButtonStartsIt
   Form().Race->Score = 500;
   Click("bc_race");
   EXPECT_EQ(Form().FindScreen<app::TChooseTruckScreen>(), nullptr);  // the truck screen was left
-  EXPECT_FALSE(Form().GameImagesPending);   // the race pictures were loaded
+  EXPECT_FALSE(Form().GameImagesPending);                            // the race pictures were loaded
   EXPECT_NE(Form().GameImageList->ImageList().Find("scr_send"), nullptr);
   // A new career.
   EXPECT_EQ(Form().Race->Score, 0);

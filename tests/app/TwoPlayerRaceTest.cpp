@@ -1,6 +1,8 @@
 // A race for two players on one road, run without the form: both trucks driven by scripted input
 // toward the road ahead, the level's opponents around them.
 
+#include "tests/support/ScreenFixture.h"
+
 #include "app/Form1.h"
 #include "app/JsonWriter.h"
 #include "engine/GameTimer.h"
@@ -14,14 +16,12 @@
 #include "race/Player.h"
 #include "race/RaceControl.h"
 #include "race/SplitView.h"
-#include "tests/support/ScreenFixture.h"
 #include "world/RoadGeometry.h"
 #include "world/RoadPart.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace {
@@ -60,7 +60,8 @@ game::TDriverInput DriveOn(const game::TRace& race, const game::TPlayer& truck) 
   if (turn < -180) turn += 360;
   if (turn > kSteerDeadband) input.Set(game::TControl::Right, true, false);
   if (turn < -kSteerDeadband) input.Set(game::TControl::Left, true, false);
-  const bool brake = (std::abs(turn) > kOffCourse && truck.Speed > kCorneringSpeed) || truck.Speed > kTopSpeed;
+  const bool brake =
+      (std::abs(turn) > kOffCourse && truck.Speed > kCorneringSpeed) || truck.Speed > kTopSpeed;
   input.Set(brake ? game::TControl::Brake : game::TControl::Accelerate, true, false);
   return input;
 }

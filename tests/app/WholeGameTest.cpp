@@ -4,19 +4,19 @@
 // the server's table page showing it, the way out through the exit confirmation and the exit screen,
 // and everything back on the next start.
 
-#include <gtest/gtest.h>
-#include <httplib.h>
-
-#include <chrono>
-#include <thread>
-
-#include "app/GameHarness.h"
-#include "app/ScreenDriver.h"
-#include "platform/Codepage.h"
 #include "tests/scoresupport/ScoreServerProcess.h"
 #include "tests/scoresupport/TestStore.h"
 #include "tests/support/Autopilot.h"
 #include "tests/support/GameFolder.h"
+
+#include "app/GameHarness.h"
+#include "app/ScreenDriver.h"
+#include "platform/Codepage.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <thread>
 
 namespace {
 

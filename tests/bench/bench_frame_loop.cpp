@@ -4,13 +4,6 @@
 //
 //   build/bench/bench_frame_loop [seconds]
 
-#include <sys/resource.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-
 #include "app/Form1.h"
 #include "engine/Application.h"
 #include "engine/OmegaRenderer.h"
@@ -18,12 +11,19 @@
 #include "platform/HeadlessBackend.h"
 #include "platform/SdlBackend.h"
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace {
 
 double CpuSeconds() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 double Now() {
@@ -77,8 +77,9 @@ void QuadRate(bool rasterise) {
       // Moved every frame: an unchanged frame would not be drawn again.
       const float x = static_cast<float>((i * 37 + frames) % 768);
       const float y = static_cast<float>((i * 53) % 568);
-      engine::DrawQuadCore(renderer, source, x, y, x + 32, y, x + 32, y + 32, x, y + 32, static_cast<float>(i % 360),
-                           0.5f, 0.5f, 1, 1, engine::TCornerColors{}, false, false, 0, i % 3);
+      engine::DrawQuadCore(renderer, source, x, y, x + 32, y, x + 32, y + 32, x, y + 32,
+                           static_cast<float>(i % 360), 0.5f, 0.5f, 1, 1, engine::TCornerColors{}, false,
+                           false, 0, i % 3);
     }
     screen.EndScene();
     quads += kQuadsPerFrame;
@@ -86,8 +87,8 @@ void QuadRate(bool rasterise) {
   }
   const double elapsed = Now() - start;
   std::printf("drawing core into %s: %.0f quads/s (%d frames of %d quads, %.1f us per quad)\n",
-              rasterise ? "offscreen OpenGL" : "the recording renderer", quads / elapsed, frames, kQuadsPerFrame,
-              1e6 * elapsed / quads);
+              rasterise ? "offscreen OpenGL" : "the recording renderer", quads / elapsed, frames,
+              kQuadsPerFrame, 1e6 * elapsed / quads);
 }
 
 }  // namespace

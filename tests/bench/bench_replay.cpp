@@ -20,13 +20,12 @@
 #include "platform/Backend.h"
 #include "platform/FileIo.h"
 
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <sys/resource.h>
 
 namespace {
 
@@ -105,14 +104,15 @@ int main(int argc, char** argv) {
   const double inProcess = SecondsSince(start);
   const double inProcessCpu = ProcessorSeconds(RUSAGE_SELF) - cpuStart;
   std::printf("checker in process: %s, %d points, %.3f s: %.0fx real time (processor %.3f s: %.0fx)\n",
-              result.Ok ? "checked" : "refused", result.Score, inProcess, careerSeconds / inProcess, inProcessCpu,
-              careerSeconds / inProcessCpu);
+              result.Ok ? "checked" : "refused", result.Score, inProcess, careerSeconds / inProcess,
+              inProcessCpu, careerSeconds / inProcessCpu);
 
   const std::string file = (folder.Path() / "career.kreplay").string();
   std::string writeError;
   platform::WriteFileAtomically(file, bytes, writeError);
   if (argc > 3) platform::WriteFileAtomically(argv[3], bytes, writeError);
-  const std::string command = std::string(KARTOVA_GAME_DIR) + "/kartova --verify-replay '" + file + "' >/dev/null";
+  const std::string command =
+      std::string(KARTOVA_GAME_DIR) + "/kartova --verify-replay '" + file + "' >/dev/null";
   const Clock::time_point processStart = Clock::now();
   const double childrenStart = ProcessorSeconds(RUSAGE_CHILDREN);
   const int status = std::system(command.c_str());
@@ -129,10 +129,12 @@ int main(int argc, char** argv) {
   worst.Races.resize(1);
   std::mt19937 draw(1);
   for (int64_t f = 1; f <= 60 * 90; ++f) {
-    worst.Races[0].Events.push_back(
-        {game::TReplayEventKind::Step, f, static_cast<uint8_t>(draw() & 0x3F), static_cast<uint8_t>(draw() & 0x3F), 0});
-    if (f % game::kReplayCheckInterval == 0) worst.Races[0].Events.push_back({game::TReplayEventKind::Check, f, 0, 0, 1});
+    worst.Races[0].Events.push_back({game::TReplayEventKind::Step, f, static_cast<uint8_t>(draw() & 0x3F),
+                                     static_cast<uint8_t>(draw() & 0x3F), 0});
+    if (f % game::kReplayCheckInterval == 0)
+      worst.Races[0].Events.push_back({game::TReplayEventKind::Check, f, 0, 0, 1});
   }
-  std::printf("input changing in every frame: %zu bytes per minute of racing\n", game::EncodeReplay(worst).size());
+  std::printf("input changing in every frame: %zu bytes per minute of racing\n",
+              game::EncodeReplay(worst).size());
   return result.Ok ? 0 : 1;
 }

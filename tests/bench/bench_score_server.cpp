@@ -8,27 +8,27 @@
 //   build/bench/bench_score_server [--clients 32] [--submissions 5000] [--attackers 1000]
 //   scripts/bench-scores.sh        (the same beside a throw-away PostgreSQL cluster)
 
-#include <arpa/inet.h>
-#include <httplib.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/resource.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "tests/scoresupport/RawClient.h"
+#include "tests/scoresupport/ScoreServerProcess.h"
+#include "tests/scoresupport/TestStore.h"
+
+#include "protocol/ScoreProtocol.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <string>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
-
-#include "protocol/ScoreProtocol.h"
-#include "tests/scoresupport/RawClient.h"
-#include "tests/scoresupport/ScoreServerProcess.h"
-#include "tests/scoresupport/TestStore.h"
 
 namespace {
 
@@ -61,8 +61,8 @@ struct TResult {
   int64_t Stored = 0;
   int64_t Doubled = 0;
   int64_t PeakKb = 0;
-  double ServerCpu = 0;  // processor seconds the server used during the clients' run
-  double BenchCpu = 0;   // and this program: the clients and, when attacking, the attacker
+  double ServerCpu = 0;      // processor seconds the server used during the clients' run
+  double BenchCpu = 0;       // and this program: the clients and, when attacking, the attacker
   double AttackersOpen = 0;  // on average while the clients ran
   int64_t Floods = 0;
   std::vector<double> LatenciesMs;
@@ -121,7 +121,8 @@ class TAttack {
         if (slot.Client != nullptr && (polled[i].fd < 0 || polled[i].revents != 0)) slot.Client.reset();
         if (slot.Client == nullptr) {
           slot.Client = std::make_unique<TRawClient>(port_, Source(i));
-          if (slot.Client->Connected() && slot.Slow) slot.Client->Send("GET / HTTP/1.1\r\nHost: x\r\nX-Slow: ");
+          if (slot.Client->Connected() && slot.Slow)
+            slot.Client->Send("GET / HTTP/1.1\r\nHost: x\r\nX-Slow: ");
         } else if (drip && slot.Slow) {
           slot.Client->Send("s");
         }
@@ -309,7 +310,8 @@ int main(int argc, char** argv) {
         const double p50 = Percentile(result.LatenciesMs, 0.50);
         const double p99 = Percentile(result.LatenciesMs, 0.99);
         char check[128];
-        std::snprintf(check, sizeof(check), exact ? "all %lld stored once" : "LOST OR DOUBLED: %lld stored, %d failed",
+        std::snprintf(check, sizeof(check),
+                      exact ? "all %lld stored once" : "LOST OR DOUBLED: %lld stored, %d failed",
                       static_cast<long long>(result.Stored), result.Failed);
         std::string verdict;
         if (attacked && quietRate > 0) {
@@ -325,13 +327,16 @@ int main(int argc, char** argv) {
         }
         char attackers[32] = "-";
         if (attacked) std::snprintf(attackers, sizeof(attackers), "%.0f", result.AttackersOpen);
-        std::printf("%-9s %-16s %-7s %8.2f %11.0f %8.2f %8.2f %8.1f %9s  %s%s\n", test_support::StoreName(kind),
-                    perRequest ? "one per request" : "kept alive", attacked ? "attack" : "quiet", result.Seconds,
-                    rate, p50, p99, static_cast<double>(result.PeakKb) / 1024, attackers, check, verdict.c_str());
-        std::printf("%-9s %-16s %-7s processor seconds: server %.2f, clients%s %.2f (2 cores: %.2f in all)\n", "",
-                    "", "", result.ServerCpu, attacked ? " and attacker" : "", result.BenchCpu, 2 * result.Seconds);
-        if (attacked) std::printf("%-9s %-16s %-7s heads flooded and refused: %lld\n", "", "", "",
-                                  static_cast<long long>(result.Floods));
+        std::printf("%-9s %-16s %-7s %8.2f %11.0f %8.2f %8.2f %8.1f %9s  %s%s\n",
+                    test_support::StoreName(kind), perRequest ? "one per request" : "kept alive",
+                    attacked ? "attack" : "quiet", result.Seconds, rate, p50, p99,
+                    static_cast<double>(result.PeakKb) / 1024, attackers, check, verdict.c_str());
+        std::printf("%-9s %-16s %-7s processor seconds: server %.2f, clients%s %.2f (2 cores: %.2f in all)\n",
+                    "", "", "", result.ServerCpu, attacked ? " and attacker" : "", result.BenchCpu,
+                    2 * result.Seconds);
+        if (attacked)
+          std::printf("%-9s %-16s %-7s heads flooded and refused: %lld\n", "", "", "",
+                      static_cast<long long>(result.Floods));
         std::fflush(stdout);
       }
     }

@@ -9,17 +9,16 @@
 // "Recording" draws into the recording renderer (the engine's own cost); "Rasterised" also draws
 // through the offscreen OpenGL renderer (software rasteriser here, so mostly its fill cost).
 
-#include <benchmark/benchmark.h>
-
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "engine/Application.h"
 #include "engine/OmegaBitmapFont.h"
 #include "engine/OmegaFont.h"
 #include "engine/OmegaScreen.h"
 #include "platform/HeadlessBackend.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -34,7 +33,8 @@ std::vector<std::string> Lines() {
     if (i % 2 == 0) {
       lines.push_back("Player " + std::to_string(i) + " score " + std::to_string(i * 137));
     } else {
-      lines.push_back("\xC8\xE3\xF0\xEE\xEA " + std::to_string(i) + " \xEE\xF7\xEA\xE8 " + std::to_string(i * 91));
+      lines.push_back("\xC8\xE3\xF0\xEE\xEA " + std::to_string(i) + " \xEE\xF7\xEA\xE8 " +
+                      std::to_string(i * 91));
     }
   }
   return lines;

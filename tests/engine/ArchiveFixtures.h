@@ -1,16 +1,15 @@
 #pragma once
 // Small pictures and hand-made archive bytes for the archive reader, writer and tool tests.
 
-#include <unistd.h>
+#include "platform/ImageCodec.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 #include <vector>
-
-#include "platform/ImageCodec.h"
 
 namespace archive_fixtures {
 
@@ -95,9 +94,7 @@ class StreamBuilder {
     return *this;
   }
   StreamBuilder& U16(uint16_t v) { return U8(static_cast<uint8_t>(v)).U8(static_cast<uint8_t>(v >> 8)); }
-  StreamBuilder& U32(uint32_t v) {
-    return U16(static_cast<uint16_t>(v)).U16(static_cast<uint16_t>(v >> 16));
-  }
+  StreamBuilder& U32(uint32_t v) { return U16(static_cast<uint16_t>(v)).U16(static_cast<uint16_t>(v >> 16)); }
   StreamBuilder& Raw(const std::string& s) {
     bytes.insert(bytes.end(), s.begin(), s.end());
     return *this;

@@ -2,13 +2,6 @@
 // The widget tests' setup: a headless window, the application whose loop delivers scripted events
 // through the GUI's message hook, a screen, an image list, a bitmap font and a GUI with one page.
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <initializer_list>
-#include <string>
-#include <vector>
-
 #include "engine/Application.h"
 #include "engine/OmegaBitmapFont.h"
 #include "engine/OmegaButton.h"
@@ -19,6 +12,12 @@
 #include "engine/OmegaScreen.h"
 #include "engine/OmegaScrollBar.h"
 #include "platform/HeadlessBackend.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 namespace gui_fixture {
 
@@ -31,7 +30,8 @@ using engine::TOmegaScrollBar;
 using platform::Event;
 using EventType = platform::Event::Type;
 
-inline Event MouseEvent(EventType type, int x, int y, platform::MouseButton button = platform::MouseButton::Left) {
+inline Event MouseEvent(EventType type, int x, int y,
+                        platform::MouseButton button = platform::MouseButton::Left) {
   Event e;
   e.type = type;
   e.x = x;
@@ -39,9 +39,15 @@ inline Event MouseEvent(EventType type, int x, int y, platform::MouseButton butt
   e.button = button;
   return e;
 }
-inline Event Move(int x, int y) { return MouseEvent(EventType::MouseMove, x, y); }
-inline Event Down(int x, int y) { return MouseEvent(EventType::MouseDown, x, y); }
-inline Event Up(int x, int y) { return MouseEvent(EventType::MouseUp, x, y); }
+inline Event Move(int x, int y) {
+  return MouseEvent(EventType::MouseMove, x, y);
+}
+inline Event Down(int x, int y) {
+  return MouseEvent(EventType::MouseDown, x, y);
+}
+inline Event Up(int x, int y) {
+  return MouseEvent(EventType::MouseUp, x, y);
+}
 inline Event KeyDown(int vk) {
   Event e;
   e.type = EventType::KeyDown;
@@ -112,16 +118,16 @@ class GuiTest : public ::testing::Test {
     w->OnDblClick = [&fired](TOmegaGUIComponent*) { ++fired.dblClicks; };
     w->OnMouseEnter = [&fired](TOmegaGUIComponent*) { ++fired.enters; };
     w->OnMouseLeave = [&fired](TOmegaGUIComponent*) { ++fired.leaves; };
-    w->OnMouseDown = [&fired](engine::TOmegaGUI*, platform::MouseButton, engine::TShiftState, int32_t, int32_t) {
-      ++fired.downs;
-    };
-    w->OnMouseUp = [&fired](engine::TOmegaGUI*, platform::MouseButton, engine::TShiftState, int32_t, int32_t) {
-      ++fired.ups;
-    };
+    w->OnMouseDown = [&fired](engine::TOmegaGUI*, platform::MouseButton, engine::TShiftState, int32_t,
+                              int32_t) { ++fired.downs; };
+    w->OnMouseUp = [&fired](engine::TOmegaGUI*, platform::MouseButton, engine::TShiftState, int32_t,
+                            int32_t) { ++fired.ups; };
     w->OnKeyPress = [&fired](TOmegaGUIComponent*, int32_t&, engine::TShiftState) { ++fired.keys; };
   }
 
-  int FormSaw(EventType type) const { return static_cast<int>(std::count(formEvents.begin(), formEvents.end(), type)); }
+  int FormSaw(EventType type) const {
+    return static_cast<int>(std::count(formEvents.begin(), formEvents.end(), type));
+  }
 
   platform::HeadlessBackend backend;
   engine::TApplication app{backend};

@@ -1,12 +1,11 @@
-#include "engine/ImageArchive.h"
+#include "tests/engine/ArchiveFixtures.h"
 
-#include <gtest/gtest.h>
+#include "engine/ImageArchive.h"
 
 #include <algorithm>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <random>
-
-#include "tests/engine/ArchiveFixtures.h"
 
 namespace {
 
@@ -16,7 +15,9 @@ using archive::ReadResult;
 using archive::WriteArchive;
 using archive_fixtures::StreamBuilder;
 
-ReadResult Read(const std::vector<uint8_t>& bytes) { return ReadArchive(bytes.data(), bytes.size()); }
+ReadResult Read(const std::vector<uint8_t>& bytes) {
+  return ReadArchive(bytes.data(), bytes.size());
+}
 
 // Items covering every property and every way the writer encodes a value.
 std::vector<ArchiveItem> SampleItems() {
@@ -37,14 +38,14 @@ std::vector<ArchiveItem> SampleItems() {
   items[1].pictureClass = archive::kBitmapClass;
   items[1].pictureData = archive_fixtures::MakeBmp(3, 2, 40);
   items[1].hasTileWidth = items[1].hasTileHeight = true;
-  items[1].tileWidth = 128;     // needs 16 bits
-  items[1].tileHeight = -129;   // needs 16 bits
+  items[1].tileWidth = 128;    // needs 16 bits
+  items[1].tileHeight = -129;  // needs 16 bits
   items[1].hasTransparentColor = true;
   items[1].transparentColor = 0x00123456;  // needs 32 bits
   items[1].hasTransparent = true;
   items[1].transparent = false;
 
-  items[2].name = std::string(300, 'n');  // long string
+  items[2].name = std::string(300, 'n');          // long string
   items[2].pictureClass = archive::kBitmapClass;  // empty bitmap
   items[2].filepath = "Pictures\\extra.png";
 
@@ -198,7 +199,16 @@ TEST(ImageArchive, StringTagsGiveCodePageText) {
       StreamBuilder().Prop("Name").U8(6).U8(3).Raw(expected).bytes,
       StreamBuilder().Prop("Name").U8(12).U32(3).Raw(expected).bytes,
       StreamBuilder().Prop("Name").U8(18).U32(4).U16(0x0416).U16(0x4E2D).U16(0x0443).U16(0x043A).bytes,
-      StreamBuilder().Prop("Name").U8(18).U32(5).U16(0x0416).U16(0xD83D).U16(0xDE00).U16(0x0443).U16(0x043A).bytes,
+      StreamBuilder()
+          .Prop("Name")
+          .U8(18)
+          .U32(5)
+          .U16(0x0416)
+          .U16(0xD83D)
+          .U16(0xDE00)
+          .U16(0x0443)
+          .U16(0x043A)
+          .bytes,
       StreamBuilder().Prop("Name").U8(20).U32(9).Raw("\xD0\x96\xE4\xB8\xAD\xD1\x83\xD0\xBA").bytes,
   };
   for (size_t i = 0; i < names.size(); ++i) {
@@ -215,16 +225,30 @@ TEST(ImageArchive, BooleanAndColourIdentifiers) {
     int32_t color;
     std::string colorName;
   } cases[] = {
-      {StreamBuilder().Prop("Transparent").U8(9).Prop("TransparentColor").U8(7).Short("clFuchsia").bytes, true,
-       0x00FF00FF, "clFuchsia"},
-      {StreamBuilder().Prop("Transparent").U8(7).Short("True").Prop("TransparentColor").U8(7).Short("clWhite").bytes,
+      {StreamBuilder().Prop("Transparent").U8(9).Prop("TransparentColor").U8(7).Short("clFuchsia").bytes,
+       true, 0x00FF00FF, "clFuchsia"},
+      {StreamBuilder()
+           .Prop("Transparent")
+           .U8(7)
+           .Short("True")
+           .Prop("TransparentColor")
+           .U8(7)
+           .Short("clWhite")
+           .bytes,
        true, 0x00FFFFFF, "clWhite"},
-      {StreamBuilder().Prop("Transparent").U8(7).Short("false").Prop("TransparentColor").U8(7).Short("clblack").bytes,
+      {StreamBuilder()
+           .Prop("Transparent")
+           .U8(7)
+           .Short("false")
+           .Prop("TransparentColor")
+           .U8(7)
+           .Short("clblack")
+           .bytes,
        false, 0, "clblack"},
-      {StreamBuilder().Prop("Transparent").U8(8).Prop("TransparentColor").U8(7).Short("clBtnFace").bytes, false,
-       static_cast<int32_t>(0x8000000F), "clBtnFace"},
-      {StreamBuilder().Prop("Transparent").U8(9).Prop("TransparentColor").U8(7).Short("clMenuBar").bytes, true,
-       static_cast<int32_t>(0x8000001E), "clMenuBar"},
+      {StreamBuilder().Prop("Transparent").U8(8).Prop("TransparentColor").U8(7).Short("clBtnFace").bytes,
+       false, static_cast<int32_t>(0x8000000F), "clBtnFace"},
+      {StreamBuilder().Prop("Transparent").U8(9).Prop("TransparentColor").U8(7).Short("clMenuBar").bytes,
+       true, static_cast<int32_t>(0x8000001E), "clMenuBar"},
       {StreamBuilder().Prop("Transparent").U8(9).Prop("TransparentColor").U8(7).Short("clNone").bytes, true,
        0x1FFFFFFF, "clNone"},
       {StreamBuilder().Prop("Transparent").U8(9).Prop("TransparentColor").U8(4).U32(0x00C0DCC0).bytes, true,
@@ -248,9 +272,10 @@ TEST(ImageArchive, ColourNamesHaveTheLibraryValues) {
     const char* name;
     uint32_t value;
   } cases[] = {
-      {"clMaroon", 0x000080}, {"clNavy", 0x800000}, {"clRed", 0x0000FF},     {"clBlue", 0xFF0000},
-      {"clAqua", 0xFFFF00},   {"clLtGray", 0xC0C0C0}, {"clDkGray", 0x808080}, {"clSkyBlue", 0xF0CAA6},
-      {"clCream", 0xF0FBFF},  {"clMedGray", 0xA4A0A0}, {"clDefault", 0x20000000}, {"clScrollBar", 0x80000000},
+      {"clMaroon", 0x000080},   {"clNavy", 0x800000},       {"clRed", 0x0000FF},
+      {"clBlue", 0xFF0000},     {"clAqua", 0xFFFF00},       {"clLtGray", 0xC0C0C0},
+      {"clDkGray", 0x808080},   {"clSkyBlue", 0xF0CAA6},    {"clCream", 0xF0FBFF},
+      {"clMedGray", 0xA4A0A0},  {"clDefault", 0x20000000},  {"clScrollBar", 0x80000000},
       {"clInfoBk", 0x80000018}, {"clHotLight", 0x8000001A},
   };
   for (const auto& c : cases) {
@@ -269,7 +294,12 @@ TEST(ImageArchive, PictureFraming) {
   auto picture = [](const std::string& cls, const std::vector<uint8_t>& payload) {
     StreamBuilder data;
     data.Short(cls).Raw(payload);
-    return StreamBuilder().Prop("Picture.Data").U8(10).U32(static_cast<uint32_t>(data.bytes.size())).Raw(data.bytes).bytes;
+    return StreamBuilder()
+        .Prop("Picture.Data")
+        .U8(10)
+        .U32(static_cast<uint32_t>(data.bytes.size()))
+        .Raw(data.bytes)
+        .bytes;
   };
   const struct {
     const char* what;
@@ -278,18 +308,25 @@ TEST(ImageArchive, PictureFraming) {
     std::string cls;
     std::vector<uint8_t> data;
   } cases[] = {
-      {"bitmap", picture("TBitmap", StreamBuilder().U32(static_cast<uint32_t>(bmp.size())).Raw(bmp).bytes), true,
-       "TBitmap", bmp},
+      {"bitmap", picture("TBitmap", StreamBuilder().U32(static_cast<uint32_t>(bmp.size())).Raw(bmp).bytes),
+       true, "TBitmap", bmp},
       {"empty bitmap", picture("TBitmap", {0, 0, 0, 0}), true, "TBitmap", {}},
       {"png", picture("TPNGObject", png), true, "TPNGObject", png},
       {"other class", picture("TMetafile", {7, 8}), true, "TMetafile", {7, 8}},
-      {"bitmap size beyond the data", picture("TBitmap", StreamBuilder().U32(100).Raw(bmp).bytes), false, "", {}},
+      {"bitmap size beyond the data",
+       picture("TBitmap", StreamBuilder().U32(100).Raw(bmp).bytes),
+       false,
+       "",
+       {}},
       {"bitmap not BMP", picture("TBitmap", {2, 0, 0, 0, 'X', 'Y'}), false, "", {}},
       {"png not PNG", picture("TPNGObject", bmp), false, "", {}},
       {"bitmap size cut off", picture("TBitmap", {1, 0}), false, "", {}},
       {"no class name", StreamBuilder().Prop("Picture.Data").U8(10).U32(0).bytes, false, "", {}},
-      {"class name beyond the data", StreamBuilder().Prop("Picture.Data").U8(10).U32(2).U8(9).U8('T').bytes, false,
-       "", {}},
+      {"class name beyond the data",
+       StreamBuilder().Prop("Picture.Data").U8(10).U32(2).U8(9).U8('T').bytes,
+       false,
+       "",
+       {}},
   };
   for (const auto& c : cases) {
     const ReadResult r = ReadItem(c.properties);
@@ -353,19 +390,52 @@ TEST(ImageArchive, BadFrameFails) {
       {"first byte", patched(0, 0xFE)},
       {"resource type", patched(1, 11)},
       {"signature", patched(signatureAt + 3, '1')},
-      {"resource name of 76 bytes",
-       StreamBuilder().U8(0xFF).U16(10).Raw(std::string(76, 'N')).U8(0).U16(0).U32(0).Raw(std::string("TPF0")).bytes},
-      {"child component", [&] {
+      {"resource name of 76 bytes", StreamBuilder()
+                                        .U8(0xFF)
+                                        .U16(10)
+                                        .Raw(std::string(76, 'N'))
+                                        .U8(0)
+                                        .U16(0)
+                                        .U32(0)
+                                        .Raw(std::string("TPF0"))
+                                        .bytes},
+      {"child component",
+       [&] {
          auto bytes = good;
          bytes.back() = 1;
          return bytes;
        }()},
-      {"wrapper property", StreamBuilder().U8(0xFF).U16(10).U8(0).U16(0).U32(0).Raw(std::string("TPF0"))
-                               .Short("C").Short("").Int8Prop("Tag", 1).U8(0).U8(0).bytes},
-      {"List not a collection", StreamBuilder().U8(0xFF).U16(10).U8(0).U16(0).U32(0).Raw(std::string("TPF0"))
-                                    .Short("C").Short("").Prop("List").U8(1).U8(0).U8(0).U8(0).bytes},
+      {"wrapper property", StreamBuilder()
+                               .U8(0xFF)
+                               .U16(10)
+                               .U8(0)
+                               .U16(0)
+                               .U32(0)
+                               .Raw(std::string("TPF0"))
+                               .Short("C")
+                               .Short("")
+                               .Int8Prop("Tag", 1)
+                               .U8(0)
+                               .U8(0)
+                               .bytes},
+      {"List not a collection", StreamBuilder()
+                                    .U8(0xFF)
+                                    .U16(10)
+                                    .U8(0)
+                                    .U16(0)
+                                    .U32(0)
+                                    .Raw(std::string("TPF0"))
+                                    .Short("C")
+                                    .Short("")
+                                    .Prop("List")
+                                    .U8(1)
+                                    .U8(0)
+                                    .U8(0)
+                                    .U8(0)
+                                    .bytes},
       {"entry without list begin", StreamBuilder().Head().StrProp("Name", "A").Tail().bytes},
-      {"flags position not an integer", [] {
+      {"flags position not an integer",
+       [] {
          StreamBuilder b;
          b.Head({0xF2, 6, 1, 'x'});
          return b.Tail().bytes;
@@ -377,8 +447,19 @@ TEST(ImageArchive, BadFrameFails) {
     EXPECT_FALSE(r.error.empty()) << c.what;
   }
   // A 75-byte name is still a name.
-  const auto longest = StreamBuilder().U8(0xFF).U16(10).Raw(std::string(75, 'N')).U8(0).U16(0).U32(0)
-                           .Raw(std::string("TPF0")).Short("C").Short("").U8(0).U8(0).bytes;
+  const auto longest = StreamBuilder()
+                           .U8(0xFF)
+                           .U16(10)
+                           .Raw(std::string(75, 'N'))
+                           .U8(0)
+                           .U16(0)
+                           .U32(0)
+                           .Raw(std::string("TPF0"))
+                           .Short("C")
+                           .Short("")
+                           .U8(0)
+                           .U8(0)
+                           .bytes;
   EXPECT_TRUE(Read(longest).ok) << Read(longest).error;
 }
 
@@ -402,7 +483,8 @@ TEST(ImageArchive, AbsurdLengthsFailWithoutReading) {
       StreamBuilder().Prop("Picture.Data").U8(10).U32(12).U8(7).Raw(std::string("TBitmap")).U32(huge).bytes,
       StreamBuilder().Prop("Name").U8(12).U32(huge).Raw(std::string("abc")).bytes,
       StreamBuilder().Prop("Name").U8(20).U32(0x80000000u).Raw(std::string("abc")).bytes,
-      StreamBuilder().Prop("Name").U8(18).U32(0x80000001u).Raw(std::string("abcd")).bytes,  // doubled: wraps in 32 bits
+      StreamBuilder().Prop("Name").U8(18).U32(0x80000001u).Raw(std::string("abcd")).bytes,  // doubled: wraps
+                                                                                            // in 32 bits
       StreamBuilder().Prop("Name").U8(18).U32(huge).bytes,
       StreamBuilder().Prop("Name").U8(6).U8(200).Raw(std::string("abc")).bytes,
   };
@@ -443,10 +525,36 @@ void ExpectCleanResult(const std::vector<uint8_t>& bytes, const char* what, size
 std::vector<std::vector<uint8_t>> CorpusSeeds() {
   StreamBuilder b;
   b.Head({0xF2, 3, 1, 0});
-  b.U8(2).U8(0).U8(1).Prop("Name").U8(18).U32(2).U16(0x0416).U16(0x0041).Prop("Transparent").U8(7).Short("True")
-      .Prop("TransparentColor").U8(7).Short("clFuchsia").U8(0);
-  b.U8(4).U32(1).U8(1).Prop("Name").U8(20).U32(2).Raw(std::string("\xD0\x96")).Prop("Filepath").U8(12).U32(3)
-      .Raw(std::string("a.b")).Prop("TileWidth").U8(3).U16(300).U8(0);
+  b.U8(2)
+      .U8(0)
+      .U8(1)
+      .Prop("Name")
+      .U8(18)
+      .U32(2)
+      .U16(0x0416)
+      .U16(0x0041)
+      .Prop("Transparent")
+      .U8(7)
+      .Short("True")
+      .Prop("TransparentColor")
+      .U8(7)
+      .Short("clFuchsia")
+      .U8(0);
+  b.U8(4)
+      .U32(1)
+      .U8(1)
+      .Prop("Name")
+      .U8(20)
+      .U32(2)
+      .Raw(std::string("\xD0\x96"))
+      .Prop("Filepath")
+      .U8(12)
+      .U32(3)
+      .Raw(std::string("a.b"))
+      .Prop("TileWidth")
+      .U8(3)
+      .U16(300)
+      .U8(0);
   return {b.Tail().bytes, WriteArchive(SampleItems())};
 }
 
@@ -468,7 +576,8 @@ TEST(ImageArchiveCorpus, EveryTruncationFailsAndKeepsCompleteItems) {
 TEST(ImageArchiveCorpus, SeededMutationsReadOrFailCleanly) {
   std::mt19937 rng(20240611);
   const auto seeds = CorpusSeeds();
-  const uint8_t interesting[] = {0x00, 0x01, 0x02, 0x04, 0x06, 0x07, 0x0A, 0x0C, 0x0E, 0x12, 0x14, 0x7F, 0x80, 0xF2, 0xFF};
+  const uint8_t interesting[] = {0x00, 0x01, 0x02, 0x04, 0x06, 0x07, 0x0A, 0x0C,
+                                 0x0E, 0x12, 0x14, 0x7F, 0x80, 0xF2, 0xFF};
   for (int round = 0; round < 4000; ++round) {
     std::vector<uint8_t> bytes = seeds[round % seeds.size()];
     const int edits = 1 + static_cast<int>(rng() % 4);

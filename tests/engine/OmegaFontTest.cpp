@@ -1,14 +1,13 @@
-#include "engine/OmegaFont.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <memory>
-#include <string>
+#include "tests/support/ScreenFixture.h"
 
 #include "engine/Color.h"
+#include "engine/OmegaFont.h"
 #include "platform/Font.h"
-#include "tests/support/ScreenFixture.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -86,7 +85,8 @@ TEST(OmegaFont, TextOutDrawsOneQuadAtTheTopLeftOutsideTheScreenTransform) {
   const float w = static_cast<float>(font.TextWidth("Level 3"));
   const float h = static_cast<float>(font.TextHeight("Level 3"));
   // Pixel centres lie on integers: the quad's edges are half a pixel before the first pixel.
-  const float expected[4][2] = {{299.5f, 199.5f}, {299.5f + w, 199.5f}, {299.5f + w, 199.5f + h}, {299.5f, 199.5f + h}};
+  const float expected[4][2] = {
+      {299.5f, 199.5f}, {299.5f + w, 199.5f}, {299.5f + w, 199.5f + h}, {299.5f, 199.5f + h}};
   const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   for (int i = 0; i < 4; ++i) {
     EXPECT_FLOAT_EQ(q.corners[i].x, expected[i][0]) << i;

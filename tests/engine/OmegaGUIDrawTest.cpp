@@ -1,14 +1,14 @@
 // What the widgets draw: the picture of each visual state, captions, edit text and caret, bar fills
 // and scroll-bar knobs, as quads recorded by the headless renderer.
 
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <string>
-#include <vector>
+#include "tests/engine/GuiFixture.h"
 
 #include "engine/Color.h"
-#include "tests/engine/GuiFixture.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -87,12 +87,15 @@ class GuiDrawTest : public GuiTest {
     for (const auto& q : quads) lefts.push_back(q.corners[0].x);
     return lefts;
   }
-  static void ExpectSameCorners(const std::vector<RecordedQuad>& actual, const std::vector<RecordedQuad>& expected) {
+  static void ExpectSameCorners(const std::vector<RecordedQuad>& actual,
+                                const std::vector<RecordedQuad>& expected) {
     ASSERT_EQ(actual.size(), expected.size());
     for (size_t i = 0; i < actual.size(); ++i) {
       for (int c = 0; c < 4; ++c) {
-        EXPECT_NEAR(actual[i].corners[c].x, expected[i].corners[c].x, 1e-3) << "quad " << i << " corner " << c;
-        EXPECT_NEAR(actual[i].corners[c].y, expected[i].corners[c].y, 1e-3) << "quad " << i << " corner " << c;
+        EXPECT_NEAR(actual[i].corners[c].x, expected[i].corners[c].x, 1e-3)
+            << "quad " << i << " corner " << c;
+        EXPECT_NEAR(actual[i].corners[c].y, expected[i].corners[c].y, 1e-3)
+            << "quad " << i << " corner " << c;
       }
     }
   }

@@ -490,9 +490,12 @@ TEST_F(ImageListTest, TileSizesOutsideAnyPictureAreDamage) {
     bool ok;
   };
   const Case cases[] = {
-      {"whole picture", 0, 0, true},          {"its own size", 40, 24, true},
-      {"the largest side", 16384, 1, true},   {"negative width", -5, 4, false},
-      {"negative height", 4, -1, false},      {"beyond any picture", 16385, 4, false},
+      {"whole picture", 0, 0, true},
+      {"its own size", 40, 24, true},
+      {"the largest side", 16384, 1, true},
+      {"negative width", -5, 4, false},
+      {"negative height", 4, -1, false},
+      {"beyond any picture", 16385, 4, false},
       {"near the integer limit", 2147483647, 2147483647, false},
       {"the integer minimum", 4, -2147483647 - 1, false},
   };
@@ -599,7 +602,8 @@ TEST(ImageListArchiveFile, AFileSpoiledAfterLoadingIsReportedOnceAndDrawsNothing
       {"cut short", [&] { fs::resize_file(path, firstPicture + 1); }},
       {"changed", [&] { archive_fixtures::WriteFileBytes(path, recoloured); }},
       {"removed", [&] { fs::remove(path); }},
-      {"replaced", [&] {
+      {"replaced",
+       [&] {
          archive_fixtures::WriteFileBytes(dir / "new.oil", recoloured);
          fs::rename(dir / "new.oil", path);
        }},

@@ -36,8 +36,8 @@ class QuadCoreTest : public ::testing::Test {
                                int blend = 0) {
     const auto s = TwoTiles();
     engine::DrawQuadCore(renderer, s, x, y, x + s.tileWidth, y, x + s.tileWidth, y + s.tileHeight, x,
-                         y + s.tileHeight, angle, cx, cy, sx, sy, engine::TCornerColors{}, mirrorY, mirrorX, pattern,
-                         blend);
+                         y + s.tileHeight, angle, cx, cy, sx, sy, engine::TCornerColors{}, mirrorY, mirrorX,
+                         pattern, blend);
     return f.Quads().back();
   }
 
@@ -111,13 +111,14 @@ TEST_F(QuadCoreTest, PatternIndexPastTheLastTileDrawsTheLastTileAndMinusOneTheWh
   EXPECT_FLOAT_EQ(last.corners[1].u, 1.0f);
 
   const RecordedQuad& whole = DrawTile(0, 0, 0, 0, 0, 1, 1, false, false, -1);
-  EXPECT_FLOAT_EQ(whole.corners[2].u, 1.0f);   // 64 / 64
-  EXPECT_FLOAT_EQ(whole.corners[2].v, 0.5f);   // 32 / 64
+  EXPECT_FLOAT_EQ(whole.corners[2].u, 1.0f);  // 64 / 64
+  EXPECT_FLOAT_EQ(whole.corners[2].v, 0.5f);  // 32 / 64
 }
 
 TEST_F(QuadCoreTest, RegionDrawsExactlyItsTexels) {
   const auto s = TwoTiles();
-  engine::DrawRegionCore(renderer, s, 8, 4, 24, 12, 100, 50, 0, 0.5f, 0.5f, 1, 1, 0xFFFFFFFF, false, false, 0);
+  engine::DrawRegionCore(renderer, s, 8, 4, 24, 12, 100, 50, 0, 0.5f, 0.5f, 1, 1, 0xFFFFFFFF, false, false,
+                         0);
   const RecordedQuad& q = f.Quads().back();
   const float expected[4][2] = {{99.5f, 49.5f}, {116, 49.5f}, {116, 58}, {99.5f, 58}};
   ExpectCorners(q, expected);
@@ -139,8 +140,8 @@ TEST_F(QuadCoreTest, ScreenColourRuleAndTransform) {
   f.screen.OffsetX = 5;
   f.screen.ScaleX = 2;
   f.screen.ScaleY = 2;
-  engine::DrawQuadCore(renderer, s, 400, 300, 432, 300, 432, 332, 400, 332, 0, 0, 0, 1, 1, colors, false, false, 0,
-                       0);
+  engine::DrawQuadCore(renderer, s, 400, 300, 432, 300, 432, 332, 400, 332, 0, 0, 0, 1, 1, colors, false,
+                       false, 0, 0);
   const RecordedQuad& q = f.Quads().back();
   EXPECT_EQ(q.corners[0].color, engine::MakeColor(127, 64, 0, 127));
   EXPECT_NEAR(q.corners[0].x, 400 + 5 + 2 * (399.5f - 400), 1e-4);
@@ -149,8 +150,8 @@ TEST_F(QuadCoreTest, ScreenColourRuleAndTransform) {
   f.screen.ScaleX = f.screen.ScaleY = 1;
   f.screen.OffsetX = 0;
   f.screen.Rotation = 90;
-  engine::DrawQuadCore(renderer, s, 410, 300, 442, 300, 442, 332, 410, 332, 0, 0, 0, 1, 1, colors, false, false, 0,
-                       0);
+  engine::DrawQuadCore(renderer, s, 410, 300, 442, 300, 442, 332, 410, 332, 0, 0, 0, 1, 1, colors, false,
+                       false, 0, 0);
   // (409.5, 299.5) turns a quarter about (400, 300) to (400.5, 309.5).
   EXPECT_NEAR(f.Quads().back().corners[0].x, 400.5f, 1e-3);
   EXPECT_NEAR(f.Quads().back().corners[0].y, 309.5f, 1e-3);
@@ -163,14 +164,22 @@ TEST(BlendModes, TableAndCache) {
     F src, dst;
   };
   const Case table[] = {
-      {0, F::SrcAlpha, F::InvSrcAlpha},   {1, F::One, F::One},
-      {2, F::SrcAlpha, F::One},           {3, F::SrcColor, F::InvSrcColor},
-      {4, F::SrcColor, F::One},           {5, F::Zero, F::SrcColor},
-      {6, F::Zero, F::SrcAlpha},          {7, F::Zero, F::InvSrcColor},
-      {8, F::Zero, F::InvSrcAlpha},       {9, F::InvDestColor, F::Zero},
-      {10, F::SrcColor, F::SrcColor},     {11, F::DestColor, F::DestColor},
-      {12, F::InvSrcColor, F::InvSrcColor}, {13, F::InvDestColor, F::InvDestColor},
-      {14, F::SrcAlpha, F::InvSrcAlpha},  {-7, F::SrcAlpha, F::InvSrcAlpha},
+      {0, F::SrcAlpha, F::InvSrcAlpha},
+      {1, F::One, F::One},
+      {2, F::SrcAlpha, F::One},
+      {3, F::SrcColor, F::InvSrcColor},
+      {4, F::SrcColor, F::One},
+      {5, F::Zero, F::SrcColor},
+      {6, F::Zero, F::SrcAlpha},
+      {7, F::Zero, F::InvSrcColor},
+      {8, F::Zero, F::InvSrcAlpha},
+      {9, F::InvDestColor, F::Zero},
+      {10, F::SrcColor, F::SrcColor},
+      {11, F::DestColor, F::DestColor},
+      {12, F::InvSrcColor, F::InvSrcColor},
+      {13, F::InvDestColor, F::InvDestColor},
+      {14, F::SrcAlpha, F::InvSrcAlpha},
+      {-7, F::SrcAlpha, F::InvSrcAlpha},
   };
   test_support::ScreenFixture f;
   for (const Case& c : table) {
@@ -281,7 +290,8 @@ TEST(ColorHelpers, Conversions) {
   EXPECT_EQ(engine::ColorToARGB(0x00FF0000), 0xFF0000FFu);  // component-library blue
   EXPECT_EQ(engine::ColorToARGB(-1), 0xFFFFFFFFu);
   EXPECT_EQ(engine::SystemColorToARGB(0x00FF00FF, 0x80), 0x80FF00FFu);
-  EXPECT_EQ(engine::SystemColorToARGB(static_cast<int32_t>(0x80000005u), 0xFF), 0xFFFFFFFFu);  // window colour
+  EXPECT_EQ(engine::SystemColorToARGB(static_cast<int32_t>(0x80000005u), 0xFF),
+            0xFFFFFFFFu);  // window colour
 }
 
 }  // namespace

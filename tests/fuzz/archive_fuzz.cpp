@@ -1,10 +1,10 @@
 // Any bytes: the reader must not crash or read outside them, and whatever it returns (complete or
 // not) must write out as an archive that reads back and writes again to the same bytes. Each
 // picture's span must lie in the data and hold exactly the bytes copied into its item.
+#include "engine/ImageArchive.h"
+
 #include <algorithm>
 #include <cstdlib>
-
-#include "engine/ImageArchive.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const archive::ReadResult result = archive::ReadArchive(data, size);

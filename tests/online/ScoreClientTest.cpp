@@ -1,10 +1,9 @@
 #include "online/ScoreClient.h"
+#include "online/ScoreServerSettings.h"
+#include "protocol/TextCodec.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
-
-#include "online/ScoreServerSettings.h"
-#include "protocol/TextCodec.h"
 
 namespace {
 

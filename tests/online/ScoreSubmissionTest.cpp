@@ -1,15 +1,14 @@
-#include "online/ScoreSubmission.h"
-
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <sstream>
-#include <thread>
+#include "tests/support/TestHttpServer.h"
 
 #include "engine/Application.h"
+#include "online/ScoreSubmission.h"
 #include "platform/HeadlessBackend.h"
 #include "protocol/TextCodec.h"
-#include "tests/support/TestHttpServer.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <thread>
 
 namespace {
 
@@ -85,7 +84,8 @@ TEST_F(ScoreSubmissionTest, AcceptedVersionCheckSendsThePayloadWithTheFifthField
   EXPECT_EQ(server.Paths()[0], kVersionPath);
   std::string padded;
   const std::vector<std::string> fields = SubmittedFields(&padded);
-  const std::vector<std::string> expected = {"type=0", "name=Ann", "score=4321", "key=K", "p=d", "add=hi there", "z=000"};
+  const std::vector<std::string> expected = {"type=0", "name=Ann",     "score=4321", "key=K",
+                                             "p=d",    "add=hi there", "z=000"};
   EXPECT_EQ(fields, expected);
   EXPECT_EQ(padded.size() % 5, 0u);
 }

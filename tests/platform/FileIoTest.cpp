@@ -278,17 +278,20 @@ TEST_F(FileIoTest, ASaveThroughASymbolicLinkWritesItsTargetAndKeepsTheLink) {
   const fs::path dotfiles = Outside() / "dotfiles";
   fs::create_directories(dotfiles);
   const std::vector<Case> cases = {
-      {"absolute link", [&] {
+      {"absolute link",
+       [&] {
          Write(dotfiles / "kartova.cfg", "old");
          fs::create_symlink(dotfiles / "kartova.cfg", Config());
          return dotfiles / "kartova.cfg";
        }},
-      {"relative link", [&] {
+      {"relative link",
+       [&] {
          Write(dotfiles / "kartova.cfg", "old");
          fs::create_symlink("../outside/dotfiles/kartova.cfg", Config());
          return dotfiles / "kartova.cfg";
        }},
-      {"a link to a link", [&] {
+      {"a link to a link",
+       [&] {
          Write(dotfiles / "real.cfg", "old");
          fs::create_symlink("real.cfg", dotfiles / "kartova.cfg");
          fs::create_symlink(dotfiles / "kartova.cfg", Config());

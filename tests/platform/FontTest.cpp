@@ -1,7 +1,6 @@
 #include "platform/Font.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace {
@@ -12,7 +11,9 @@ int InkPixels(const platform::Image& image) {
   return count;
 }
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
 
 TEST(Font, FamiliesResolveToTheClosestInstalledFace) {
   struct Case {
@@ -108,8 +109,10 @@ TEST(Font, RenderingCarriesColourAndCoverage) {
 
 TEST(Font, UnderlineAndStrikeOutAddInk) {
   const int plain = InkPixels(platform::Font::Open({"Arial", 20, 0, true})->Render("ace"));
-  const int under = InkPixels(platform::Font::Open({"Arial", 20, platform::kFontUnderline, true})->Render("ace"));
-  const int strike = InkPixels(platform::Font::Open({"Arial", 20, platform::kFontStrikeOut, true})->Render("ace"));
+  const int under =
+      InkPixels(platform::Font::Open({"Arial", 20, platform::kFontUnderline, true})->Render("ace"));
+  const int strike =
+      InkPixels(platform::Font::Open({"Arial", 20, platform::kFontStrikeOut, true})->Render("ace"));
   EXPECT_GT(under, plain);
   EXPECT_GT(strike, plain);
 }

@@ -5,16 +5,16 @@
 #include "platform/FileIo.h"
 #include "platform/GameFolders.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <signal.h>
 #include <sstream>
 #include <sys/stat.h>
-#include <unistd.h>
-#include <signal.h>
 #include <sys/wait.h>
-#include <algorithm>
+#include <unistd.h>
 
 namespace {
 
@@ -351,7 +351,8 @@ TEST(UserFolder, OneGameHoldsTheLockAndACrashedOneNeverBlocks) {
   ::waitpid(child, nullptr, 0);
   EXPECT_EQ(waiting.Take(other, error), platform::FolderLock::Status::Held);
 
-  EXPECT_EQ(platform::FolderLock().Take(root.Path() / "missing", error), platform::FolderLock::Status::Failed);
+  EXPECT_EQ(platform::FolderLock().Take(root.Path() / "missing", error),
+            platform::FolderLock::Status::Failed);
   EXPECT_NE(error.find("missing"), std::string::npos) << error;
 }
 
@@ -361,14 +362,14 @@ TEST(UserFolder, TemporaryFilesOfASaveCutShortAreRemovedAndNothingElse) {
   const std::vector<std::string> left = {"Config.cfg.tmp-0123456789ab", "Configdat.cfg.tmp-zyxwvutsrqpo"};
   for (const std::string& name : left) Put(folder / name, "half a file");
   fs::create_symlink("/nonexistent", folder / "Config.cfg.tmp-link00000000");
-  const std::vector<std::string> kept = {"Config.cfg", "Configdat.cfg", "Config.cfg.tmp-",
-                                         "notes.tmp-1", "Config.cfg.damaged-2026-01-01-120000"};
+  const std::vector<std::string> kept = {"Config.cfg", "Configdat.cfg", "Config.cfg.tmp-", "notes.tmp-1",
+                                         "Config.cfg.damaged-2026-01-01-120000"};
   for (const std::string& name : kept) Put(folder / name, "keep");
   fs::create_directory(folder / "Configdat.cfg.tmp-folder000000");
   auto removed = platform::RemoveStaleTemporaryFiles(folder, {"Config.cfg", "Configdat.cfg"});
   std::sort(removed.begin(), removed.end());
   EXPECT_EQ(removed, (std::vector<std::string>{"Config.cfg.tmp-0123456789ab", "Config.cfg.tmp-link00000000",
-                                                "Configdat.cfg.tmp-zyxwvutsrqpo"}));
+                                               "Configdat.cfg.tmp-zyxwvutsrqpo"}));
   for (const std::string& name : kept) EXPECT_EQ(Read(folder / name), "keep") << name;
   EXPECT_TRUE(fs::is_directory(folder / "Configdat.cfg.tmp-folder000000"));
 }

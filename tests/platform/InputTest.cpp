@@ -1,14 +1,15 @@
 // Input as the game sees it: key codes by position, code page 1251 text, scripted runs.
 
-#include <SDL.h>
-#include <gtest/gtest.h>
+#include "tests/support/ScreenFixture.h"
 
 #include "platform/Codepage.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/InputScript.h"
 #include "platform/KeyMap.h"
 #include "platform/SdlBackend.h"
-#include "tests/support/ScreenFixture.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -17,9 +18,9 @@ TEST(KeyMap, ScancodesBecomeVirtualKeys) {
   struct Case {
     int scancode, vk;
   };
-  const Case cases[] = {{4, 'A'}, {29, 'Z'},   {30, '1'}, {39, '0'},  {40, 13}, {41, 27}, {42, 8},
-                        {43, 9},  {44, 32},    {79, 39},  {80, 37},   {81, 40}, {82, 38}, {58, 112},
-                        {74, 36}, {77, 35},    {76, 46},  {224, 17},  {225, 16}, {98, 96}, {0, -1}};
+  const Case cases[] = {{4, 'A'}, {29, 'Z'}, {30, '1'}, {39, '0'}, {40, 13},  {41, 27}, {42, 8},
+                        {43, 9},  {44, 32},  {79, 39},  {80, 37},  {81, 40},  {82, 38}, {58, 112},
+                        {74, 36}, {77, 35},  {76, 46},  {224, 17}, {225, 16}, {98, 96}, {0, -1}};
   for (const Case& c : cases) EXPECT_EQ(platform::VirtualKeyFromScancode(c.scancode), c.vk) << c.scancode;
 }
 
@@ -30,8 +31,10 @@ TEST(Codepage, CyrillicRoundTripAndUnknownCharactersDropped) {
   EXPECT_EQ(static_cast<uint8_t>(cp[0]), 0xCF);  // П
   EXPECT_EQ(static_cast<uint8_t>(cp[8]), 0xA8);  // Ё
   EXPECT_EQ(platform::Cp1251ToUtf8(cp), utf8);
-  EXPECT_EQ(platform::Utf8ToCp1251("a\xE4\xB8\xAD" "b"), "ab");  // a CJK character has no byte
-  EXPECT_EQ(platform::Utf8ToCp1251("x\xC3"), "x");              // truncated sequence
+  EXPECT_EQ(platform::Utf8ToCp1251("a\xE4\xB8\xAD"
+                                   "b"),
+            "ab");                                  // a CJK character has no byte
+  EXPECT_EQ(platform::Utf8ToCp1251("x\xC3"), "x");  // truncated sequence
 }
 
 TEST(InputScript, ParsesEveryCommandAndReportsBadLines) {

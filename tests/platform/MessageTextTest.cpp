@@ -2,8 +2,8 @@
 
 #include "platform/MessageText.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace {
@@ -17,7 +17,7 @@ TEST(MessageText, LinesBreakAtSpacesAndLongWordsAtTheWidth) {
       {"short", 10, "short"},
       {"exactly ten", 11, "exactly ten"},
       {"one two three four", 10, "one two\nthree four"},
-      {"one two three", 7, "one two\nthree"},                   // the space at the width goes
+      {"one two three", 7, "one two\nthree"},  // the space at the width goes
       {"a/very/long/path/to/a/file", 10, "a/very/lon\ng/path/to/\na/file"},
       {"Could not open\n/a/b/c/d/e/f/g", 6, "Could\nnot\nopen\n/a/b/c\n/d/e/f\n/g"},  // kept breaks
       {"\n\nx", 4, "\n\nx"},

@@ -2,8 +2,8 @@
 // while unplugged, and a real SDL game controller (SDL's virtual joystick) through the window
 // backend's event path: plugged in, buttons, sticks, pulled out, plugged in again.
 
-#include "tests/support/VirtualPad.h"
 #include "tests/support/ScreenFixture.h"
+#include "tests/support/VirtualPad.h"
 
 #include "platform/HeadlessBackend.h"
 #include "platform/InputScript.h"

@@ -7,14 +7,13 @@
 // Without the server's limits, every mode ends by printing the file, so a test sees whether the
 // limits stopped it.
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 int main(int argc, char** argv) {

@@ -5,14 +5,14 @@
 //
 //   quit_probe HOST:PORT
 
-#include <chrono>
-#include <cstdio>
-#include <thread>
-
 #include "app/Form1.h"
 #include "app/GameHarness.h"
 #include "app/ScreenDriver.h"
 #include "platform/Signals.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -1,11 +1,9 @@
 #include "protocol/ScoreProtocol.h"
-
-#include <gtest/gtest.h>
+#include "protocol/TextCodec.h"
 
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
-
-#include "protocol/TextCodec.h"
 
 namespace {
 

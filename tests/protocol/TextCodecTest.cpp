@@ -1,7 +1,6 @@
 #include "protocol/TextCodec.h"
 
 #include <gtest/gtest.h>
-
 #include <random>
 #include <set>
 #include <string>

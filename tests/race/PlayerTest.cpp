@@ -11,8 +11,8 @@
 
 namespace {
 
-using test_support::RaceFixture;
 using game::TControl;
+using test_support::RaceFixture;
 
 game::TPlayer* MakePlayer(RaceFixture& f) {
   auto* p = f.sprites.Make<game::TPlayer>(f.race, 400, 300, 0, -90, false);
@@ -77,7 +77,8 @@ TEST(PlayerTest, ThrottleBrakeHandbrakeAndReleases) {
   EXPECT_FALSE(input.WasReleased(TControl::Brake));
   EXPECT_FALSE(input.WasReleased(TControl::Handbrake));
   EXPECT_FALSE(input.IsHeld(TControl::Handbrake));
-  EXPECT_EQ(input.Taken, game::TDriverInput::Bit(TControl::Brake) | game::TDriverInput::Bit(TControl::Handbrake));
+  EXPECT_EQ(input.Taken,
+            game::TDriverInput::Bit(TControl::Brake) | game::TDriverInput::Bit(TControl::Handbrake));
   EXPECT_TRUE(input.WasReleased(TControl::Horn));
 }
 

@@ -83,7 +83,8 @@ TEST(ReplayFormatTest, WhatIsWrittenReadsBackTheSame) {
   // Equal steps in a row take one record: forty frames of throttle cost a few bytes.
   game::TReplay forty;
   forty.Races.resize(1);
-  for (int64_t f = 1; f <= 40; ++f) forty.Races[0].Events.push_back({game::TReplayEventKind::Step, f, 1, 0, 0});
+  for (int64_t f = 1; f <= 40; ++f)
+    forty.Races[0].Events.push_back({game::TReplayEventKind::Step, f, 1, 0, 0});
   const size_t one = game::EncodeReplay(forty).size();
   forty.Races[0].Events.resize(1);
   EXPECT_LE(one, game::EncodeReplay(forty).size() + 1);

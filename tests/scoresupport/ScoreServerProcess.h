@@ -2,11 +2,10 @@
 // The real kartova-scores program, started by a test on a free port of 127.0.0.1 and stopped with
 // SIGTERM. Its log (standard error) is collected line by line.
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <sys/types.h>
 #include <thread>
 #include <vector>
 

@@ -1,11 +1,10 @@
 #include "tests/scoresupport/TestStore.h"
 
-#include <sqlite3.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cstdlib>
 #include <pqxx/pqxx>
+#include <sqlite3.h>
+#include <unistd.h>
 
 namespace test_support {
 
@@ -119,7 +118,8 @@ bool TTestStore::Run(const std::string& sql) const {
     }
   }
   sqlite3* db = nullptr;
-  bool ok = sqlite3_open_v2(database_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
+  bool ok = sqlite3_open_v2(database_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
+                SQLITE_OK &&
             sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
   sqlite3_close(db);
   return ok;

@@ -5,16 +5,16 @@
 // "replay" is the line the game's checker would print (tests/app/CheckedCareerTest.cpp plays real
 // careers with the real game).
 
-#include <unistd.h>
+#include "tests/scoresupport/RawClient.h"
+#include "tests/server/ServerFixture.h"
+
+#include "server/ReplayChecker.h"
 
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <thread>
-
-#include "server/ReplayChecker.h"
-#include "tests/scoresupport/RawClient.h"
-#include "tests/server/ServerFixture.h"
+#include <unistd.h>
 
 namespace {
 
@@ -40,15 +40,15 @@ class CheckedScoreTest : public server_test::ServerFixture {
 
   // A version check, then the submission POSTed with the replay on the replay path.
   TAnswer SendWithReplay(const std::string& name, int64_t score, const std::string& replay) const {
-    return PostReplay(protocol::SubmissionQuery(protocol::EncodeScorePayload({name, score, kKey, Token(), ""})),
-                      replay);
+    return PostReplay(
+        protocol::SubmissionQuery(protocol::EncodeScorePayload({name, score, kKey, Token(), ""})), replay);
   }
   TAnswer PostReplay(const std::string& query, const std::string& replay) const {
     httplib::Client client("127.0.0.1", port);
     client.set_url_encode(false);
     client.set_keep_alive(false);
-    const httplib::Result result = client.Post(std::string(protocol::kReplaySubmissionPath) + "?" + query, replay,
-                                               protocol::kReplayContentType);
+    const httplib::Result result = client.Post(std::string(protocol::kReplaySubmissionPath) + "?" + query,
+                                               replay, protocol::kReplayContentType);
     if (!result) return {};
     return {result->status, result->body, result->get_header_value("Content-Type")};
   }
@@ -106,7 +106,8 @@ TEST_P(CheckedScoreTest, AReplayOfTheSentScoreIsCheckedAndAnyOtherIsNot) {
   EXPECT_NE(all.Body.find("\"name\":\"Inflated\",\"score\":9000,"), std::string::npos);
   EXPECT_NE(all.Body.find("\"checked_only\":false}"), std::string::npos);
   const TAnswer only = Ask(protocol::ScoreTableQuery() + "&checked=1&format=json");
-  EXPECT_NE(only.Body.find("\"total\":1,\"scores\":[{\"rank\":1,\"name\":\"True\""), std::string::npos) << only.Body;
+  EXPECT_NE(only.Body.find("\"total\":1,\"scores\":[{\"rank\":1,\"name\":\"True\""), std::string::npos)
+      << only.Body;
   EXPECT_NE(only.Body.find("\"checked_only\":true}"), std::string::npos);
   const TAnswer page = Ask(protocol::ScoreTableQuery());
   const size_t mark = page.Body.find("&#10003; checked");
@@ -120,7 +121,8 @@ TEST_P(CheckedScoreTest, AReplayOfTheSentScoreIsCheckedAndAnyOtherIsNot) {
   EXPECT_EQ(Ask(protocol::ScoreTableQuery() + "&checked").Status, 400);
   // The bare host passes the filter on to the table.
   const std::string bare = test_support::RawExchange(port, "GET /?checked=1 HTTP/1.1\r\nHost: x\r\n\r\n");
-  EXPECT_NE(bare.find("Location: /cgi/version.pl?prg=Kartova&show&type=0&checked=1\r\n"), std::string::npos) << bare;
+  EXPECT_NE(bare.find("Location: /cgi/version.pl?prg=Kartova&show&type=0&checked=1\r\n"), std::string::npos)
+      << bare;
 }
 
 TEST_P(CheckedScoreTest, ACheckerThatHangsOrEatsMemoryIsStoppedAndItsEntryStaysUnchecked) {
@@ -156,19 +158,22 @@ TEST_P(CheckedScoreTest, UploadsAreBoundedInSizeTimeAndForm) {
   options.ReplayTimeoutSeconds = 1;
   StartServer();
   const std::string token = Token();
-  const std::string query = protocol::SubmissionQuery(protocol::EncodeScorePayload({"Big", 100, kKey, token, ""}));
+  const std::string query =
+      protocol::SubmissionQuery(protocol::EncodeScorePayload({"Big", 100, kKey, token, ""}));
   const TAnswer big = PostReplay(query, std::string(1001, 'x'));
   EXPECT_EQ(big.Status, 413);
   EXPECT_EQ(StoredScores(), 0);
   // The token was not used: the game's plain submission goes through with it.
   EXPECT_EQ(Submit({"Big", 100, kKey, token, ""}).Status, 200);
   EXPECT_EQ(SendWithReplay("Fits", 100, "score 100\n" + std::string(1000 - 10, ' ')).Status, 200);
-  EXPECT_EQ(PostReplay(protocol::SubmissionQuery(protocol::EncodeScorePayload({"Empty", 1, kKey, Token(), ""})), "")
-                .Status,
-            400);
+  EXPECT_EQ(
+      PostReplay(protocol::SubmissionQuery(protocol::EncodeScorePayload({"Empty", 1, kKey, Token(), ""})), "")
+          .Status,
+      400);
 
   const std::string path = std::string(protocol::kReplaySubmissionPath) + "?" + query;
-  const std::string head = "POST " + path + " HTTP/1.1\r\nHost: x\r\nContent-Type: application/octet-stream\r\n";
+  const std::string head =
+      "POST " + path + " HTTP/1.1\r\nHost: x\r\nContent-Type: application/octet-stream\r\n";
   struct TCase {
     const char* what;
     std::string request;
@@ -180,12 +185,14 @@ TEST_P(CheckedScoreTest, UploadsAreBoundedInSizeTimeAndForm) {
       {"no length", head + "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
        "HTTP/1.1 411 Length Required"},
       {"a GET", "GET " + path + " HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 405 Method Not Allowed"},
-      {"a body on the score path", "POST /cgi/version.pl?version&prg=Kartova HTTP/1.1\r\nHost: x\r\n"
-                                   "Content-Length: 5\r\n\r\nhello",
+      {"a body on the score path",
+       "POST /cgi/version.pl?version&prg=Kartova HTTP/1.1\r\nHost: x\r\n"
+       "Content-Length: 5\r\n\r\nhello",
        "HTTP/1.1 405 Method Not Allowed"},
   };
   for (const TCase& c : cases) {
-    const std::vector<std::string> lines = test_support::StatusLines(test_support::RawExchange(port, c.request));
+    const std::vector<std::string> lines =
+        test_support::StatusLines(test_support::RawExchange(port, c.request));
     ASSERT_EQ(lines.size(), 1u) << c.what;
     EXPECT_EQ(lines[0], c.status) << c.what;
   }
@@ -208,7 +215,8 @@ TEST_P(CheckedScoreTest, WithoutACheckerReplaysWaitAndAreCheckedOnceOneIsSet) {
   StartServer();
   EXPECT_EQ(SendWithReplay("Waiting", 700, "score 700\n").Status, 200);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_EQ(store.Query("SELECT state FROM replays WHERE score_id = " + IdOf("Waiting")), server::kReplayPending);
+  EXPECT_EQ(store.Query("SELECT state FROM replays WHERE score_id = " + IdOf("Waiting")),
+            server::kReplayPending);
   EXPECT_FALSE(Checked("Waiting"));
   StopServer();
 
@@ -223,33 +231,39 @@ TEST_P(CheckedScoreTest, ADatabaseOfTheServerBeforeReplaysIsBroughtUpToDate) {
   const std::string id = postgres ? "BIGSERIAL PRIMARY KEY" : "INTEGER PRIMARY KEY";
   const std::string number = postgres ? "BIGINT" : "INTEGER";
   const std::string flag = postgres ? "BOOLEAN NOT NULL DEFAULT FALSE" : "INTEGER NOT NULL DEFAULT 0";
-  ASSERT_TRUE(store.Run("CREATE TABLE scores (id " + id + ", name TEXT NOT NULL, score " + number +
-                        " NOT NULL, tag TEXT NOT NULL, created_at " + number +
-                        " NOT NULL, address TEXT NOT NULL DEFAULT '', hidden " + flag + ");"
-                        "CREATE TABLE tokens (token TEXT PRIMARY KEY, expires_at " + number + " NOT NULL);"
-                        "CREATE TABLE refused (kind TEXT NOT NULL, value TEXT NOT NULL, created_at " + number +
-                        " NOT NULL, PRIMARY KEY (kind, value));"
-                        "INSERT INTO scores (name, score, tag, created_at) VALUES ('Old', 800, '', 1600000000);"));
+  ASSERT_TRUE(
+      store.Run("CREATE TABLE scores (id " + id + ", name TEXT NOT NULL, score " + number +
+                " NOT NULL, tag TEXT NOT NULL, created_at " + number +
+                " NOT NULL, address TEXT NOT NULL DEFAULT '', hidden " + flag +
+                ");"
+                "CREATE TABLE tokens (token TEXT PRIMARY KEY, expires_at " +
+                number +
+                " NOT NULL);"
+                "CREATE TABLE refused (kind TEXT NOT NULL, value TEXT NOT NULL, created_at " +
+                number +
+                " NOT NULL, PRIMARY KEY (kind, value));"
+                "INSERT INTO scores (name, score, tag, created_at) VALUES ('Old', 800, '', 1600000000);"));
   StartServer();
   EXPECT_FALSE(Checked("Old"));
   EXPECT_EQ(SendWithReplay("New", 100, "score 100\n").Status, 200);
   EXPECT_EQ(StateOf("New"), server::kReplayChecked);
   const TAnswer all = Ask(protocol::ScoreTableQuery() + "&format=json");
-  EXPECT_NE(all.Body.find("\"total\":2,\"scores\":[{\"rank\":1,\"name\":\"Old\""), std::string::npos) << all.Body;
+  EXPECT_NE(all.Body.find("\"total\":2,\"scores\":[{\"rank\":1,\"name\":\"Old\""), std::string::npos)
+      << all.Body;
   const TAnswer only = Ask(protocol::ScoreTableQuery() + "&checked=1&format=json");
-  EXPECT_NE(only.Body.find("\"total\":1,\"scores\":[{\"rank\":1,\"name\":\"New\""), std::string::npos) << only.Body;
+  EXPECT_NE(only.Body.find("\"total\":1,\"scores\":[{\"rank\":1,\"name\":\"New\""), std::string::npos)
+      << only.Body;
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, CheckedScoreTest, ::testing::Values(TStoreKind::Sqlite, TStoreKind::Postgres),
+INSTANTIATE_TEST_SUITE_P(Stores, CheckedScoreTest,
+                         ::testing::Values(TStoreKind::Sqlite, TStoreKind::Postgres),
                          server_test::StoreCaseName);
 
 // The run of one checker program on its own.
 TEST(ReplayChecker, ARunEndsWithAScoreARefusalOrAReason) {
   const std::string folder = ::testing::TempDir();
   const std::string file = folder + "/checker-run.txt";
-  const auto write = [&](const std::string& text) {
-    std::ofstream(file, std::ios::binary) << text;
-  };
+  const auto write = [&](const std::string& text) { std::ofstream(file, std::ios::binary) << text; };
   const auto never = [] { return false; };
   server::TCheckerLimits limits;
   limits.TimeLimitSeconds = 5;
@@ -274,7 +288,8 @@ TEST(ReplayChecker, ARunEndsWithAScoreARefusalOrAReason) {
   std::remove(marker.c_str());
   limits.TimeLimitSeconds = 1;
   const auto start = Clock::now();
-  run = server::RunChecker({"/bin/sh", "-c", "(sleep 3; touch " + marker + ") & sleep 30"}, file, limits, never);
+  run = server::RunChecker({"/bin/sh", "-c", "(sleep 3; touch " + marker + ") & sleep 30"}, file, limits,
+                           never);
   EXPECT_EQ(run.End, server::TCheckerRun::TEnd::Stopped);
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
   std::this_thread::sleep_for(std::chrono::milliseconds(3500));

@@ -3,22 +3,21 @@
 // games are sent through it over HTTPS and over the game's plain HTTP, and the server stores the
 // player's address that nginx saw, not nginx's own.
 
+#include "tests/scoresupport/ScoreServerProcess.h"
+#include "tests/scoresupport/TestStore.h"
+
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sstream>
 #include <sys/socket.h>
 #include <sys/wait.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
-
-#include "tests/scoresupport/ScoreServerProcess.h"
-#include "tests/scoresupport/TestStore.h"
+#include <unistd.h>
 
 extern char** environ;
 
@@ -84,7 +83,8 @@ int RunProgram(const std::vector<std::string>& args, std::string& output) {
   ::close(fds[1]);
   char buffer[4096];
   ssize_t n;
-  while (spawned == 0 && (n = ::read(fds[0], buffer, sizeof(buffer))) > 0) output.append(buffer, static_cast<size_t>(n));
+  while (spawned == 0 && (n = ::read(fds[0], buffer, sizeof(buffer))) > 0)
+    output.append(buffer, static_cast<size_t>(n));
   ::close(fds[0]);
   if (spawned != 0) return -1;
   int status = 0;
@@ -108,10 +108,10 @@ class TFrontProxy {
     Cert = (folder_ / "cert.pem").string();
     const std::string key = (folder_ / "key.pem").string();
     std::string output;
-    if (RunProgram({"/usr/bin/openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
-             "-nodes", "-keyout", key, "-out", Cert, "-days", "1", "-subj", "/CN=localhost", "-addext",
-             "subjectAltName=IP:127.0.0.1,DNS:localhost"},
-            output) != 0) {
+    if (RunProgram({"/usr/bin/openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
+                    "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", key, "-out", Cert, "-days", "1",
+                    "-subj", "/CN=localhost", "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost"},
+                   output) != 0) {
       problem = "openssl could not make a certificate: " + output;
       return;
     }
@@ -124,43 +124,46 @@ class TFrontProxy {
     const std::pair<std::string, std::string> edits[] = {
         {"    listen 80;\n", "    listen 127.0.0.1:" + std::to_string(HttpPort) + ";\n"},
         {"    listen [::]:80;\n", ""},
-        {"    listen 443 ssl http2;\n", "    listen 127.0.0.1:" + std::to_string(HttpsPort) + " ssl http2;\n"},
+        {"    listen 443 ssl http2;\n",
+         "    listen 127.0.0.1:" + std::to_string(HttpsPort) + " ssl http2;\n"},
         {"    listen [::]:443 ssl http2;\n", ""},
         {"/etc/ssl/certs/scores.example.org.pem", Cert},
         {"/etc/ssl/private/scores.example.org.key", key},
         {"server 127.0.0.1:8080;", "server 127.0.0.1:" + std::to_string(serverPort) + ";"},
-        {"proxy_pass http://kartova_scores;", "proxy_pass http://kartova_scores;\n        proxy_bind " +
-                                                  std::string(kProxyAddress) + ";"},
+        {"proxy_pass http://kartova_scores;",
+         "proxy_pass http://kartova_scores;\n        proxy_bind " + std::string(kProxyAddress) + ";"},
     };
     for (const auto& [from, to] : edits) {
       if (site.find(from) == std::string::npos) {
         problem = "the site configuration has no \"" + from + "\" any more";
         return;
       }
-      for (size_t at = 0; (at = site.find(from, at)) != std::string::npos; at += to.size()) site.replace(at, from.size(), to);
+      for (size_t at = 0; (at = site.find(from, at)) != std::string::npos; at += to.size())
+        site.replace(at, from.size(), to);
     }
     std::ofstream(folder_ / "site.conf") << site;
     const std::string dir = folder_.string();
     std::ofstream(folder_ / "nginx.conf") << "daemon off;\n"
-                                           << "worker_processes 1;\n"
-                                           << "pid " << dir << "/nginx.pid;\n"
-                                           << "error_log " << dir << "/error.log info;\n"
-                                           << "events { worker_connections 256; }\n"
-                                           << "http {\n"
-                                           << "  access_log " << dir << "/access.log;\n"
-                                           << "  client_body_temp_path " << dir << "/body;\n"
-                                           << "  proxy_temp_path " << dir << "/proxy;\n"
-                                           << "  fastcgi_temp_path " << dir << "/fastcgi;\n"
-                                           << "  uwsgi_temp_path " << dir << "/uwsgi;\n"
-                                           << "  scgi_temp_path " << dir << "/scgi;\n"
-                                           << "  include " << dir << "/site.conf;\n"
-                                           << "}\n";
+                                          << "worker_processes 1;\n"
+                                          << "pid " << dir << "/nginx.pid;\n"
+                                          << "error_log " << dir << "/error.log info;\n"
+                                          << "events { worker_connections 256; }\n"
+                                          << "http {\n"
+                                          << "  access_log " << dir << "/access.log;\n"
+                                          << "  client_body_temp_path " << dir << "/body;\n"
+                                          << "  proxy_temp_path " << dir << "/proxy;\n"
+                                          << "  fastcgi_temp_path " << dir << "/fastcgi;\n"
+                                          << "  uwsgi_temp_path " << dir << "/uwsgi;\n"
+                                          << "  scgi_temp_path " << dir << "/scgi;\n"
+                                          << "  include " << dir << "/site.conf;\n"
+                                          << "}\n";
 
     const std::string errors = dir + "/error.log";
     const std::string conf = dir + "/nginx.conf";
-    std::vector<char*> argv = {const_cast<char*>(kNginx), const_cast<char*>("-e"), const_cast<char*>(errors.c_str()),
-                               const_cast<char*>("-p"), const_cast<char*>(dir.c_str()), const_cast<char*>("-c"),
-                               const_cast<char*>(conf.c_str()), nullptr};
+    std::vector<char*> argv = {const_cast<char*>(kNginx),         const_cast<char*>("-e"),
+                               const_cast<char*>(errors.c_str()), const_cast<char*>("-p"),
+                               const_cast<char*>(dir.c_str()),    const_cast<char*>("-c"),
+                               const_cast<char*>(conf.c_str()),   nullptr};
     if (posix_spawn(&pid_, kNginx, nullptr, nullptr, argv.data(), environ) != 0) {
       pid_ = -1;
       problem = "nginx did not start";
@@ -213,22 +216,24 @@ TEST(FrontProxy, GamesGoThroughNginxOverHttpsAndHttpWithThePlayersAddress) {
   const std::string https = "https://127.0.0.1:" + std::to_string(proxy.HttpsPort);
   for (const char* name : {"Оля", "Ann", "Bob"}) {
     std::string output;
-    EXPECT_EQ(RunProgram({KARTOVA_SCORESEND_PATH, "--host", https, "--ca-cert", proxy.Cert, "--name", name, "--score", "1234"},
-                  output),
+    EXPECT_EQ(RunProgram({KARTOVA_SCORESEND_PATH, "--host", https, "--ca-cert", proxy.Cert, "--name", name,
+                          "--score", "1234"},
+                         output),
               0)
         << output << proxy.ErrorLog();
     EXPECT_EQ(output, "200 OK\n");
   }
   // The game's own way, plain HTTP to port 80's stand-in.
   std::string output;
-  EXPECT_EQ(RunProgram({KARTOVA_SCORESEND_PATH, "--host", "127.0.0.1:" + std::to_string(proxy.HttpPort), "--name", "Game",
-                 "--score", "77"},
-                output),
+  EXPECT_EQ(RunProgram({KARTOVA_SCORESEND_PATH, "--host", "127.0.0.1:" + std::to_string(proxy.HttpPort),
+                        "--name", "Game", "--score", "77"},
+                       output),
             0)
       << output;
   // Without the certificate the TLS check fails: it really is TLS, with a certificate checked.
   output.clear();
-  EXPECT_EQ(RunProgram({KARTOVA_SCORESEND_PATH, "--host", https, "--name", "Eve", "--score", "1"}, output), 1) << output;
+  EXPECT_EQ(RunProgram({KARTOVA_SCORESEND_PATH, "--host", https, "--name", "Eve", "--score", "1"}, output), 1)
+      << output;
 
   EXPECT_EQ(store.Query("SELECT COUNT(*) FROM scores"), "4");
   // The player's address as nginx saw it, although the server's peer was nginx at 127.0.0.2.

@@ -1,18 +1,17 @@
 // The server's answers to the game's requests, on both stores: tokens, submissions, refusals, the table.
 
-#include "server/ScoreServer.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <barrier>
-#include <regex>
-#include <set>
+#include "tests/scoresupport/RawClient.h"
+#include "tests/server/ServerFixture.h"
 
 #include "protocol/TextCodec.h"
 #include "server/Admin.h"
-#include "tests/scoresupport/RawClient.h"
-#include "tests/server/ServerFixture.h"
+#include "server/ScoreServer.h"
+
+#include <algorithm>
+#include <barrier>
+#include <gtest/gtest.h>
+#include <regex>
+#include <set>
 
 namespace server_test {
 namespace {
@@ -301,7 +300,8 @@ TEST_P(ScoreServerTest, HealthSaysWhatTheStoreHolds) {
   Token();
   const TAnswer health = Get(server::kHealthPath);
   EXPECT_EQ(health.Status, 200);
-  EXPECT_EQ(health.Body, std::string("ok\nstore: ") + (GetParam() == TStoreKind::Sqlite ? "sqlite" : "postgresql") +
+  EXPECT_EQ(health.Body, std::string("ok\nstore: ") +
+                             (GetParam() == TStoreKind::Sqlite ? "sqlite" : "postgresql") +
                              "\nscores: 1\ntokens: 1\n");
 }
 
@@ -325,14 +325,16 @@ TEST_P(ScoreServerTest, TheOperatorHidesDeletesAndRefusesFromTheCommandLine) {
 
   std::string listed;
   ASSERT_EQ(admin({"list", "2"}, &listed), 0);
-  EXPECT_EQ(listed,
-            "id\tdate\tscore\tname\ttag\taddress\tshown\n" + bob + "\t2023-11-14T22:13:23Z\t200\tBob\t\t127.0.0.1\tyes\n" +
-                store.Query("SELECT id FROM scores WHERE name = 'Ann'") + "\t2023-11-14T22:13:22Z\t300\tAnn\t\t127.0.0.1\tyes\n");
+  EXPECT_EQ(listed, "id\tdate\tscore\tname\ttag\taddress\tshown\n" + bob +
+                        "\t2023-11-14T22:13:23Z\t200\tBob\t\t127.0.0.1\tyes\n" +
+                        store.Query("SELECT id FROM scores WHERE name = 'Ann'") +
+                        "\t2023-11-14T22:13:22Z\t300\tAnn\t\t127.0.0.1\tyes\n");
 
   // Hidden: out of the table and its JSON, ranks closing up; back when shown again.
   ASSERT_EQ(admin({"hide", cheat}), 0);
   const TAnswer json = Ask(protocol::ScoreTableQuery() + "&format=json");
-  EXPECT_NE(json.Body.find("\"total\":2,\"scores\":[{\"rank\":1,\"name\":\"Ann\""), std::string::npos) << json.Body;
+  EXPECT_NE(json.Body.find("\"total\":2,\"scores\":[{\"rank\":1,\"name\":\"Ann\""), std::string::npos)
+      << json.Body;
   EXPECT_EQ(json.Body.find("Cheat"), std::string::npos);
   EXPECT_EQ(Ask(protocol::ScoreTableQuery()).Body.find("Cheat"), std::string::npos);
   ASSERT_EQ(admin({"list"}, &listed), 0);
@@ -397,13 +399,15 @@ class TrustedProxyTest : public ServerFixture {
   int SendFrom(const std::string& source, const std::string& forwarded, const std::string& name) {
     const std::string field = forwarded.empty() ? "" : "X-Forwarded-For: " + forwarded + "\r\n";
     const auto request = [&](const std::string& query) {
-      return "GET " + std::string(protocol::kScoreServerPath) + "?" + query + " HTTP/1.1\r\nHost: x\r\n" + field +
-             "Connection: close\r\n\r\n";
+      return "GET " + std::string(protocol::kScoreServerPath) + "?" + query + " HTTP/1.1\r\nHost: x\r\n" +
+             field + "Connection: close\r\n\r\n";
     };
-    const std::string version = test_support::RawExchange(port, request(protocol::VersionCheckQuery()), source);
+    const std::string version =
+        test_support::RawExchange(port, request(protocol::VersionCheckQuery()), source);
     const std::string token = protocol::ServerTokenFromAnswer(version.substr(version.find("\r\n\r\n") + 4));
     const std::string sent = test_support::RawExchange(
-        port, request(protocol::SubmissionQuery(protocol::EncodeScorePayload({name, 1, kKey, token, ""}))), source);
+        port, request(protocol::SubmissionQuery(protocol::EncodeScorePayload({name, 1, kKey, token, ""}))),
+        source);
     return sent.rfind("HTTP/1.1 200", 0) == 0 ? 200 : std::atoi(sent.substr(9, 3).c_str());
   }
   std::string AddressOf(const std::string& name) const {
@@ -412,7 +416,8 @@ class TrustedProxyTest : public ServerFixture {
 };
 
 TEST_P(TrustedProxyTest, OnlyATrustedProxyNamesTheClient) {
-  options.TrustedProxies = {*server::TAddressRange::Parse("127.0.0.2"), *server::TAddressRange::Parse("10.0.0.0/8")};
+  options.TrustedProxies = {*server::TAddressRange::Parse("127.0.0.2"),
+                            *server::TAddressRange::Parse("10.0.0.0/8")};
   // No token comes back within the test, however slowly a loaded machine runs its requests.
   options.RatePerSecond = 0.01;
   options.RateBurst = 2;
@@ -434,8 +439,8 @@ TEST_P(TrustedProxyTest, OnlyATrustedProxyNamesTheClient) {
   EXPECT_EQ(AddressOf("Garbled"), "127.0.0.2");
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, TrustedProxyTest, ::testing::Values(TStoreKind::Sqlite, TStoreKind::Postgres),
-                         StoreCaseName);
+INSTANTIATE_TEST_SUITE_P(Stores, TrustedProxyTest,
+                         ::testing::Values(TStoreKind::Sqlite, TStoreKind::Postgres), StoreCaseName);
 
 // A store that is down: every call fails.
 class TDownStore : public server::TScoreStore {
@@ -445,7 +450,8 @@ class TDownStore : public server::TScoreStore {
   void AddToken(const std::string&, int64_t) override { Fail(); }
   bool SubmitScore(const std::string&, int64_t, const server::TScoreRow&) override { Fail(); }
   int64_t RemoveExpiredTokens(int64_t, int64_t) override { Fail(); }
-  int64_t SubmitReplayedScore(const std::string&, int64_t, const server::TScoreRow&, const std::string&) override {
+  int64_t SubmitReplayedScore(const std::string&, int64_t, const server::TScoreRow&,
+                              const std::string&) override {
     Fail();
   }
   std::vector<server::TPendingReplay> PendingReplays(int64_t) override { Fail(); }
@@ -485,7 +491,8 @@ TEST(ScoreServerDown, HealthAndRequestsSayTheStoreIsUnavailableAndTheSweepSaysIt
   ASSERT_TRUE(health);
   EXPECT_EQ(health->status, 503);
   EXPECT_EQ(health->body, "store unavailable: sqlite: disk I/O error\n");
-  const auto version = client.Get((std::string(protocol::kScoreServerPath) + "?" + protocol::VersionCheckQuery()).c_str());
+  const auto version =
+      client.Get((std::string(protocol::kScoreServerPath) + "?" + protocol::VersionCheckQuery()).c_str());
   ASSERT_TRUE(version);
   EXPECT_EQ(version->status, 503);
   std::this_thread::sleep_for(std::chrono::milliseconds(200));  // many sweeps
@@ -494,7 +501,6 @@ TEST(ScoreServerDown, HealthAndRequestsSayTheStoreIsUnavailableAndTheSweepSaysIt
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "token sweep failed: disk I/O error"), 1)
       << ::testing::PrintToString(lines);
 }
-
 
 // Limits that need options of their own.
 class ServerLimitsTest : public ServerFixture {};

@@ -3,20 +3,20 @@
 // HEAD, and keep-alive hogging. Each answer is checked, and so are the two things every attack must
 // leave alone: the server's memory stays bounded and other players are still answered.
 
-#include <gtest/gtest.h>
+#include "tests/scoresupport/RawClient.h"
+#include "tests/scoresupport/ScoreServerProcess.h"
+#include "tests/scoresupport/TestStore.h"
+
+#include "protocol/ScoreProtocol.h"
 
 #include <atomic>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <regex>
 #include <sstream>
 #include <thread>
-
-#include "protocol/ScoreProtocol.h"
-#include "tests/scoresupport/RawClient.h"
-#include "tests/scoresupport/ScoreServerProcess.h"
-#include "tests/scoresupport/TestStore.h"
 
 namespace {
 
@@ -53,8 +53,11 @@ std::string Repeated(const std::string& text, size_t times) {
 }
 
 std::vector<std::string> TheServersArguments(const TTestStore& store) {
-  return {"--db",           store.Database(), "--key", "K", "--rate", "0", "--head-timeout",
-          std::to_string(kHeadTimeout.count()), "--idle-timeout", std::to_string(kIdleTimeout.count())};
+  return {"--db",           store.Database(),
+          "--key",          "K",
+          "--rate",         "0",
+          "--head-timeout", std::to_string(kHeadTimeout.count()),
+          "--idle-timeout", std::to_string(kIdleTimeout.count())};
 }
 
 // What one attacking connection does: send Head (one byte every DripMs when that is set), then Filler
@@ -84,8 +87,8 @@ class ServerAttackTest : public ::testing::Test {
 
   // A player from another address: a version check must still be answered within the game's budget.
   void ExpectOthersAnswered(const char* during) {
-    const std::string answer =
-        RawExchange(process->Port(), kVersionCheck + "Host: x\r\nConnection: close\r\n\r\n", "127.0.0.1", kGameBudget);
+    const std::string answer = RawExchange(
+        process->Port(), kVersionCheck + "Host: x\r\nConnection: close\r\n\r\n", "127.0.0.1", kGameBudget);
     EXPECT_EQ(answer.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << during << ": " << answer;
   }
   void ExpectMemoryBounded(const char* after) {
@@ -102,34 +105,117 @@ class ServerAttackTest : public ::testing::Test {
 TEST_F(ServerAttackTest, EachAttackIsAnsweredWhileOthersAreServedInBoundedMemory) {
   const std::string host = "Host: x\r\n";
   const TAttack attacks[] = {
-      {"one huge field", 2, kVersionCheck + host + "X-Big: ", std::string(4096, 'a'), kFloodBytes, 0, "",
+      {"one huge field",
+       2,
+       kVersionCheck + host + "X-Big: ",
+       std::string(4096, 'a'),
+       kFloodBytes,
+       0,
+       "",
        {{"HTTP/1.1 431 Request Header Fields Too Large", 2}}},
-      {"100 MB of small fields", 2, kVersionCheck + host, Repeated("X-A: b\r\n", 512), kFloodBytes, 0, "",
+      {"100 MB of small fields",
+       2,
+       kVersionCheck + host,
+       Repeated("X-A: b\r\n", 512),
+       kFloodBytes,
+       0,
+       "",
        {{"HTTP/1.1 431 Request Header Fields Too Large", 2}}},
-      {"more fields than allowed", 4, kVersionCheck + host + Repeated("X-N: 1\r\n", 150) + "\r\n", "", 0, 0, "",
+      {"more fields than allowed",
+       4,
+       kVersionCheck + host + Repeated("X-N: 1\r\n", 150) + "\r\n",
+       "",
+       0,
+       0,
+       "",
        {{"HTTP/1.1 431 Request Header Fields Too Large", 4}}},
-      {"a request line of 20 KB", 4, "GET /" + std::string(20000, 'a') + " HTTP/1.1\r\n" + host + "\r\n", "", 0,
-       0, "", {{"HTTP/1.1 414 URI Too Long", 4}}},
-      {"16 heads sent a byte at a time", 16, kVersionCheck + host + "X-Slow: " + std::string(64, 's'), "", 0, 200,
-       "", {{"HTTP/1.1 408 Request Timeout", 16}}},
-      {"160 connections that say nothing", 160, "", "", 0, 0, "",
+      {"a request line of 20 KB",
+       4,
+       "GET /" + std::string(20000, 'a') + " HTTP/1.1\r\n" + host + "\r\n",
+       "",
+       0,
+       0,
+       "",
+       {{"HTTP/1.1 414 URI Too Long", 4}}},
+      {"16 heads sent a byte at a time",
+       16,
+       kVersionCheck + host + "X-Slow: " + std::string(64, 's'),
+       "",
+       0,
+       200,
+       "",
+       {{"HTTP/1.1 408 Request Timeout", 16}}},
+      {"160 connections that say nothing",
+       160,
+       "",
+       "",
+       0,
+       0,
+       "",
        {{kClosed, 64}, {"HTTP/1.1 429 Too Many Requests", 96}}},
-      {"Range on the table", 16, kTable + host + "Range: bytes=" + Repeated("0-,", 400) + "0-\r\nConnection: close\r\n\r\n",
-       "", 0, 0, "", {{"HTTP/1.1 200 OK", 16}}, 0, "Content-Range"},
-      {"a GET whose body is a request", 4, kTable + host + kBodyOfSmuggled, "", 0, 0, kSmuggled,
+      {"Range on the table",
+       16,
+       kTable + host + "Range: bytes=" + Repeated("0-,", 400) + "0-\r\nConnection: close\r\n\r\n",
+       "",
+       0,
+       0,
+       "",
+       {{"HTTP/1.1 200 OK", 16}},
+       0,
+       "Content-Range"},
+      {"a GET whose body is a request",
+       4,
+       kTable + host + kBodyOfSmuggled,
+       "",
+       0,
+       0,
+       kSmuggled,
        {{"HTTP/1.1 400 Bad Request", 4}}},
-      {"a refused POST whose body is a request", 4, "POST " + std::string(protocol::kScoreServerPath) + " HTTP/1.1\r\n" +
-       host + kBodyOfSmuggled, "", 0, 0, kSmuggled, {{"HTTP/1.1 405 Method Not Allowed", 4}}},
-      {"a chunked GET", 4, kTable + host + "Transfer-Encoding: chunked\r\n\r\n", "", 0, 0,
-       "3a\r\n" + kSmuggled + "\r\n0\r\n\r\n", {{"HTTP/1.1 400 Bad Request", 4}}},
-      {"three pipelined version checks", 4, kVersionCheck + host + "\r\n" + kVersionCheck + host + "\r\n" +
-       kVersionCheck + host + "Connection: close\r\n\r\n", "", 0, 0, "",
-       {{"HTTP/1.1 200 OK | HTTP/1.1 200 OK | HTTP/1.1 200 OK", 4}}, 12},
-      {"a request pipelined behind a refusal", 4, "GET /nothing HTTP/1.1\r\n" + host + "\r\n" + kSmuggled, "", 0, 0,
-       "", {{"HTTP/1.1 404 Not Found", 4}}},
+      {"a refused POST whose body is a request",
+       4,
+       "POST " + std::string(protocol::kScoreServerPath) + " HTTP/1.1\r\n" + host + kBodyOfSmuggled,
+       "",
+       0,
+       0,
+       kSmuggled,
+       {{"HTTP/1.1 405 Method Not Allowed", 4}}},
+      {"a chunked GET",
+       4,
+       kTable + host + "Transfer-Encoding: chunked\r\n\r\n",
+       "",
+       0,
+       0,
+       "3a\r\n" + kSmuggled + "\r\n0\r\n\r\n",
+       {{"HTTP/1.1 400 Bad Request", 4}}},
+      {"three pipelined version checks",
+       4,
+       kVersionCheck + host + "\r\n" + kVersionCheck + host + "\r\n" + kVersionCheck + host +
+           "Connection: close\r\n\r\n",
+       "",
+       0,
+       0,
+       "",
+       {{"HTTP/1.1 200 OK | HTTP/1.1 200 OK | HTTP/1.1 200 OK", 4}},
+       12},
+      {"a request pipelined behind a refusal",
+       4,
+       "GET /nothing HTTP/1.1\r\n" + host + "\r\n" + kSmuggled,
+       "",
+       0,
+       0,
+       "",
+       {{"HTTP/1.1 404 Not Found", 4}}},
       {"HTTP/1.1 without Host", 4, kVersionCheck + "\r\n", "", 0, 0, "", {{"HTTP/1.1 400 Bad Request", 4}}},
       {"HTTP/1.0 without Host", 4, "GET / HTTP/1.0\r\n\r\n", "", 0, 0, "", {{"HTTP/1.1 302 Found", 4}}},
-      {"128 kept-alive clients", 128, kVersionCheck + host + "\r\n", "", 0, 0, "", {{"HTTP/1.1 200 OK", 128}}, 128},
+      {"128 kept-alive clients",
+       128,
+       kVersionCheck + host + "\r\n",
+       "",
+       0,
+       0,
+       "",
+       {{"HTTP/1.1 200 OK", 128}},
+       128},
   };
 
   int addressNumber = 10;
@@ -142,7 +228,8 @@ TEST_F(ServerAttackTest, EachAttackIsAnsweredWhileOthersAreServedInBoundedMemory
     const bool oneAddress = attack.Expected.count("HTTP/1.1 429 Too Many Requests") > 0;
     for (int i = 0; i < attack.Connections; ++i) {
       if (i % 32 == 0 && !oneAddress) ++addressNumber;
-      clients.push_back(std::make_unique<TRawClient>(process->Port(), "127.0.0." + std::to_string(addressNumber)));
+      clients.push_back(
+          std::make_unique<TRawClient>(process->Port(), "127.0.0." + std::to_string(addressNumber)));
       ASSERT_TRUE(clients.back()->Connected());
     }
     ++addressNumber;
@@ -193,17 +280,24 @@ TEST_F(ServerAttackTest, EachAttackIsAnsweredWhileOthersAreServedInBoundedMemory
 TEST_F(ServerAttackTest, TheLogCannotBeForgedOrFlooded) {
   // Bytes a terminal would act on, an encoded line break, and a trusted-looking forwarded address from
   // a connection that is no proxy.
-  const std::string forged = "GET /x%0a2023-01-01T00:00:00Z%201.2.3.4%20GET%20/\xff\x80 HTTP/1.1\r\nHost: x\r\n"
-                             "X-Forwarded-For: 6.6.6.6\r\n\r\n";
+  const std::string forged =
+      "GET /x%0a2023-01-01T00:00:00Z%201.2.3.4%20GET%20/\xff\x80 HTTP/1.1\r\nHost: x\r\n"
+      "X-Forwarded-For: 6.6.6.6\r\n\r\n";
   EXPECT_EQ(RawExchange(process->Port(), forged, "127.0.0.5").rfind("HTTP/1.1 404", 0), 0u);
-  EXPECT_EQ(RawExchange(process->Port(), "GET /\x1b[2J HTTP/1.1\r\nHost: x\r\n\r\n", "127.0.0.5").rfind("HTTP/1.1 400", 0),
+  EXPECT_EQ(RawExchange(process->Port(), "GET /\x1b[2J HTTP/1.1\r\nHost: x\r\n\r\n", "127.0.0.5")
+                .rfind("HTTP/1.1 400", 0),
             0u);
-  EXPECT_EQ(RawExchange(process->Port(), "G\x1b" "T / HTTP/1.1\r\nHost: x\r\n\r\n", "127.0.0.6").rfind("HTTP/1.1 400", 0),
+  EXPECT_EQ(RawExchange(process->Port(),
+                        "G\x1b"
+                        "T / HTTP/1.1\r\nHost: x\r\n\r\n",
+                        "127.0.0.6")
+                .rfind("HTTP/1.1 400", 0),
             0u);
   // One address refused again and again: its lines must not grow with it.
   constexpr int kRefused = 400;
   for (int i = 0; i < kRefused; ++i) {
-    ASSERT_EQ(RawExchange(process->Port(), "GET /nothing HTTP/1.1\r\nHost: x\r\n\r\n", "127.0.0.7").rfind("HTTP/1.1 404", 0),
+    ASSERT_EQ(RawExchange(process->Port(), "GET /nothing HTTP/1.1\r\nHost: x\r\n\r\n", "127.0.0.7")
+                  .rfind("HTTP/1.1 404", 0),
               0u);
   }
   EXPECT_EQ(process->Terminate(), 0);
@@ -226,7 +320,8 @@ TEST_F(ServerAttackTest, TheLogCannotBeForgedOrFlooded) {
   EXPECT_TRUE(has(R"(127\.0\.0\.6 - - - 400 .*"bad request")"));
   // The first refusal in full, the rest of the interval in one line with its count.
   EXPECT_TRUE(has(R"(127\.0\.0\.7 GET /nothing - 404 .*"not found")"));
-  EXPECT_TRUE(has(R"(127\.0\.0\.7 refused )" + std::to_string(kRefused - 1) + R"( more times in 10 s \(last: 404 "not found"\))"));
+  EXPECT_TRUE(has(R"(127\.0\.0\.7 refused )" + std::to_string(kRefused - 1) +
+                  R"( more times in 10 s \(last: 404 "not found"\))"));
   EXPECT_LE(fromRefused, 2);
 }
 

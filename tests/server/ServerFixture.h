@@ -3,20 +3,20 @@
 // a clock the test moves and its log lines collected; and a client that sends exactly the targets it
 // is given.
 
-#include <gtest/gtest.h>
-#include <httplib.h>
+#include "tests/scoresupport/TestStore.h"
+
+#include "protocol/ScoreProtocol.h"
+#include "server/ScoreServer.h"
+#include "server/ScoreStore.h"
 
 #include <atomic>
+#include <gtest/gtest.h>
+#include <httplib.h>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "protocol/ScoreProtocol.h"
-#include "server/ScoreServer.h"
-#include "server/ScoreStore.h"
-#include "tests/scoresupport/TestStore.h"
 
 namespace server_test {
 

@@ -1,9 +1,5 @@
 // The server's parts that need no network: the query reader, the options, the rate limit, the pages.
 
-#include <gtest/gtest.h>
-
-#include <set>
-
 #include "server/AddressRange.h"
 #include "server/QueryString.h"
 #include "server/RateLimiter.h"
@@ -12,6 +8,9 @@
 #include "server/ScoreService.h"
 #include "server/ServerOptions.h"
 #include "server/TokenSource.h"
+
+#include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -65,20 +64,21 @@ TEST(ServerOptions, CommandLineAndKey) {
 
   // The key from the environment, the command line winning over it; ":port" and "[v6]:port".
   server::TServerOptions fromEnvironment;
-  ASSERT_TRUE(server::ParseServerOptions({"--listen", ":8081"}, "Z", fromEnvironment, request, error)) << error;
+  ASSERT_TRUE(server::ParseServerOptions({"--listen", ":8081"}, "Z", fromEnvironment, request, error))
+      << error;
   EXPECT_EQ(fromEnvironment.KeyMarker, 'Z');
   EXPECT_EQ(fromEnvironment.ListenHost, "0.0.0.0");
   EXPECT_FALSE(server::IsPostgresAddress(fromEnvironment.Database));
-  ASSERT_TRUE(
-      server::ParseServerOptions({"--listen", "[::1]:80", "--key", "W"}, "Z", fromEnvironment, request, error));
+  ASSERT_TRUE(server::ParseServerOptions({"--listen", "[::1]:80", "--key", "W"}, "Z", fromEnvironment,
+                                         request, error));
   EXPECT_EQ(fromEnvironment.KeyMarker, 'W');
   EXPECT_EQ(fromEnvironment.ListenHost, "::1");
 
   server::TServerOptions limits;
-  ASSERT_TRUE(server::ParseServerOptions({"--trust-proxy", "127.0.0.1", "--trust-proxy", "fd00::/8",
-                                          "--connections-per-address", "8", "--max-connections", "100",
-                                          "--head-timeout", "3", "--idle-timeout", "2"},
-                                         "K", limits, request, error))
+  ASSERT_TRUE(server::ParseServerOptions(
+      {"--trust-proxy", "127.0.0.1", "--trust-proxy", "fd00::/8", "--connections-per-address", "8",
+       "--max-connections", "100", "--head-timeout", "3", "--idle-timeout", "2"},
+      "K", limits, request, error))
       << error;
   ASSERT_EQ(limits.TrustedProxies.size(), 2u);
   EXPECT_EQ(limits.TrustedProxies[1].Text(), "fd00::/8");
@@ -179,7 +179,7 @@ TEST(AddressRange, AddressesAndRanges) {
       {"192.0.2.0/24", "192.0.2.255", true},
       {"192.0.2.0/24", "192.0.3.0", false},
       {"0.0.0.0/0", "203.0.113.1", true},
-      {"0.0.0.0/0", "2001:db8::1", false},  // a family is never the other's
+      {"0.0.0.0/0", "2001:db8::1", false},      // a family is never the other's
       {"10.0.0.0/8", "::ffff:10.1.2.3", true},  // IPv4 seen through an IPv6 socket
       {"2001:db8::/32", "2001:db8:ffff::1", true},
       {"2001:db8::/32", "2001:db9::1", false},
@@ -192,8 +192,8 @@ TEST(AddressRange, AddressesAndRanges) {
     ASSERT_TRUE(range) << c.range;
     EXPECT_EQ(range->Contains(c.address), c.inside) << c.range << " " << c.address;
   }
-  for (const char* bad : {"", "192.0.2", "192.0.2.7/", "192.0.2.7/24", "192.0.2.0/33", "2001:db8::1/32", "host",
-                          "192.0.2.0/-1", "192.0.2.0/8x"}) {
+  for (const char* bad : {"", "192.0.2", "192.0.2.7/", "192.0.2.7/24", "192.0.2.0/33", "2001:db8::1/32",
+                          "host", "192.0.2.0/-1", "192.0.2.0/8x"}) {
     EXPECT_FALSE(server::TAddressRange::Parse(bad)) << bad;
   }
   EXPECT_EQ(server::TAddressRange::Parse("2001:0db8:0::/32")->Text(), "2001:db8::/32");
@@ -206,14 +206,16 @@ TEST(RequestLog, FieldsAreEscapedAndCut) {
   EXPECT_EQ(server::EscapeForLog(""), "-");
   EXPECT_EQ(server::EscapeForLog(std::string(300, 'a'), 4), "aaaa...");
   server::TLogEntry entry{1700000000, "192.0.2.7", "GET", "/a\nb", "hs", 403, 1.25, "no\r\nway"};
-  EXPECT_EQ(server::FormatLogLine(entry), "2023-11-14T22:13:20Z 192.0.2.7 GET /a\\x0ab hs 403 1.2ms \"no\\x0d\\x0away\"");
+  EXPECT_EQ(server::FormatLogLine(entry),
+            "2023-11-14T22:13:20Z 192.0.2.7 GET /a\\x0ab hs 403 1.2ms \"no\\x0d\\x0away\"");
 }
 
 TEST(RequestLog, RefusalsOfAnAddressAreSummedUpPerInterval) {
   std::vector<std::string> lines;
   server::TRequestLog log([&](const std::string& line) { lines.push_back(line); }, 10000, 2);
   const auto entry = [](const char* address, int status) {
-    return server::TLogEntry{1700000000, address, "GET", "/", "-", status, -1, status == 200 ? "" : "not found"};
+    return server::TLogEntry{1700000000, address, "GET", "/",
+                             "-",        status,  -1,    status == 200 ? "" : "not found"};
   };
   log.Write(entry("a", 200), 0);
   log.Write(entry("a", 200), 1);  // answered requests: every one
@@ -228,7 +230,8 @@ TEST(RequestLog, RefusalsOfAnAddressAreSummedUpPerInterval) {
   log.Flush(10400);  // c was refused once only: nothing to sum up
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[4], "2023-11-14T22:13:20Z b refused 49 more times in 10 s (last: 404 \"not found\")");
-  EXPECT_EQ(lines[5], "2023-11-14T22:13:20Z other addresses refused 2 more times in 10 s (last: 404 \"not found\")");
+  EXPECT_EQ(lines[5],
+            "2023-11-14T22:13:20Z other addresses refused 2 more times in 10 s (last: 404 \"not found\")");
   // A new interval for b starts with a line in full again.
   log.Write(entry("b", 404), 10500);
   EXPECT_EQ(lines.size(), 7u);

@@ -1,18 +1,18 @@
 // The kartova-scores program itself: its command line, and SIGTERM under load with nothing lost.
 
-#include <gtest/gtest.h>
-#include <httplib.h>
+#include "tests/scoresupport/ScoreServerProcess.h"
+#include "tests/scoresupport/TestStore.h"
+
+#include "protocol/ScoreProtocol.h"
 
 #include <atomic>
 #include <filesystem>
+#include <gtest/gtest.h>
+#include <httplib.h>
 #include <mutex>
 #include <regex>
 #include <set>
 #include <thread>
-
-#include "protocol/ScoreProtocol.h"
-#include "tests/scoresupport/ScoreServerProcess.h"
-#include "tests/scoresupport/TestStore.h"
 
 namespace {
 
@@ -112,16 +112,19 @@ TEST_P(ServerProgramTest, AStoreThatCannotBeWrittenStopsTheStartWithTheReason) {
     std::filesystem::create_directory(store.Database() + "-wal");
     expected = "cannot use " + store.Database() + ": ";
   } else {
-    store.Query("ALTER DATABASE " + store.Database().substr(store.Database().rfind('/') + 1,
-                                                            store.Database().find('?') - store.Database().rfind('/') - 1) +
+    store.Query("ALTER DATABASE " +
+                store.Database().substr(store.Database().rfind('/') + 1,
+                                        store.Database().find('?') - store.Database().rfind('/') - 1) +
                 " SET default_transaction_read_only = on");
     expected = "cannot use the database: ";
   }
   std::string output;
-  EXPECT_EQ(TScoreServerProcess::RunToEnd({"--key", "K", "--listen", "127.0.0.1:0", "--db", store.Database()}, output),
+  EXPECT_EQ(TScoreServerProcess::RunToEnd({"--key", "K", "--listen", "127.0.0.1:0", "--db", store.Database()},
+                                          output),
             1);
   EXPECT_NE(output.find("kartova-scores: " + expected), std::string::npos) << output;
-  EXPECT_NE(output.find(GetParam() == TStoreKind::Sqlite ? "write-ahead log" : "write them"), std::string::npos)
+  EXPECT_NE(output.find(GetParam() == TStoreKind::Sqlite ? "write-ahead log" : "write them"),
+            std::string::npos)
       << output;
   EXPECT_EQ(output.find("listening"), std::string::npos) << output;
 }
@@ -136,13 +139,15 @@ TEST_P(ServerProgramTest, AdminWorksOnTheStoreTheServerUses) {
     const std::string path = std::string(protocol::kScoreServerPath) + "?";
     const auto version = client.Get(path + protocol::VersionCheckQuery());
     ASSERT_TRUE(version);
-    const auto sent = client.Get(path + protocol::SubmissionQuery(protocol::EncodeScorePayload(
-                                            {"Zed", 42, 'K', protocol::ServerTokenFromAnswer(version->body), "hi"})));
+    const auto sent =
+        client.Get(path + protocol::SubmissionQuery(protocol::EncodeScorePayload(
+                              {"Zed", 42, 'K', protocol::ServerTokenFromAnswer(version->body), "hi"})));
     ASSERT_TRUE(sent);
     ASSERT_EQ(sent->status, 200);
     // While the server runs.
     std::string output;
-    EXPECT_EQ(TScoreServerProcess::RunToEnd({"admin", "--db", store.Database(), "hide", "1"}, output), 0) << output;
+    EXPECT_EQ(TScoreServerProcess::RunToEnd({"admin", "--db", store.Database(), "hide", "1"}, output), 0)
+        << output;
     EXPECT_EQ(output, "hid 1\n");
     EXPECT_EQ(process.Terminate(), 0);
   }
@@ -155,8 +160,7 @@ TEST_P(ServerProgramTest, AdminWorksOnTheStoreTheServerUses) {
   EXPECT_EQ(TScoreServerProcess::RunToEnd({"admin", "--db", store.Database(), "undo"}, output), 2);
   EXPECT_NE(output.find("kartova-scores admin: unknown command undo"), std::string::npos) << output;
   output.clear();
-  EXPECT_EQ(TScoreServerProcess::RunToEnd({"admin", "--db", store.Database() + "-typo", "list"}, output),
-            1);
+  EXPECT_EQ(TScoreServerProcess::RunToEnd({"admin", "--db", store.Database() + "-typo", "list"}, output), 1);
   if (GetParam() == TStoreKind::Sqlite) {
     EXPECT_FALSE(std::filesystem::exists(store.Database() + "-typo"));
   }

@@ -1,10 +1,9 @@
 #include "tests/support/GameFolder.h"
 
-#include <unistd.h>
-
 #include <atomic>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 namespace test_support {
 
@@ -19,7 +18,8 @@ ScopedGameFolder::ScopedGameFolder() : previous_(std::filesystem::current_path()
   std::filesystem::remove_all(path_);
   std::filesystem::create_directories(path_);
   for (const char* sub : {"Data", "Sounds"}) {
-    if (std::filesystem::exists(built / sub)) std::filesystem::create_directory_symlink(built / sub, path_ / sub);
+    if (std::filesystem::exists(built / sub))
+      std::filesystem::create_directory_symlink(built / sub, path_ / sub);
   }
   // A copy, not a link: the exit screen opens its files only where they really lie in the folder.
   if (std::filesystem::exists(built / "wdata")) {

@@ -1,12 +1,11 @@
 #include "tests/support/TestHttpServer.h"
 
 #include <arpa/inet.h>
+#include <cstring>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <cstring>
 
 namespace test_support {
 
@@ -74,7 +73,9 @@ TestHttpServer::~TestHttpServer() {
   }
 }
 
-std::string TestHttpServer::Host() const { return "127.0.0.1:" + std::to_string(port_); }
+std::string TestHttpServer::Host() const {
+  return "127.0.0.1:" + std::to_string(port_);
+}
 
 void TestHttpServer::AddReply(Reply reply) {
   std::lock_guard lock(mutex_);

@@ -84,23 +84,36 @@ std::vector<TNeed> Needs(const std::vector<std::string>& names, int tiles) {
 }
 
 std::vector<TNeed> MenuNeeds() {
-  std::vector<TNeed> needs = {{"logo_qtr", 1},          {"logo", 1},        {"mainback", 2, 800, 600},
-                              {"undermenu", 2, 800, 600}, {"logo_qtrm", 2},   {"mousecursor", 8},
-                              {"opt_bar", 2, 168, 28},   {"bar", 1},         {"chooseline", 1},
-                              {"light1", 1},             {"light2", 1},      {"e_name", 1},
-                              {"Edit", 1},               {"b_on", 2},        {"b_off", 2},
-                              {"dim", 5},                {"arrows", 3},      {"groundpoint", 1}};
-  for (const TNeed& n : Needs({"b_stgame", "b_opt", "b_hiscr", "b_help", "b_visit", "b_exit", "b_logo",
-                               "b_presshere", "b_back", "b_next", "b_prev", "b_apply", "b_cancel", "b_menuleft",
-                               "b_menuright", "b_clrhiscr", "b_viewwhiscr", "b_yes", "b_no", "b_add", "b_up",
-                               "b_down", "b_delete", "b_back2", "b_select", "bc_next", "bc_prev", "bc_race"},
-                              3)) {
+  std::vector<TNeed> needs = {{"logo_qtr", 1},
+                              {"logo", 1},
+                              {"mainback", 2, 800, 600},
+                              {"undermenu", 2, 800, 600},
+                              {"logo_qtrm", 2},
+                              {"mousecursor", 8},
+                              {"opt_bar", 2, 168, 28},
+                              {"bar", 1},
+                              {"chooseline", 1},
+                              {"light1", 1},
+                              {"light2", 1},
+                              {"e_name", 1},
+                              {"Edit", 1},
+                              {"b_on", 2},
+                              {"b_off", 2},
+                              {"dim", 5},
+                              {"arrows", 3},
+                              {"groundpoint", 1}};
+  for (const TNeed& n :
+       Needs({"b_stgame",    "b_opt",      "b_hiscr",      "b_help",   "b_visit", "b_exit",   "b_logo",
+              "b_presshere", "b_back",     "b_next",       "b_prev",   "b_apply", "b_cancel", "b_menuleft",
+              "b_menuright", "b_clrhiscr", "b_viewwhiscr", "b_yes",    "b_no",    "b_add",    "b_up",
+              "b_down",      "b_delete",   "b_back2",      "b_select", "bc_next", "bc_prev",  "bc_race"},
+             3)) {
     needs.push_back(n);
   }
-  for (const TNeed& n : Needs({"scr_add", "scr_change", "scr_delete", "scr_opt", "scr_choosecar", "scr_help",
-                               "scr_help2", "scr_help3", "scr_help4", "scr_hiscr", "scr_clearhiscr",
-                               "scr_ExitTheGame"},
-                              1)) {
+  for (const TNeed& n :
+       Needs({"scr_add", "scr_change", "scr_delete", "scr_opt", "scr_choosecar", "scr_help", "scr_help2",
+              "scr_help3", "scr_help4", "scr_hiscr", "scr_clearhiscr", "scr_ExitTheGame"},
+             1)) {
     needs.push_back(n);
   }
   for (int i = 1; i <= 5; ++i) {
@@ -112,15 +125,22 @@ std::vector<TNeed> MenuNeeds() {
 }
 
 std::vector<TNeed> RaceNeeds() {
-  std::vector<TNeed> needs = {{"speeder", 1, 800, 600 - 431}, {"dim", 5}, {"arrows", 3}, {"barier", 2}, {"boxes", 2},
-                              {"trees", 6},                   {"desert", 6}, {"houses", 6}};
-  for (const TNeed& n : Needs({"scr_exitgame", "scr_gameover", "scr_yourscore", "scr_send", "scr_raceover",
-                               "scr_timesup", "svetophor", "redlight", "yellowlight", "greenlight", "inplace",
-                               "startline", "groundpoint", "wall1", "wall2", "bonus1", "bonus2", "bonus3", "luga",
-                               "kolodec2", "kolodec1", "bomb", "repair", "life", "time", "shipi", "speedup",
-                               "fline", "begarrows", "radar", "panel", "healthbar", "speedarrow", "backlight",
-                               "radarcar1", "radarcar2"},
-                              1)) {
+  std::vector<TNeed> needs = {{"speeder", 1, 800, 600 - 431},
+                              {"dim", 5},
+                              {"arrows", 3},
+                              {"barier", 2},
+                              {"boxes", 2},
+                              {"trees", 6},
+                              {"desert", 6},
+                              {"houses", 6}};
+  for (const TNeed& n :
+       Needs({"scr_exitgame", "scr_gameover", "scr_yourscore", "scr_send",   "scr_raceover", "scr_timesup",
+              "svetophor",    "redlight",     "yellowlight",   "greenlight", "inplace",      "startline",
+              "groundpoint",  "wall1",        "wall2",         "bonus1",     "bonus2",       "bonus3",
+              "luga",         "kolodec2",     "kolodec1",      "bomb",       "repair",       "life",
+              "time",         "shipi",        "speedup",       "fline",      "begarrows",    "radar",
+              "panel",        "healthbar",    "speedarrow",    "backlight",  "radarcar1",    "radarcar2"},
+             1)) {
     needs.push_back(n);
   }
   for (const TNeed& n : Needs({"b_no1", "b_yes1", "bro_next"}, 3)) needs.push_back(n);
@@ -130,7 +150,8 @@ std::vector<TNeed> RaceNeeds() {
     needs.push_back({"carten" + std::to_string(i), 1});
     needs.push_back({"car" + std::to_string(i), 3});
   }
-  for (const road::TPieceGeometry& g : road::kRoadGeometry) needs.push_back({g.picture, 1, 0, road::kPieceHeight});
+  for (const road::TPieceGeometry& g : road::kRoadGeometry)
+    needs.push_back({g.picture, 1, 0, road::kPieceHeight});
   return needs;
 }
 
@@ -247,8 +268,8 @@ bool IsPaint(const platform::Image& image, int x, int y) {
 }
 
 struct TRow {
-  int left = -1;   // first road pixel
-  int right = -1;  // last road pixel
+  int left = -1;           // first road pixel
+  int right = -1;          // last road pixel
   std::vector<int> paint;  // white pixels, relative to the row's centre offset
 };
 
@@ -263,7 +284,9 @@ TRow ScanRow(const platform::Image& image, int y, int centre) {
   return row;
 }
 
-const platform::Image& Piece(int kind) { return Archive("data2.oil").entries.at(road::kRoadGeometry[kind].picture).image; }
+const platform::Image& Piece(int kind) {
+  return Archive("data2.oil").entries.at(road::kRoadGeometry[kind].picture).image;
+}
 
 TEST(RoadPieces, AsphaltLiesOnTheGeometrysCentreLineAtBothEnds) {
   for (int kind = 0; kind < road::kPieceKinds; ++kind) {
@@ -320,7 +343,8 @@ TEST(RoadPieces, JoinedPiecesContinueAsphaltAndLines) {
   for (int below = 0; below < road::kPieceKinds; ++below) {
     for (int above = 0; above < road::kPieceKinds; ++above) {
       if (road::kJoins[below].top != road::kJoins[above].bottom) continue;
-      SCOPED_TRACE(std::string(road::kRoadGeometry[below].picture) + " then " + road::kRoadGeometry[above].picture);
+      SCOPED_TRACE(std::string(road::kRoadGeometry[below].picture) + " then " +
+                   road::kRoadGeometry[above].picture);
       const road::TJoin join = road::kJoins[below].top;
       const int rowShift = join == road::TJoin::RightDiagonal  ? 1
                            : join == road::TJoin::LeftDiagonal ? -1
@@ -361,12 +385,13 @@ TEST(RoadPieces, WallsStandOnTheDrawnRoadEdge) {
       SCOPED_TRACE(std::string(g.picture) + " wall at " + std::to_string(w.dx) + "," + std::to_string(w.dy));
       const TEntry& picture = w.kind == 0 ? *wall1 : *wall2;
       const double a = w.angle * M_PI / 180;
-      const double ux = std::cos(a), uy = std::sin(a);    // across the wall
-      const double vx = -std::sin(a), vy = std::cos(a);   // along the wall
+      const double ux = std::cos(a), uy = std::sin(a);   // across the wall
+      const double vx = -std::sin(a), vy = std::cos(a);  // along the wall
       const double cx = g.entryOffset + w.dx, cy = road::kPieceHeight + w.dy;
       const double half = picture.tileWidth / 2.0, length = picture.tileHeight;
       // The face turned towards the road's centre line.
-      const double roadX = g.entryOffset + (g.exitOffset - g.entryOffset) * (road::kPieceHeight - cy) / road::kPieceHeight;
+      const double roadX =
+          g.entryOffset + (g.exitOffset - g.entryOffset) * (road::kPieceHeight - cy) / road::kPieceHeight;
       const int side = (roadX - cx) * ux > 0 ? 1 : -1;
       // Where another wall of the piece covers the face, the picture under it is not seen.
       const auto covered = [&](double px, double py) {
@@ -384,9 +409,11 @@ TEST(RoadPieces, WallsStandOnTheDrawnRoadEdge) {
       };
       int checked = 0;
       for (double f = -0.45; f <= 0.46; f += 0.05) {
-        const double fx = cx + side * ux * half + vx * f * length, fy = cy + side * uy * half + vy * f * length;
+        const double fx = cx + side * ux * half + vx * f * length,
+                     fy = cy + side * uy * half + vy * f * length;
         if (covered(fx, fy)) continue;
-        const int ox = static_cast<int>(fx + side * ux * tolerance), oy = static_cast<int>(fy + side * uy * tolerance);
+        const int ox = static_cast<int>(fx + side * ux * tolerance),
+                  oy = static_cast<int>(fy + side * uy * tolerance);
         const int ix = static_cast<int>(std::lround(fx - side * ux * kBehindFace)),
                   iy = static_cast<int>(std::lround(fy - side * uy * kBehindFace));
         // Beyond the top or bottom row the neighbouring piece decides; sideways there is no road.

@@ -36,8 +36,9 @@ TEST(BonusTest, PlayerPickups) {
     int32_t lives;
     int32_t health;
   } cases[] = {
-      {game::TBonusKind::Coin10, 10, 3, 50}, {game::TBonusKind::Coin20, 20, 3, 50},   {game::TBonusKind::Coin30, 30, 3, 50},
-      {game::TBonusKind::Repair, 0, 3, 80},  {game::TBonusKind::ExtraLife, 0, 4, 50},
+      {game::TBonusKind::Coin10, 10, 3, 50},   {game::TBonusKind::Coin20, 20, 3, 50},
+      {game::TBonusKind::Coin30, 30, 3, 50},   {game::TBonusKind::Repair, 0, 3, 80},
+      {game::TBonusKind::ExtraLife, 0, 4, 50},
   };
   for (const Case& c : cases) {
     BonusFixture f(c.kind);
@@ -69,7 +70,8 @@ TEST(BonusTest, ExtraTimeAddsFiveSeconds) {
 }
 
 TEST(BonusTest, BlinkingPlayerIsUnaffectedAndTheBonusStays) {
-  for (game::TBonusKind kind : {game::TBonusKind::Coin10, game::TBonusKind::Bomb, game::TBonusKind::Spikes, game::TBonusKind::Nitro, game::TBonusKind::Barrier}) {
+  for (game::TBonusKind kind : {game::TBonusKind::Coin10, game::TBonusKind::Bomb, game::TBonusKind::Spikes,
+                                game::TBonusKind::Nitro, game::TBonusKind::Barrier}) {
     BonusFixture f(kind);
     f.Player().Blinking = true;
     f.bonus->Update(0);
@@ -173,7 +175,8 @@ TEST(BonusTest, BarrierKnockedOverByAnOpponentFirstSparesThePlayer) {
 }
 
 TEST(BonusTest, OpponentsLeaveThePlayersPickupsAlone) {
-  for (game::TBonusKind kind : {game::TBonusKind::Coin10, game::TBonusKind::Coin30, game::TBonusKind::Repair, game::TBonusKind::ExtraLife, game::TBonusKind::ExtraTime}) {
+  for (game::TBonusKind kind : {game::TBonusKind::Coin10, game::TBonusKind::Coin30, game::TBonusKind::Repair,
+                                game::TBonusKind::ExtraLife, game::TBonusKind::ExtraTime}) {
     BonusFixture f(kind, false);
     f.AddOpponentOnIt();
     f.bonus->Update(0);
@@ -271,11 +274,14 @@ TEST(BonusLotteryTest, GroupsAndKinds) {
     int32_t r, q;
     game::TBonusKind kind;
   } cases[] = {
-      {0, 0, game::TBonusKind::Coin10},        {199, 100, game::TBonusKind::Coin10},    {199, 101, game::TBonusKind::Coin20},
-      {0, 270, game::TBonusKind::Coin20},      {0, 271, game::TBonusKind::Coin30},      {200, 100, game::TBonusKind::Puddle},
-      {399, 101, game::TBonusKind::Spikes},    {200, 150, game::TBonusKind::Spikes},    {200, 151, game::TBonusKind::Bomb},
-      {200, 201, game::TBonusKind::Barrier},   {400, 100, game::TBonusKind::Repair},    {599, 101, game::TBonusKind::Nitro},
-      {400, 171, game::TBonusKind::ExtraTime}, {400, 221, game::TBonusKind::ExtraLife}, {400, 224, game::TBonusKind::ExtraLife},
+      {0, 0, game::TBonusKind::Coin10},        {199, 100, game::TBonusKind::Coin10},
+      {199, 101, game::TBonusKind::Coin20},    {0, 270, game::TBonusKind::Coin20},
+      {0, 271, game::TBonusKind::Coin30},      {200, 100, game::TBonusKind::Puddle},
+      {399, 101, game::TBonusKind::Spikes},    {200, 150, game::TBonusKind::Spikes},
+      {200, 151, game::TBonusKind::Bomb},      {200, 201, game::TBonusKind::Barrier},
+      {400, 100, game::TBonusKind::Repair},    {599, 101, game::TBonusKind::Nitro},
+      {400, 171, game::TBonusKind::ExtraTime}, {400, 221, game::TBonusKind::ExtraLife},
+      {400, 224, game::TBonusKind::ExtraLife},
   };
   for (const Case& c : cases) EXPECT_EQ(game::BonusKindFor(c.r, c.q, 200, 400), c.kind) << c.r << "/" << c.q;
   EXPECT_EQ(game::BonusGroupRange(199, 200, 400), 310);

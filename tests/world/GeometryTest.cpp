@@ -135,7 +135,8 @@ bool AngleSumInside(const TPoint& p, const TQuad& q) {
   }
   double sum = 0;
   for (int k = 0; k < 4; ++k) {
-    const double dot = std::clamp(unit[k].X * unit[(k + 1) % 4].X + unit[k].Y * unit[(k + 1) % 4].Y, -1.0, 1.0);
+    const double dot =
+        std::clamp(unit[k].X * unit[(k + 1) % 4].X + unit[k].Y * unit[(k + 1) % 4].Y, -1.0, 1.0);
     sum += std::acos(dot);
   }
   return game::RadToDeg(sum) >= 355.0;
@@ -169,8 +170,9 @@ TEST(PointInQuadTest, TheWayOutForFarPointsAgreesWithTheAngleSum) {
       const double ey = b.Y - a.Y;
       const double push = (j % 2 == 0 ? 0.001 : 0.3) * size * unit(rng) * (j == 7 ? 0 : 1);
       const double length = std::hypot(ex, ey);
-      const TPoint p = length > 0 ? TPoint{a.X + t * ex - push * ey / length, a.Y + t * ey + push * ex / length}
-                                  : TPoint{a.X + push, a.Y};
+      const TPoint p = length > 0
+                           ? TPoint{a.X + t * ex - push * ey / length, a.Y + t * ey + push * ex / length}
+                           : TPoint{a.X + push, a.Y};
       const bool expected = AngleSumInside(p, q);
       ASSERT_EQ(PointInQuad(p, q), expected) << "case " << i << "." << j;
       (expected ? inside : outside) += 1;

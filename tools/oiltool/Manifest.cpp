@@ -1,9 +1,9 @@
 #include "tools/oiltool/Manifest.h"
 
+#include "platform/Codepage.h"
+
 #include <charconv>
 #include <cstdio>
-
-#include "platform/Codepage.h"
 
 namespace oiltool {
 namespace {
@@ -38,7 +38,9 @@ bool AppendSimpleEscape(std::string& out, unsigned char byte) {
   }
 }
 
-bool IsControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
+bool IsControl(unsigned char byte) {
+  return byte < 0x20 || byte == 0x7F;
+}
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -70,7 +72,8 @@ bool Unescape(const std::string& field, std::string& out, Convert convert) {
       out.push_back('\n');
     } else if (c == 'r') {
       out.push_back('\r');
-    } else if (c == 'x' && i + 2 < field.size() && HexValue(field[i + 1]) >= 0 && HexValue(field[i + 2]) >= 0) {
+    } else if (c == 'x' && i + 2 < field.size() && HexValue(field[i + 1]) >= 0 &&
+               HexValue(field[i + 2]) >= 0) {
       out.push_back(static_cast<char>(HexValue(field[i + 1]) * 16 + HexValue(field[i + 2])));
       i += 2;
     } else {

@@ -5,10 +5,10 @@
 // Text is UTF-8; names and paths are stored in the game's code page inside the archive. In text
 // fields a backslash starts an escape: \\ \t \n \r, or \xHH for one raw byte as it is in the archive.
 
+#include "engine/ImageArchive.h"
+
 #include <string>
 #include <vector>
-
-#include "engine/ImageArchive.h"
 
 namespace oiltool {
 

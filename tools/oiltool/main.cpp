@@ -79,7 +79,9 @@ void ReportDamage(const char* path, const archive::ReadResult& result) {
                result.error.c_str(), result.items.size());
 }
 
-bool IsShownClass(const std::string& cls) { return cls == archive::kPngClass || cls == archive::kBitmapClass; }
+bool IsShownClass(const std::string& cls) {
+  return cls == archive::kPngClass || cls == archive::kBitmapClass;
+}
 
 std::string PictureSize(const archive::ArchiveItem& item) {
   if (!IsShownClass(item.pictureClass) || item.pictureData.empty()) return "-";
@@ -119,8 +121,8 @@ std::string SafeStem(const std::string& cp1251Name) {
   std::string stem;
   for (char c : cp1251Name) {
     const auto b = static_cast<unsigned char>(c);
-    const bool ascii = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '_' ||
-                       b == '-' || b == '.' || b == ' ';
+    const bool ascii = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') ||
+                       b == '_' || b == '-' || b == '.' || b == ' ';
     const bool cyrillic = b >= 0xC0 || b == 0xA8 || b == 0xB8;  // А..я, Ё, ё
     if (stem.size() >= kMaxStemBytes) break;
     if (cyrillic) {
@@ -308,7 +310,8 @@ int main(int argc, char** argv) {
   if (command.empty()) {
     std::fprintf(stderr, "oiltool: no command given\n");
   } else if (known == std::end(commands)) {
-    std::fprintf(stderr, "oiltool: unknown %s %s\n", command[0] == '-' ? "option" : "command", command.c_str());
+    std::fprintf(stderr, "oiltool: unknown %s %s\n", command[0] == '-' ? "option" : "command",
+                 command.c_str());
   } else if (argc - 2 != known->second) {
     std::fprintf(stderr, "oiltool: %s takes %d argument(s), not %d\n", known->first, known->second, argc - 2);
   } else if (command == "list") {

@@ -1,12 +1,11 @@
 #include "tools/pictures/Canvas.h"
 
-#include <cairo-ft.h>
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <array>
+#include <cairo-ft.h>
 #include <cmath>
 #include <cstdio>
+#include <fontconfig/fontconfig.h>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -17,14 +16,20 @@ TColor Mix(TColor from, TColor to, double t) {
   return TColor{from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
                 from.a + (to.a - from.a) * t};
 }
-TColor Lighter(TColor c, double t) { return Mix(c, TColor{1, 1, 1, c.a}, t); }
-TColor Darker(TColor c, double t) { return Mix(c, TColor{0, 0, 0, c.a}, t); }
+TColor Lighter(TColor c, double t) {
+  return Mix(c, TColor{1, 1, 1, c.a}, t);
+}
+TColor Darker(TColor c, double t) {
+  return Mix(c, TColor{0, 0, 0, c.a}, t);
+}
 TColor WithAlpha(TColor c, double a) {
   c.a = a;
   return c;
 }
 
-void SetColor(cairo_t* cr, TColor c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void SetColor(cairo_t* cr, TColor c) {
+  cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
 TSurfacePtr NewSurface(int width, int height) {
   return TSurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height), cairo_surface_destroy);
@@ -89,7 +94,8 @@ void PolygonPath(cairo_t* cr, const std::vector<std::pair<double, double>>& poin
 namespace {
 
 void AddStops(cairo_pattern_t* pattern, TStops stops) {
-  for (const auto& [offset, c] : stops) cairo_pattern_add_color_stop_rgba(pattern, offset, c.r, c.g, c.b, c.a);
+  for (const auto& [offset, c] : stops)
+    cairo_pattern_add_color_stop_rgba(pattern, offset, c.r, c.g, c.b, c.a);
 }
 
 }  // namespace
@@ -146,7 +152,8 @@ void Gloss(cairo_t* cr, double x, double y, double w, double h, double r, double
   cairo_clip(cr);
   cairo_new_path(cr);
   RoundedRect(cr, x + 2, y + 1.5, w - 4, h * 0.5, std::max(0.0, r - 2));
-  SetLinear(cr, 0, y, 0, y + h * 0.5, {{0, Rgb(0xFFFFFF, 0.55 * strength)}, {1, Rgb(0xFFFFFF, 0.08 * strength)}});
+  SetLinear(cr, 0, y, 0, y + h * 0.5,
+            {{0, Rgb(0xFFFFFF, 0.55 * strength)}, {1, Rgb(0xFFFFFF, 0.08 * strength)}});
   cairo_fill(cr);
   cairo_restore(cr);
 }
@@ -244,7 +251,8 @@ double FitSize(cairo_t* cr, const std::string& text, TFont font, double size, do
   return size;
 }
 
-void DrawText(cairo_t* cr, const std::string& text, double x, double y, const TTextStyle& style, TAlign align) {
+void DrawText(cairo_t* cr, const std::string& text, double x, double y, const TTextStyle& style,
+              TAlign align) {
   cairo_save(cr);
   SelectFont(cr, style.font, style.size);
   cairo_text_extents_t caps;
@@ -335,8 +343,8 @@ void ForEachPixel(cairo_surface_t* surface,
       auto channel = [a](double v) {
         return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * a * 255.0));
       };
-      row[x] = (static_cast<uint32_t>(std::lround(a * 255.0)) << 24) | (channel(r) << 16) | (channel(g) << 8) |
-               channel(b);
+      row[x] = (static_cast<uint32_t>(std::lround(a * 255.0)) << 24) | (channel(r) << 16) |
+               (channel(g) << 8) | channel(b);
     }
   }
   cairo_surface_mark_dirty(surface);
@@ -345,7 +353,8 @@ void ForEachPixel(cairo_surface_t* surface,
 namespace {
 
 double Lattice(int x, int y, uint32_t seed) {
-  uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
+  uint32_t h =
+      static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
   h = (h ^ (h >> 13)) * 1274126177u;
   h ^= h >> 16;
   return (h & 0xFFFFFF) / static_cast<double>(0xFFFFFF);

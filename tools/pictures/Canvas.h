@@ -3,7 +3,6 @@
 // text in the fonts the install script ships, per-pixel noise and PNG encoding.
 
 #include <cairo.h>
-
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -63,7 +62,7 @@ using TStops = std::initializer_list<std::pair<double, TColor>>;
 // Sets a linear or radial gradient as the source.
 void SetLinear(cairo_t* cr, double x0, double y0, double x1, double y1, TStops stops);
 void SetRadial(cairo_t* cr, double cx, double cy, double r0, double r1, TStops stops);
-void FillPath(cairo_t* cr, TColor c);            // fills and keeps the path
+void FillPath(cairo_t* cr, TColor c);                  // fills and keeps the path
 void StrokePath(cairo_t* cr, TColor c, double width);  // strokes and keeps the path
 
 // A soft drop shadow of the current path (blurred by layering), then the path is kept.
@@ -73,12 +72,12 @@ void Gloss(cairo_t* cr, double x, double y, double w, double h, double r, double
 
 // ---- text ----
 enum class TFont {
-  Sans,         // DejaVu Sans
-  SansBold,     // DejaVu Sans Bold
-  Display,      // Liberation Sans Bold Italic: headings and the logo
-  Arial,        // Liberation Sans Bold: what the game's "Arial" texts resolve to
-  ArialPlain,   // Liberation Sans
-  MonoBold,     // DejaVu Sans Mono Bold: clock digits
+  Sans,        // DejaVu Sans
+  SansBold,    // DejaVu Sans Bold
+  Display,     // Liberation Sans Bold Italic: headings and the logo
+  Arial,       // Liberation Sans Bold: what the game's "Arial" texts resolve to
+  ArialPlain,  // Liberation Sans
+  MonoBold,    // DejaVu Sans Mono Bold: clock digits
 };
 
 // Checks that every font resolves through fontconfig to the file the install script ships.

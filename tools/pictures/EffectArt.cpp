@@ -1,10 +1,10 @@
 // Smoke puffs, explosions, and the hidden helper pictures (direction arrows, ground sensor).
 
-#include <cmath>
-#include <string>
-
 #include "tools/pictures/Art.h"
 #include "tools/pictures/Random.h"
+
+#include <cmath>
+#include <string>
 
 namespace pictures {
 
@@ -22,8 +22,10 @@ TPicture Smoke() {
       const double r = random.Range(7, 11) * grow;
       const double x = c + std::cos(a) * d, y = c + std::sin(a) * d;
       Circle(cr, x, y, r);
-      SetRadial(cr, x, y, 0, r, {{0, Rgb(0xF4F5F8, 0.85 - 0.1 * tile)}, {0.6, Rgb(0xD9DCE3, 0.5 - 0.06 * tile)},
-                                 {1, Rgb(0xB8BCC6, 0)}});
+      SetRadial(cr, x, y, 0, r,
+                {{0, Rgb(0xF4F5F8, 0.85 - 0.1 * tile)},
+                 {0.6, Rgb(0xD9DCE3, 0.5 - 0.06 * tile)},
+                 {1, Rgb(0xB8BCC6, 0)}});
       cairo_fill(cr);
     }
   });

@@ -2,9 +2,9 @@
 // The exit screen's folder: its configuration file in the layout the game reads, its background
 // and button pictures, and the short manual its buttons open.
 
-#include <string>
-
 #include "tools/pictures/Picture.h"
+
+#include <string>
 
 namespace pictures {
 

@@ -1,12 +1,12 @@
 // The race instruments: the bottom panel with its fields, dial, health slot and reversing lamp;
 // the radar strip and its markers; the needle; the start lights and the start-grid arrows.
 
-#include <cmath>
-#include <string>
-
 #include "tools/pictures/Art.h"
 #include "tools/pictures/Layout.h"
 #include "tools/pictures/Style.h"
+
+#include <cmath>
+#include <string>
 
 namespace pictures {
 
@@ -22,8 +22,12 @@ constexpr int kHealthBarHeight = 12;
 constexpr double kDialRadius = 31;
 
 // Panel-local position of a screen point.
-double PX(int x) { return x - kSpeederCorner.x; }
-double PY(int y) { return y - kSpeederCorner.y; }
+double PX(int x) {
+  return x - kSpeederCorner.x;
+}
+double PY(int y) {
+  return y - kSpeederCorner.y;
+}
 
 void MetalFill(cairo_t* cr, double top, double bottom) {
   SetLinear(cr, 0, top, 0, bottom, {{0, kMetalTop}, {1, kMetalBottom}});
@@ -278,8 +282,12 @@ constexpr int kLampWidth = 78;
 constexpr int kLampHeight = 104;
 constexpr double kLampRadius = 20;
 // Socket centres in the housing, where the lamp pictures' centres land.
-double SocketY(const TPoint& lamp) { return lamp.y + kLampHeight / 2.0 - kLightsCorner.y; }
-double SocketX(const TPoint& lamp) { return lamp.x + kLampWidth / 2.0 - kLightsCorner.x; }
+double SocketY(const TPoint& lamp) {
+  return lamp.y + kLampHeight / 2.0 - kLightsCorner.y;
+}
+double SocketX(const TPoint& lamp) {
+  return lamp.x + kLampWidth / 2.0 - kLightsCorner.x;
+}
 
 TPicture LightHousing() {
   return MakeSingle("svetophor", kHousingWidth, kHousingHeight, [](cairo_t* cr) {
@@ -309,10 +317,12 @@ TPicture Lamp(const char* name, TColor colour) {
   return MakeSingle(name, kLampWidth, kLampHeight, [=](cairo_t* cr) {
     const double x = kLampWidth / 2.0, y = kLampHeight / 2.0;
     Circle(cr, x, y, kLampWidth / 2.0);
-    SetRadial(cr, x, y, kLampRadius * 0.8, kLampWidth / 2.0, {{0, WithAlpha(colour, 0.55)}, {1, WithAlpha(colour, 0)}});
+    SetRadial(cr, x, y, kLampRadius * 0.8, kLampWidth / 2.0,
+              {{0, WithAlpha(colour, 0.55)}, {1, WithAlpha(colour, 0)}});
     cairo_fill(cr);
     Circle(cr, x, y, kLampRadius);
-    SetRadial(cr, x - 5, y - 6, 1, kLampRadius, {{0, Rgb(0xFFFFFF)}, {0.35, Lighter(colour, 0.4)}, {1, colour}});
+    SetRadial(cr, x - 5, y - 6, 1, kLampRadius,
+              {{0, Rgb(0xFFFFFF)}, {0.35, Lighter(colour, 0.4)}, {1, colour}});
     cairo_fill(cr);
     Circle(cr, x - 6, y - 7, 4);
     SetColor(cr, Rgb(0xFFFFFF, 0.7));

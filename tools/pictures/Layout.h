@@ -13,13 +13,13 @@ struct TPoint {
 // ---- race instruments ----
 constexpr TPoint kSpeederCorner = {0, 431};  // "speeder" panel, 800 wide, down to the screen's bottom
 constexpr int kSpeederHeight = 600 - 431;
-constexpr TPoint kPlaceText = {78, 500};      // top-left of "place/count"
-constexpr TPoint kClockText = {95, 532};      // centre x, top y
-constexpr TPoint kLivesText = {111, 562};     // centre x, top y
-constexpr TPoint kScoreText = {735, 569};     // centre x, top y
-constexpr TPoint kNeedlePivot = {683, 463};   // speedometer needle turns about this point
+constexpr TPoint kPlaceText = {78, 500};     // top-left of "place/count"
+constexpr TPoint kClockText = {95, 532};     // centre x, top y
+constexpr TPoint kLivesText = {111, 562};    // centre x, top y
+constexpr TPoint kScoreText = {735, 569};    // centre x, top y
+constexpr TPoint kNeedlePivot = {683, 463};  // speedometer needle turns about this point
 constexpr TPoint kHealthBarCorner = {206, 581};
-constexpr TPoint kReverseLamp = {660, 579};   // centre
+constexpr TPoint kReverseLamp = {660, 579};  // centre
 constexpr TPoint kRadarCorner = {746, 100};
 constexpr int kRadarMarkerX = 774;
 constexpr int kRadarStartY = 335;   // markers start here...
@@ -38,8 +38,8 @@ constexpr TPoint kYellowLamp = {-7, 102};
 constexpr TPoint kGreenLamp = {-7, 157};
 
 // ---- menu screens ----
-constexpr TPoint kPanel = {60, 90};       // most screen panels
-constexpr TPoint kHelpPanel = {55, 80};   // help pages and the exit question
+constexpr TPoint kPanel = {60, 90};      // most screen panels
+constexpr TPoint kHelpPanel = {55, 80};  // help pages and the exit question
 constexpr int kPanelWidth = 680;
 constexpr int kPanelHeight = 420;
 constexpr int kHelpPanelWidth = 690;

@@ -2,7 +2,6 @@
 // The title logo "KARTOVA", drawn wherever the game shows its name.
 
 #include <cairo.h>
-
 #include <string>
 
 namespace pictures {

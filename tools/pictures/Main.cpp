@@ -71,7 +71,8 @@ int main(int argc, char** argv) {
   std::string mistake = argc != 2 && !screens && !icons ? "wrong arguments" : "";
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg.rfind('-', 0) == 0 && !(i == 1 && icons) && !(i == 2 && screens)) mistake = "unknown option " + arg;
+    if (arg.rfind('-', 0) == 0 && !(i == 1 && icons) && !(i == 2 && screens))
+      mistake = "unknown option " + arg;
   }
   if (!mistake.empty()) {
     std::fprintf(stderr, "kartova_pictures: %s\n%s", mistake.c_str(), kUsage);
@@ -114,8 +115,7 @@ int main(int argc, char** argv) {
   AddMenuEffectPictures(menu);
 
   bool ok = Publish(game / "Data" / "data1.oil", ArchiveOf(menu)) &&
-            Publish(game / "Data" / "data2.oil", ArchiveOf(race)) &&
-            WriteExitScreen(game.string(), race);
+            Publish(game / "Data" / "data2.oil", ArchiveOf(race)) && WriteExitScreen(game.string(), race);
   ok = ok &&
        Publish(game / "Data" / "contact_sheet_data1.png",
                EncodePng(ContactSheet(menu, "Data/data1.oil: menu pictures").get())) &&

@@ -338,8 +338,7 @@ TPicture ControlsPage() {
     // The menus need no mouse either.
     TTextStyle menus = BodyStyle(13);
     menus.fill = Rgb(0x3A4060);
-    DrawText(cr, "Menus: arrows or Tab pick a button, Enter presses it", 150, y + 8,
-             menus);
+    DrawText(cr, "Menus: arrows or Tab pick a button, Enter presses it", 150, y + 8, menus);
     PageNumber(cr, 1);
   });
 }

@@ -2,12 +2,12 @@
 // manholes, bomb, spikes, barrier, crates). Aids glow, hazards wear warning colours, so a driver
 // reads them at speed.
 
-#include <cmath>
-#include <string>
-
 #include "tools/pictures/Art.h"
 #include "tools/pictures/Random.h"
 #include "tools/pictures/Style.h"
+
+#include <cmath>
+#include <string>
 
 namespace pictures {
 
@@ -27,10 +27,12 @@ TPicture Coin(const char* name, int size, int value, TColor face, TColor rim) {
     SetColor(cr, Rgb(0x000000, 0.3));
     cairo_fill(cr);
     Circle(cr, c, c, r);
-    SetRadial(cr, c - r * 0.35, c - r * 0.35, 0, r * 1.3, {{0, Lighter(rim, 0.6)}, {0.6, rim}, {1, Darker(rim, 0.4)}});
+    SetRadial(cr, c - r * 0.35, c - r * 0.35, 0, r * 1.3,
+              {{0, Lighter(rim, 0.6)}, {0.6, rim}, {1, Darker(rim, 0.4)}});
     cairo_fill(cr);
     Circle(cr, c, c, r * 0.78);
-    SetRadial(cr, c - r * 0.3, c - r * 0.3, 0, r, {{0, Lighter(face, 0.55)}, {0.7, face}, {1, Darker(face, 0.2)}});
+    SetRadial(cr, c - r * 0.3, c - r * 0.3, 0, r,
+              {{0, Lighter(face, 0.55)}, {0.7, face}, {1, Darker(face, 0.2)}});
     cairo_fill(cr);
     TTextStyle digits;
     digits.font = TFont::SansBold;
@@ -67,8 +69,8 @@ TPicture Puddle() {
         const auto& p3 = outline[(i + 2) % points];
         if (i == 0) cairo_move_to(cr, p1.first, p1.second);
         cairo_curve_to(cr, p1.first + (p2.first - p0.first) / 6, p1.second + (p2.second - p0.second) / 6,
-                       p2.first - (p3.first - p1.first) / 6, p2.second - (p3.second - p1.second) / 6, p2.first,
-                       p2.second);
+                       p2.first - (p3.first - p1.first) / 6, p2.second - (p3.second - p1.second) / 6,
+                       p2.first, p2.second);
       }
       cairo_close_path(cr);
     };
@@ -76,7 +78,8 @@ TPicture Puddle() {
     SetColor(cr, Rgb(0x20304A, 0.45));
     cairo_fill(cr);
     blob(0);
-    SetRadial(cr, 44, 30, 4, 50, {{0, Rgb(0x7FD3FF, 0.9)}, {0.7, Rgb(0x2E8FD6, 0.85)}, {1, Rgb(0x1C5E9E, 0.9)}});
+    SetRadial(cr, 44, 30, 4, 50,
+              {{0, Rgb(0x7FD3FF, 0.9)}, {0.7, Rgb(0x2E8FD6, 0.85)}, {1, Rgb(0x1C5E9E, 0.9)}});
     cairo_fill(cr);
     for (int i = 0; i < 3; ++i) {
       cairo_save(cr);

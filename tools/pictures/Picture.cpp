@@ -5,8 +5,12 @@
 
 namespace pictures {
 
-int TPicture::Width() const { return cairo_image_surface_get_width(surface.get()); }
-int TPicture::Height() const { return cairo_image_surface_get_height(surface.get()); }
+int TPicture::Width() const {
+  return cairo_image_surface_get_width(surface.get());
+}
+int TPicture::Height() const {
+  return cairo_image_surface_get_height(surface.get());
+}
 
 TPicture MakeSheet(const std::string& name, int tileWidth, int tileHeight, int tiles, int columns,
                    const TTileDraw& draw) {
@@ -50,7 +54,9 @@ void DrawTile(cairo_t* cr, const TPicture& picture, int tile, double x, double y
   cairo_restore(cr);
 }
 
-void TPictureBook::Add(TPicture picture) { pictures_.push_back(std::move(picture)); }
+void TPictureBook::Add(TPicture picture) {
+  pictures_.push_back(std::move(picture));
+}
 
 const TPicture& TPictureBook::Get(const std::string& name) const {
   for (const TPicture& p : pictures_) {

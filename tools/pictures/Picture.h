@@ -2,11 +2,11 @@
 // A named picture of the game: one surface holding its tiles row by row, the tile size, and how
 // many tiles the game uses.
 
+#include "tools/pictures/Canvas.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "tools/pictures/Canvas.h"
 
 namespace pictures {
 
@@ -36,8 +36,7 @@ TPicture MakeSingle(const std::string& name, int width, int height,
 // angleDeg (clockwise) about the point at (centreX, centreY) fractions of the tile, scaled about
 // the same point, with an overall alpha.
 void DrawTile(cairo_t* cr, const TPicture& picture, int tile, double x, double y, double angleDeg = 0,
-              double centreX = 0, double centreY = 0, double scaleX = 1, double scaleY = 1,
-              double alpha = 1);
+              double centreX = 0, double centreY = 0, double scaleX = 1, double scaleY = 1, double alpha = 1);
 
 // An ordered list of pictures: the contents of one archive, in archive order.
 class TPictureBook {

@@ -1,13 +1,13 @@
 // Road pieces, walls, ground zones, roadside scenery, the start grid marks and the finish line.
 
-#include <algorithm>
-#include <cmath>
-
 #include "tools/pictures/Art.h"
 #include "tools/pictures/Random.h"
 #include "tools/pictures/RoadGeometry.h"
 #include "tools/pictures/RoadShape.h"
 #include "tools/pictures/Style.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace pictures {
 
@@ -116,8 +116,7 @@ TPicture Wall(const char* name, int width, int height) {
     const double mid = width / 2.0;
     // Grass bank in the middle, gravel traps towards both faces.
     cairo_rectangle(cr, 0, 0, width, height);
-    SetLinear(cr, 0, 0, width, 0,
-              {{0, Rgb(0x5DAE3F)}, {0.5, Rgb(0x4C9A35)}, {1, Rgb(0x5DAE3F)}});
+    SetLinear(cr, 0, 0, width, 0, {{0, Rgb(0x5DAE3F)}, {0.5, Rgb(0x4C9A35)}, {1, Rgb(0x5DAE3F)}});
     cairo_fill(cr);
     for (int i = 0; i < width * height / 60; ++i) {
       const double x = random.Range(kKerb + kGravel, width - kKerb - kGravel), y = random.Range(0, height);
@@ -135,13 +134,15 @@ TPicture Wall(const char* name, int width, int height) {
       const double edge = x == kKerb ? x + kGravel : x;
       cairo_rectangle(cr, edge - 3, 0, 6, height);
       SetLinear(cr, edge - 3, 0, edge + 3, 0,
-                {{0, x == kKerb ? Rgb(0xD3C7AB, 0) : Rgb(0x4C9A35, 0)}, {0.5, Rgb(0x7A8F55, 0.6)},
+                {{0, x == kKerb ? Rgb(0xD3C7AB, 0) : Rgb(0x4C9A35, 0)},
+                 {0.5, Rgb(0x7A8F55, 0.6)},
                  {1, x == kKerb ? Rgb(0x4C9A35, 0) : Rgb(0xD3C7AB, 0)}});
       cairo_fill(cr);
     }
     for (int i = 0; i < height * 2 * kGravel / 14; ++i) {
       const bool left = random.Unit() < 0.5;
-      const double x = left ? random.Range(kKerb, kKerb + kGravel) : random.Range(width - kKerb - kGravel, width - kKerb);
+      const double x =
+          left ? random.Range(kKerb, kKerb + kGravel) : random.Range(width - kKerb - kGravel, width - kKerb);
       const double y = random.Range(0, height);
       SetColor(cr, random.Unit() < 0.5 ? Rgb(0x9C8E70, 0.7) : Rgb(0xF2EBDA, 0.8));
       Circle(cr, x, y, random.Range(0.6, 1.5));
@@ -212,8 +213,9 @@ TColor GroundColour(TGround ground, double x, double y, uint32_t seed) {
     return Mix(c, Rgb(0x3F8F2B), (fine - 0.5) * 0.35 + 0.1);
   }
   // Sand: wind ripples that bend a little, repeating across the tile.
-  const double wave = std::sin(2 * M_PI * (y / 17.0 + 0.9 * std::sin(2 * M_PI * x / kGroundWidth * 3 + 1.3) +
-                                           0.4 * std::sin(2 * M_PI * x / kGroundWidth * 7)));
+  const double wave = std::sin(2 * M_PI *
+                               (y / 17.0 + 0.9 * std::sin(2 * M_PI * x / kGroundWidth * 3 + 1.3) +
+                                0.4 * std::sin(2 * M_PI * x / kGroundWidth * 7)));
   TColor c = Mix(Rgb(0xE9C97E), Rgb(0xF7E2A6), n);
   c = Mix(c, Rgb(0xCFA95E), 0.12 + 0.1 * wave);
   return Mix(c, Rgb(0xFFF1C8), (fine - 0.5) * 0.3);
@@ -306,7 +308,8 @@ TPicture Ground(const char* name, TGround below, TGround above, bool transition)
     });
     const uint32_t detailSeed = seed + 99;
     if (transition) {
-      GroundDetails(cr, below, 0, kGroundHeight, detailSeed, [](double x, double y) { return y > Boundary(x) + 6; });
+      GroundDetails(cr, below, 0, kGroundHeight, detailSeed,
+                    [](double x, double y) { return y > Boundary(x) + 6; });
       GroundDetails(cr, above, 0, kGroundHeight, detailSeed + 1,
                     [](double x, double y) { return y < Boundary(x) - 6; });
     } else {
@@ -342,7 +345,8 @@ void Crown(cairo_t* cr, double x, double y, double r, TColor base, TRandom& rand
   for (int i = 0; i < 18; ++i) {
     const double a = random.Range(0, 2 * M_PI), d = random.Range(0, r * 0.8);
     Circle(cr, x + std::cos(a) * d, y + std::sin(a) * d, random.Range(1.5, 3.5));
-    SetColor(cr, random.Unit() < 0.5 ? WithAlpha(Lighter(base, 0.45), 0.6) : WithAlpha(Darker(base, 0.3), 0.5));
+    SetColor(cr,
+             random.Unit() < 0.5 ? WithAlpha(Lighter(base, 0.45), 0.6) : WithAlpha(Darker(base, 0.3), 0.5));
     cairo_fill(cr);
   }
 }
@@ -497,8 +501,9 @@ void Desert(cairo_t* cr, int variant) {
       for (int i = 0; i < 46; ++i) {
         const double a = random.Range(0, 2 * M_PI), len = random.Range(18, 40);
         cairo_move_to(cr, c, c);
-        cairo_curve_to(cr, c + std::cos(a) * len * 0.5, c + std::sin(a) * len * 0.5 - 6, c + std::cos(a) * len,
-                       c + std::sin(a) * len, c + std::cos(a + 0.2) * len, c + std::sin(a + 0.2) * len);
+        cairo_curve_to(cr, c + std::cos(a) * len * 0.5, c + std::sin(a) * len * 0.5 - 6,
+                       c + std::cos(a) * len, c + std::sin(a) * len, c + std::cos(a + 0.2) * len,
+                       c + std::sin(a + 0.2) * len);
         SetColor(cr, i % 2 ? Rgb(0xC9A650) : Rgb(0xA8893E));
         cairo_set_line_width(cr, 1.8);
         cairo_stroke(cr);

@@ -1,9 +1,9 @@
 #include "tools/pictures/RoadShape.h"
 
+#include "tools/pictures/RoadGeometry.h"
+
 #include <algorithm>
 #include <cmath>
-
-#include "tools/pictures/RoadGeometry.h"
 
 namespace pictures::road {
 

@@ -2,14 +2,14 @@
 // each at the position and in the font and colour the game uses, so that one look shows whether
 // the pictures line up with what the game writes over them.
 
-#include <cmath>
-#include <string>
-#include <vector>
-
 #include "tools/pictures/ExitScreen.h"
 #include "tools/pictures/Layout.h"
 #include "tools/pictures/RoadGeometry.h"
 #include "tools/pictures/Sheets.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
 
 namespace pictures {
 
@@ -27,8 +27,12 @@ struct TGameFont {
   double points;
   TColor colour;
 };
-TGameFont Gungsuh(double points, uint32_t rgb) { return {TFont::SansBold, points, Rgb(rgb)}; }
-TGameFont Arial(double points, uint32_t rgb) { return {TFont::Arial, points, Rgb(rgb)}; }
+TGameFont Gungsuh(double points, uint32_t rgb) {
+  return {TFont::SansBold, points, Rgb(rgb)};
+}
+TGameFont Arial(double points, uint32_t rgb) {
+  return {TFont::Arial, points, Rgb(rgb)};
+}
 
 // Text with its top-left at (x, y), or centred on x when centred (the game subtracts half the width).
 void GameText(cairo_t* cr, const std::string& text, double x, double y, const TGameFont& f, bool centred) {
@@ -81,14 +85,16 @@ void RaceScene(TScreen& s, bool startLights) {
   const double x0 = 400;  // the road's centre line, under the player's truck
   for (int row = -1; row < 3; ++row) {
     const double top = row * 300.0;
-    for (int offset : {-800, 0}) DrawTile(cr, s.Race(row == 0 ? "back4" : "back1"), 0, x0 + offset, top, 0, 0, 0, 1, 1.1);
+    for (int offset : {-800, 0})
+      DrawTile(cr, s.Race(row == 0 ? "back4" : "back1"), 0, x0 + offset, top, 0, 0, 0, 1, 1.1);
   }
   for (int row = -1; row < 3; ++row) {
     const double bottom = row * 300.0 + 300;
     s.R("r_str", x0 - road::kRoadGeometry[0].entryOffset, bottom - 300);
     for (const road::TWall& w : road::kWalls[0]) {
       const TPicture& p = s.Race("wall1");
-      DrawTile(cr, p, 0, x0 + w.dx - p.tileWidth / 2.0, bottom + w.dy - p.tileHeight / 2.0, w.angle, 0.5, 0.5);
+      DrawTile(cr, p, 0, x0 + w.dx - p.tileWidth / 2.0, bottom + w.dy - p.tileHeight / 2.0, w.angle, 0.5,
+               0.5);
     }
   }
   DrawTile(cr, s.Race("trees"), 1, x0 + 430 - 72, 120 - 72, 40, 0.5, 0.5);
@@ -120,7 +126,8 @@ void RaceScene(TScreen& s, bool startLights) {
   s.Draw(marker1, 0, 774 - marker1.tileWidth / 2.0, 290 - marker1.tileHeight / 2.0);
   const TPicture& bar = s.Race("healthbar");
   cairo_save(cr);
-  cairo_rectangle(cr, layout::kHealthBarCorner.x, layout::kHealthBarCorner.y, bar.tileWidth * 0.7, bar.tileHeight);
+  cairo_rectangle(cr, layout::kHealthBarCorner.x, layout::kHealthBarCorner.y, bar.tileWidth * 0.7,
+                  bar.tileHeight);
   cairo_clip(cr);
   s.Draw(bar, 0, layout::kHealthBarCorner.x, layout::kHealthBarCorner.y);
   cairo_restore(cr);
@@ -128,7 +135,8 @@ void RaceScene(TScreen& s, bool startLights) {
   DrawTile(cr, needle, 0, layout::kNeedlePivot.x - needle.tileWidth / 2.0,
            layout::kNeedlePivot.y - 0.9 * needle.tileWidth, 0.62 * 197 - 135, 0.5, 0.9);
   const TPicture& lamp = s.Race("backlight");
-  s.Draw(lamp, 0, layout::kReverseLamp.x - lamp.tileWidth / 2.0, layout::kReverseLamp.y - lamp.tileHeight / 2.0);
+  s.Draw(lamp, 0, layout::kReverseLamp.x - lamp.tileWidth / 2.0,
+         layout::kReverseLamp.y - lamp.tileHeight / 2.0);
   const TGameFont hud = Arial(8, 0x141414);
   s.Text("2/4", layout::kPlaceText.x, layout::kPlaceText.y, hud);
   s.Text("0:48:07", layout::kClockText.x, layout::kClockText.y, hud, true);
@@ -245,7 +253,8 @@ std::vector<std::pair<std::string, TScreenDraw>> Screens() {
                        const double scales[] = {9.0 / 15, 0.05 * 10 + 0.1, 0.5 + 0.2, 0.85};
                        const int rows[] = {341, 361, 380, 400};
                        const TPicture& bar = s.Menu("bar");
-                       for (int i = 0; i < 4; ++i) DrawTile(s.Cr(), bar, 0, 397, rows[i], 0, 0, 0, scales[i], 1);
+                       for (int i = 0; i < 4; ++i)
+                         DrawTile(s.Cr(), bar, 0, 397, rows[i], 0, 0, 0, scales[i], 1);
                        s.M("bc_next", 521, 254);
                        s.M("bc_prev", 257, 254);
                        s.M("b_back", 201, 436);
@@ -341,7 +350,8 @@ TSurfacePtr ScreensPreview(const TPictureBook& menu, const TPictureBook& race) {
   return sheet.Surface();
 }
 
-std::vector<std::pair<std::string, TSurfacePtr>> FullScreens(const TPictureBook& menu, const TPictureBook& race) {
+std::vector<std::pair<std::string, TSurfacePtr>> FullScreens(const TPictureBook& menu,
+                                                             const TPictureBook& race) {
   std::vector<std::pair<std::string, TSurfacePtr>> out;
   for (const auto& [name, draw] : Screens()) {
     TScreen screen(menu, race);

@@ -1,11 +1,11 @@
 #include "tools/pictures/Sheets.h"
 
+#include "tools/pictures/Random.h"
+#include "tools/pictures/RoadGeometry.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-
-#include "tools/pictures/Random.h"
-#include "tools/pictures/RoadGeometry.h"
 
 namespace pictures {
 
@@ -88,7 +88,8 @@ TSurfacePtr ContactSheet(const TPictureBook& book, const std::string& title) {
       }
       for (int r = 0; r <= rows; ++r) {
         cairo_move_to(cr, cell.x, cell.y + r * p.tileHeight * cell.scale);
-        cairo_line_to(cr, cell.x + columns * p.tileWidth * cell.scale, cell.y + r * p.tileHeight * cell.scale);
+        cairo_line_to(cr, cell.x + columns * p.tileWidth * cell.scale,
+                      cell.y + r * p.tileHeight * cell.scale);
       }
       SetColor(cr, Rgb(0xFF30C0, 0.9));
       cairo_set_line_width(cr, 1);
@@ -135,7 +136,7 @@ struct TPlaced {
 
 // Background tile offsets of each piece kind, relative to the piece's entry point.
 const std::vector<int> kBackOffsets[road::kPieceKinds] = {
-    {-800, 0}, {-800, 800, -1600, 0}, {-800, 800, -1600, 0}, {-800, -1600, 0},
+    {-800, 0},      {-800, 800, -1600, 0},  {-800, 800, -1600, 0},      {-800, -1600, 0},
     {-800, 800, 0}, {-800, -1600, 1600, 0}, {-800, 800, -1600, 1600, 0}};
 
 // Scenery centres of each piece kind, relative to the piece's entry point (straight pieces pick one
@@ -233,14 +234,15 @@ TSurfacePtr RoadPreview(const TPictureBook& race) {
     }
   }
   // A few pickups and trucks for scale.
-  const char* pickups[] = {"bonus1", "bonus2", "bonus3", "luga", "kolodec2", "kolodec1", "bomb",
-                           "repair", "life", "time", "shipi", "speedup", "barier", "boxes"};
+  const char* pickups[] = {"bonus1", "bonus2", "bonus3", "luga",  "kolodec2", "kolodec1", "bomb",
+                           "repair", "life",   "time",   "shipi", "speedup",  "barier",   "boxes"};
   for (int i = 0; i < 14; ++i) {
     const TPlaced& p = pieces[2 + i];
     if (!race.Has(pickups[i])) continue;
     const TPicture& picture = race.Get(pickups[i]);
-    const double cx = p.entryX + (road::kRoadGeometry[p.kind].exitOffset - road::kRoadGeometry[p.kind].entryOffset) * 0.5 +
-                      (i % 2 ? 40 : -40);
+    const double cx =
+        p.entryX + (road::kRoadGeometry[p.kind].exitOffset - road::kRoadGeometry[p.kind].entryOffset) * 0.5 +
+        (i % 2 ? 40 : -40);
     DrawTile(cr, picture, 0, cx - picture.tileWidth / 2.0, p.bottomY - 150 - picture.tileHeight / 2.0);
   }
   const char* trucks[] = {"car1", "car2", "car3", "car4", "car5"};

@@ -2,9 +2,9 @@
 // The game's one look: palette, button faces, panels, headings and labels, shared by every menu
 // and in-game picture.
 
-#include <string>
-
 #include "tools/pictures/Canvas.h"
+
+#include <string>
 
 namespace pictures {
 
@@ -44,9 +44,9 @@ void PanelCard(cairo_t* cr, double x, double y, double w, double h);
 // An orange ribbon with a heading centred on x = cx, around y.
 void Heading(cairo_t* cr, const std::string& text, double cx, double y, double width);
 // Plain text styles used on panels.
-TTextStyle LabelStyle(double size);     // dark navy labels
-TTextStyle BodyStyle(double size);      // body text
-TTextStyle AccentStyle(double size);    // orange accents with an outline
+TTextStyle LabelStyle(double size);   // dark navy labels
+TTextStyle BodyStyle(double size);    // body text
+TTextStyle AccentStyle(double size);  // orange accents with an outline
 // A light slot where the game writes a value (rounded, inset).
 void ValueSlot(cairo_t* cr, double x, double y, double w, double h);
 

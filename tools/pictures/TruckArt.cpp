@@ -2,15 +2,15 @@
 // pictures of the truck screen. A truck picture points down: the game turns it half round to
 // drive up the road, so the cab is at the bottom of the picture and the load at the top.
 
+#include "tools/pictures/Art.h"
+#include "tools/pictures/Random.h"
+#include "tools/pictures/Trucks.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include "tools/pictures/Art.h"
-#include "tools/pictures/Random.h"
-#include "tools/pictures/Trucks.h"
 
 namespace pictures {
 
@@ -35,23 +35,43 @@ struct TModel {
 
 // Indexed by truck type (the catalogue's order: Speeder, Turbo, Volcano, Viper, Beast).
 const TModel kModels[5] = {
-    {"Speeder", 46, 92, TLoad::Pickup, 0.46,
+    {"Speeder",
+     46,
+     92,
+     TLoad::Pickup,
+     0.46,
      {{Rgb(0xE8362F), Rgb(0xE8362F), Rgb(0xFFFFFF)},
       {Rgb(0xFFC21A), Rgb(0xFFC21A), Rgb(0x1B1B22)},
       {Rgb(0x2F7BEA), Rgb(0x2F7BEA), Rgb(0xFF8C1A)}}},
-    {"Turbo", 50, 100, TLoad::Box, 0.30,
+    {"Turbo",
+     50,
+     100,
+     TLoad::Box,
+     0.30,
      {{Rgb(0x2F7BEA), Rgb(0xF4F6FA), Rgb(0x2F7BEA)},
       {Rgb(0x3DBE4B), Rgb(0xFFE36B), Rgb(0x1F7A2E)},
       {Rgb(0xA03BE0), Rgb(0xF4F6FA), Rgb(0xFF4FA0)}}},
-    {"Volcano", 50, 108, TLoad::Tank, 0.28,
+    {"Volcano",
+     50,
+     108,
+     TLoad::Tank,
+     0.28,
      {{Rgb(0xD7261E), Rgb(0xC9CED6), Rgb(0xFF8C1A)},
       {Rgb(0x1B1B22), Rgb(0xF2B21B), Rgb(0xE8362F)},
       {Rgb(0xFF6A13), Rgb(0xF4F6FA), Rgb(0xD7261E)}}},
-    {"Viper", 44, 88, TLoad::Rally, 0.56,
+    {"Viper",
+     44,
+     88,
+     TLoad::Rally,
+     0.56,
      {{Rgb(0x1FB86A), Rgb(0x1FB86A), Rgb(0x0E1A12)},
       {Rgb(0xF4F6FA), Rgb(0xF4F6FA), Rgb(0xE8362F)},
       {Rgb(0xFF4FA0), Rgb(0xFF4FA0), Rgb(0x1B1B22)}}},
-    {"Beast", 56, 104, TLoad::Dumper, 0.32,
+    {"Beast",
+     56,
+     104,
+     TLoad::Dumper,
+     0.32,
      {{Rgb(0xFFC21A), Rgb(0xFFC21A), Rgb(0x1B1B22)},
       {Rgb(0x6B7483), Rgb(0x8D6A45), Rgb(0xFFC21A)},
       {Rgb(0x2DA0C8), Rgb(0x2DA0C8), Rgb(0xFFFFFF)}}},
@@ -118,7 +138,8 @@ TCab CabOf(TLoad load) {
 }
 
 // The cab: bumper and lamps at the very front (the bottom), then bonnet, windscreen and roof.
-void Cab(cairo_t* cr, const TModel& m, const TPaint& paint, double top, double bottom, double inset, int number) {
+void Cab(cairo_t* cr, const TModel& m, const TPaint& paint, double top, double bottom, double inset,
+         int number) {
   const double w = m.width;
   const double bw = w - 2 * inset;
   const TCab style = CabOf(m.load);
@@ -285,8 +306,11 @@ void Load(cairo_t* cr, const TModel& m, const TPaint& paint, double top, double 
     case TLoad::Tank: {  // cylindrical tank with end caps and a hazard diamond
       RoundedRect(cr, inset, top, bw, len, bw / 2);
       SetLinear(cr, inset, 0, inset + bw, 0,
-                {{0, Darker(paint.load, 0.45)}, {0.3, Lighter(paint.load, 0.2)}, {0.42, Lighter(paint.load, 0.7)},
-                 {0.6, paint.load}, {1, Darker(paint.load, 0.5)}});
+                {{0, Darker(paint.load, 0.45)},
+                 {0.3, Lighter(paint.load, 0.2)},
+                 {0.42, Lighter(paint.load, 0.7)},
+                 {0.6, paint.load},
+                 {1, Darker(paint.load, 0.5)}});
       cairo_fill_preserve(cr);
       SetColor(cr, Darker(paint.load, 0.6));
       cairo_set_line_width(cr, 1.1);
@@ -379,7 +403,8 @@ void DrawTruck(cairo_t* cr, int type, int scheme) {
   const double wl = m.load == TLoad::Dumper ? 20 : 15;
   const double inset = ww - 2.5;
   std::vector<double> axles = {h - 13 - wl / 2, h * 0.2};
-  if (m.load == TLoad::Box || m.load == TLoad::Tank || m.load == TLoad::Dumper) axles.push_back(h * 0.2 + wl + 2);
+  if (m.load == TLoad::Box || m.load == TLoad::Tank || m.load == TLoad::Dumper)
+    axles.push_back(h * 0.2 + wl + 2);
   for (double y : axles) {
     Wheel(cr, 0.5, y - wl / 2, ww, wl);
     Wheel(cr, w - ww - 0.5, y - wl / 2, ww, wl);
@@ -388,7 +413,8 @@ void DrawTruck(cairo_t* cr, int type, int scheme) {
   cairo_rectangle(cr, w * 0.3, 4, w * 0.4, h - 8);
   SetColor(cr, Rgb(0x23252B));
   cairo_fill(cr);
-  Load(cr, m, paint, 3, cabTop - 2, inset + (m.load == TLoad::Box || m.load == TLoad::Tank ? -1.5 : 0), random);
+  Load(cr, m, paint, 3, cabTop - 2, inset + (m.load == TLoad::Box || m.load == TLoad::Tank ? -1.5 : 0),
+       random);
   Cab(cr, m, paint, cabTop, h - 1, inset, type + 1);
   // Tail lamps at the back.
   Lamp(cr, inset + 1, 1.5, 7, 2.6, Rgb(0xFF2B2B));
@@ -405,9 +431,15 @@ void DrawTruckShadow(cairo_t* cr, int type) {
   }
 }
 
-int TruckWidth(int type) { return kModels[type].width; }
-int TruckHeight(int type) { return kModels[type].height; }
-const char* TruckName(int type) { return kModels[type].name; }
+int TruckWidth(int type) {
+  return kModels[type].width;
+}
+int TruckHeight(int type) {
+  return kModels[type].height;
+}
+const char* TruckName(int type) {
+  return kModels[type].name;
+}
 
 namespace {
 

@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
     if (i + 1 >= argc) return Usage(option + " needs a value");
     char* end = nullptr;
     const long value = std::strtol(argv[i + 1], &end, 10);
-    if (end == argv[i + 1] || *end != '\0') return Usage("bad value for " + option + ": '" + argv[i + 1] + "'");
+    if (end == argv[i + 1] || *end != '\0')
+      return Usage("bad value for " + option + ": '" + argv[i + 1] + "'");
     if (target != nullptr) {
       *target = static_cast<int32_t>(value);
     } else {

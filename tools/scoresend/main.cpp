@@ -4,14 +4,13 @@
 // certificate checked against the system's authorities or the one --ca-cert names (a front proxy's
 // own certificate, say). Exit code 0 when the server stored the score.
 
-#include <httplib.h>
+#include "protocol/Codepage.h"
+#include "protocol/ScoreProtocol.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <httplib.h>
 #include <string>
-
-#include "protocol/Codepage.h"
-#include "protocol/ScoreProtocol.h"
 
 namespace {
 

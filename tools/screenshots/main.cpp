@@ -46,7 +46,8 @@ int Run(const fs::path& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  constexpr char kUsage[] = "usage: screenshots GAME_FOLDER OUT_FOLDER\n       screenshots --help | --version\n";
+  constexpr char kUsage[] =
+      "usage: screenshots GAME_FOLDER OUT_FOLDER\n       screenshots --help | --version\n";
   const std::string first = argc > 1 ? argv[1] : "";
   if (first == "--help" || first == "-h") {
     std::fputs(kUsage, stdout);

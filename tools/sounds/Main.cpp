@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc != 2 || first.rfind('-', 0) == 0) {
-    const std::string error = first.rfind('-', 0) == 0 ? "unknown option " + first : "one OUTPUT_FOLDER is needed";
+    const std::string error =
+        first.rfind('-', 0) == 0 ? "unknown option " + first : "one OUTPUT_FOLDER is needed";
     std::fprintf(stderr, "kartova_sounds: %s\n%s", error.c_str(), kUsage);
     return 2;
   }
