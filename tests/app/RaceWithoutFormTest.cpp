@@ -5,6 +5,7 @@
 
 #include "tests/app/MenuFixture.h"
 #include "tests/support/Autopilot.h"
+#include "tests/support/FrameClock.h"
 
 #include "app/Form1.h"
 #include "app/JsonWriter.h"
@@ -24,18 +25,7 @@
 namespace menu_test {
 namespace {
 
-// A counter that moves on by exactly one game frame whenever asked.
-class FrameClock : public platform::Clock {
- public:
-  static constexpr int64_t kFrequency = 90000;
-  int64_t Counter() const override { return now_; }
-  int64_t CounterFrequency() const override { return kFrequency; }
-  uint32_t Milliseconds() const override { return static_cast<uint32_t>(now_ * 1000 / kFrequency); }
-  void NextFrame() { now_ += kFrequency / app::TForm1::kTargetFPS; }
-
- private:
-  int64_t now_ = 0;
-};
+using test_support::FrameClock;
 
 // The race's own parts, as the form sets them up, and its frames as the race screen runs them
 // while the race goes on.

@@ -1,6 +1,7 @@
 // A race for two players on one road, run without the form: both trucks driven by scripted input
 // toward the road ahead, the level's opponents around them.
 
+#include "tests/support/FrameClock.h"
 #include "tests/support/ScreenFixture.h"
 
 #include "app/Form1.h"
@@ -26,17 +27,7 @@
 
 namespace {
 
-class FrameClock : public platform::Clock {
- public:
-  static constexpr int64_t kFrequency = 90000;
-  int64_t Counter() const override { return now_; }
-  int64_t CounterFrequency() const override { return kFrequency; }
-  uint32_t Milliseconds() const override { return static_cast<uint32_t>(now_ * 1000 / kFrequency); }
-  void NextFrame() { now_ += kFrequency / app::TForm1::kTargetFPS; }
-
- private:
-  int64_t now_ = 0;
-};
+using test_support::FrameClock;
 
 // Steering for the middle of the road a little ahead (the checkpoint after the one the truck heads
 // for once that is near), easing off in bends and at speed.
